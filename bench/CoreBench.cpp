@@ -1,0 +1,87 @@
+// The two hot paths of the core on a large output, each beside the floor it
+// is judged against: one plain std::string::find pass over the same text.
+
+#include "CodeBlock.h"
+#include "MemoryOutputLines.h"
+#include "RecordWalk.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+using namespace glyph;
+
+namespace {
+
+constexpr int AppendsPerIteration = 10;
+
+// A header at line 0, the only record line at line 1, then data lines.
+std::string OutputWithOneRecord(int lines)
+{
+    std::string text = ";CHAR [A]\r\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\n";
+    for (int i = 2; i < lines; ++i)
+        text += "RETLW B'10001'\r\n";
+    return text;
+}
+
+void WriteCodeBlockAt(benchmark::State& state)
+{
+    const std::string prepared = OutputWithOneRecord(static_cast<int>(state.range(0)));
+    DotGrid grid;
+    grid.SetCell(1, 2, true);
+    const OutputSettings settings;
+    for (auto _ : state) {
+        // A fresh output each time keeps it at its size; only the appends
+        // are timed. The room reserved for them leaves out the buffer's
+        // occasional doubling, which a long run spreads over all appends.
+        std::string text(prepared.size() + 4096, ' ');
+        text = prepared;
+        MemoryOutputLines output(std::move(text));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < AppendsPerIteration; ++i)
+            WriteCodeBlock(grid, 5, 7, settings, output);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count() / AppendsPerIteration);
+        benchmark::DoNotOptimize(output.Count());
+    }
+}
+BENCHMARK(WriteCodeBlockAt)->Arg(100)->Arg(100'000)->UseManualTime()->Iterations(2000);
+
+void LoadPreviousRecordFromTheEnd(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const MemoryOutputLines output(OutputWithOneRecord(lines));
+    // Stand the walk on the last line by loading a record there from an
+    // output that has one.
+    RecordWalk atEnd;
+    DotGrid grid;
+    const OutputSettings settings;
+    atEnd.LoadNextRecord(grid, settings, MemoryOutputLines(std::string(lines - 1, '\n') + ";EC:P"));
+    if (atEnd.CurrentRecordLine() != lines - 1)
+        state.SkipWithError("the walk did not reach the last line");
+    for (auto _ : state) {
+        RecordWalk walk = atEnd;
+        const WalkResult result = walk.LoadPreviousRecord(grid, settings, output);
+        if (!result.loaded || walk.CurrentRecordLine() != 1)
+            state.SkipWithError("the walk did not load line 1");
+    }
+}
+BENCHMARK(LoadPreviousRecordFromTheEnd)->Arg(100'000);
+
+void FindFloor(benchmark::State& state)
+{
+    const std::string text = OutputWithOneRecord(static_cast<int>(state.range(0)));
+    const std::string marker = RecordMarker({});
+    // Searching from past the only marker crosses the whole text, as the
+    // walk from the end does.
+    const std::size_t from = text.find(marker) + 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.find(marker, from));
+}
+BENCHMARK(FindFloor)->Arg(100'000);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "MemoryOutputLines.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace glyph {
+namespace {
+
+constexpr std::string_view LineBreak = "\r\n";
+
+bool IsBreak(char ch)
+{
+    return ch == '\r' || ch == '\n';
+}
+
+// A line holds no break, so a needle with one is in no line; without this a
+// match could straddle two lines.
+bool CanBeInLine(std::string_view needle)
+{
+    return needle.find_first_of(LineBreak) == std::string_view::npos;
+}
+
+} // namespace
+
+MemoryOutputLines::MemoryOutputLines(std::string text)
+{
+    SetText(std::move(text));
+}
+
+void MemoryOutputLines::SetText(std::string text)
+{
+    m_text = std::move(text);
+    m_lines.clear();
+    IndexFrom(0);
+}
+
+void MemoryOutputLines::IndexFrom(std::size_t offset)
+{
+    // A CR that ended the text and an LF appended after it are one break.
+    if (offset > 0 && offset < m_text.size() && m_text[offset - 1] == '\r' && m_text[offset] == '\n')
+        ++offset;
+    const std::size_t size = m_text.size();
+    while (offset < size) {
+        const auto breakAt = std::find_if(m_text.begin() + static_cast<std::ptrdiff_t>(offset), m_text.end(), IsBreak);
+        const auto end = static_cast<std::size_t>(breakAt - m_text.begin());
+        m_lines.push_back({offset, end});
+        if (end == size)
+            break;
+        offset = end + (m_text.compare(end, LineBreak.size(), LineBreak) == 0 ? LineBreak.size() : 1);
+    }
+}
+
+int MemoryOutputLines::Count() const
+{
+    return static_cast<int>(m_lines.size());
+}
+
+std::string_view MemoryOutputLines::LineView(int index) const
+{
+    if (index < 0 || index >= Count())
+        return {};
+    const Extent& line = m_lines[static_cast<std::size_t>(index)];
+    return std::string_view(m_text).substr(line.begin, line.end - line.begin);
+}
+
+std::string MemoryOutputLines::Line(int index) const
+{
+    return std::string(LineView(index));
+}
+
+void MemoryOutputLines::Append(std::string_view line)
+{
+    // The last line, when it lacks a break, is already indexed up to the end
+    // of the text; the break put after it leaves that extent as it is.
+    if (!m_text.empty() && !IsBreak(m_text.back()))
+        m_text += LineBreak;
+    const std::size_t appendedAt = m_text.size();
+    m_text += line;
+    m_text += LineBreak;
+    IndexFrom(appendedAt);
+}
+
+int MemoryOutputLines::LineAt(std::size_t offset) const
+{
+    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), offset,
+                                        [](std::size_t at, const Extent& line) { return at < line.begin; });
+    return static_cast<int>(after - m_lines.begin()) - 1;
+}
+
+int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
+{
+    if (before <= 0 || !CanBeInLine(needle))
+        return -1;
+    const int last = std::min(before, Count()) - 1;
+    if (last < 0)
+        return -1;
+    if (needle.empty())
+        return last;
+    // Scanned backwards for the needle's first character with memrchr, the
+    // mirror of what std::string::find does forwards, so that the walk costs
+    // about one pass of a plain search over the text it crosses.
+    const char* text = m_text.data();
+    const std::size_t regionEnd = m_lines[static_cast<std::size_t>(last)].end;
+    if (regionEnd < needle.size())
+        return -1;
+    std::size_t starts = regionEnd - needle.size() + 1;
+    while (starts > 0) {
+        const void* hit = memrchr(text, needle.front(), starts);
+        if (hit == nullptr)
+            return -1;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+        if (std::memcmp(text + at, needle.data(), needle.size()) == 0)
+            return LineAt(at);
+        starts = at;
+    }
+    return -1;
+}
+
+int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
+{
+    const int count = Count();
+    if (after >= count - 1 || !CanBeInLine(needle))
+        return -1;
+    const int first = std::max(after + 1, 0);
+    if (first >= count)
+        return -1;
+    if (needle.empty())
+        return first;
+    const char* text = m_text.data();
+    const std::size_t size = m_text.size();
+    std::size_t at = m_lines[static_cast<std::size_t>(first)].begin;
+    while (at + needle.size() <= size) {
+        const void* hit = std::memchr(text + at, needle.front(), size - needle.size() + 1 - at);
+        if (hit == nullptr)
+            return -1;
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+        if (std::memcmp(text + at, needle.data(), needle.size()) == 0)
+            return LineAt(at);
+        ++at;
+    }
+    return -1;
+}
+
+} // namespace glyph

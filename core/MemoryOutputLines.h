@@ -1,0 +1,44 @@
+#pragma once
+
+#include "OutputLines.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyph {
+
+// Output lines over a text held in memory. Reads CR LF, a lone LF and a lone
+// CR each as one line break and writes CR LF. The lines are indexed once, and
+// an append indexes only what it adds, so no operation copies the whole text.
+class MemoryOutputLines final : public OutputLines {
+public:
+    MemoryOutputLines() = default;
+    explicit MemoryOutputLines(std::string text);
+
+    void SetText(std::string text);
+    const std::string& Text() const { return m_text; }
+
+    int Count() const override;
+    std::string Line(int index) const override;
+    std::string_view LineView(int index) const;
+    void Append(std::string_view line) override;
+
+    int FindBefore(std::string_view needle, int before) const override;
+    int FindAfter(std::string_view needle, int after) const override;
+
+private:
+    struct Extent {
+        std::size_t begin;
+        std::size_t end;
+    };
+
+    void IndexFrom(std::size_t offset);
+    int LineAt(std::size_t offset) const;
+
+    std::string m_text;
+    std::vector<Extent> m_lines;
+};
+
+} // namespace glyph

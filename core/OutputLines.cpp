@@ -1,0 +1,32 @@
+#include "OutputLines.h"
+
+#include <algorithm>
+
+namespace glyph {
+
+int OutputLines::FindBefore(std::string_view needle, int before) const
+{
+    // An index left far past the end by deleted lines must not cost a
+    // look at each missing line.
+    if (before <= 0)
+        return -1;
+    for (int index = std::min(before, Count()) - 1; index >= 0; --index) {
+        if (Line(index).find(needle) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
+int OutputLines::FindAfter(std::string_view needle, int after) const
+{
+    const int count = Count();
+    if (after >= count - 1)
+        return -1;
+    for (int index = std::max(after + 1, 0); index < count; ++index) {
+        if (Line(index).find(needle) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
+} // namespace glyph

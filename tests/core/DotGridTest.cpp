@@ -1,0 +1,138 @@
+#include "DotGrid.h"
+#include "GridText.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using glyph::DotGrid;
+
+TEST(DotGrid, StartsDark)
+{
+    const DotGrid grid;
+    EXPECT_EQ(CellsOf(grid), std::string(144, '0'));
+    EXPECT_EQ(grid.RowBits(1, 5), "00000");
+}
+
+TEST(DotGrid, CellIndexIsRowMajorFromOne)
+{
+    const struct {
+        int r, c, index;
+    } cases[] = {{1, 1, 1}, {1, 12, 12}, {2, 1, 13}, {7, 5, 77}, {12, 1, 133}, {12, 12, 144}};
+    for (const auto& each : cases) {
+        EXPECT_EQ(DotGrid::CellIndex(each.r, each.c), each.index) << each.r << ", " << each.c;
+        DotGrid grid;
+        grid.SetCell(each.r, each.c, true);
+        EXPECT_TRUE(grid.Cell(each.index));
+        EXPECT_EQ(CellsOf(grid).find('1'), static_cast<std::size_t>(each.index - 1));
+    }
+}
+
+TEST(DotGrid, AddressesOutsideTheGridAreDarkAndNeverWritten)
+{
+    DotGrid grid;
+    for (const auto& [r, c] : {std::pair{0, 1}, {1, 0}, {1, 13}, {13, 1}, {-1, -1}}) {
+        grid.SetCell(r, c, true);
+        EXPECT_FALSE(grid.Cell(r, c)) << r << ", " << c;
+    }
+    for (const int index : {0, 145, -1}) {
+        grid.SetCell(index, true);
+        grid.ToggleCell(index);
+        EXPECT_FALSE(grid.Cell(index)) << index;
+    }
+    EXPECT_EQ(CellsOf(grid), std::string(144, '0'));
+}
+
+TEST(DotGrid, ListenerHearsEveryRealChangeOnce)
+{
+    DotGrid grid;
+    std::vector<std::pair<int, bool>> heard;
+    grid.SetListener([&](int index, bool lit) { heard.emplace_back(index, lit); });
+
+    grid.ToggleCell(8);
+    grid.SetCell(1, 8, true); // already lit
+    grid.SetCell(2, 1, true);
+    grid.ToggleCell(8);
+    grid.SetCell(144, true);
+    grid.ClearGrid(); // darkens only 13 and 144
+    grid.ClearGrid();
+
+    const std::vector<std::pair<int, bool>> expected = {{8, true}, {13, true}, {8, false}, {144, true},
+                                                        {13, false}, {144, false}};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST(DotGrid, CellOutsideTheWindowKeepsItsStateAndItsGroup)
+{
+    DotGrid grid;
+    grid.SetCell(1, 8, true);
+    EXPECT_EQ(grid.RowBits(1, 5), "00000");
+    EXPECT_EQ(grid.GroupBits(2), "0001");
+    EXPECT_EQ(grid.RowBits(1, 8), "00000001");
+}
+
+TEST(DotGrid, RowBitsFollowTheWidth)
+{
+    DotGrid grid;
+    grid.SetCell(3, 1, true);
+    grid.SetCell(3, 12, true);
+    const struct {
+        int r, width;
+        const char* bits;
+    } cases[] = {
+        {3, 12, "100000000001"}, {3, 13, "100000000001"}, {3, 1000, "100000000001"}, {3, 3, "100"},
+        {3, 0, ""},              {3, -4, ""},             {0, 5, ""},               {13, 5, ""},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(grid.RowBits(each.r, each.width), each.bits) << each.r << ", " << each.width;
+}
+
+TEST(DotGrid, GroupsAreFourCellsInRowOrder)
+{
+    DotGrid grid;
+    grid.SetCell(2, 1, true); // first cell of group 4
+    grid.SetCell(12, 12, true); // last cell of group 36
+    EXPECT_EQ(grid.GroupBits(4), "1000");
+    EXPECT_EQ(grid.GroupBits(36), "0001");
+    EXPECT_EQ(grid.GroupBits(3), "0000");
+    EXPECT_EQ(grid.GroupBits(0), "");
+    EXPECT_EQ(grid.GroupBits(37), "");
+}
+
+TEST(DotGrid, ClearGridDarkensEveryCellOutsideTheWindowToo)
+{
+    DotGrid grid;
+    for (int index = 1; index <= 144; index += 5)
+        grid.ToggleCell(index);
+    grid.ClearGrid();
+    for (int g = 1; g <= 36; ++g)
+        EXPECT_EQ(grid.GroupBits(g), "0000") << g;
+}
+
+TEST(DotGrid, SetAllFromBitsLightsOnlyOnes)
+{
+    DotGrid grid;
+    grid.SetAllFromBits(std::string(144, '1') + "0000");
+    EXPECT_EQ(CellsOf(grid), std::string(144, '1'));
+
+    grid.SetAllFromBits("1 21" + std::string(140, '1') + "1111");
+    EXPECT_EQ(CellsOf(grid), "1001" + std::string(140, '1'));
+
+    grid.SetAllFromBits("11");
+    EXPECT_EQ(CellsOf(grid), CellsStartingWith("11"));
+}
+
+TEST(DotGrid, InWindowIsTheTopLeftBlock)
+{
+    const struct {
+        int r, c, width, height;
+        bool inside;
+    } cases[] = {
+        {1, 1, 5, 7, true},   {7, 5, 5, 7, true},  {7, 6, 5, 7, false},  {8, 5, 5, 7, false},
+        {12, 12, 12, 12, true}, {1, 1, 0, 7, false}, {1, 1, 5, -1, false},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(DotGrid::InWindow(each.r, each.c, each.width, each.height), each.inside)
+            << each.r << ", " << each.c << " in " << each.width << " x " << each.height;
+}
