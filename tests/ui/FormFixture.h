@@ -1,0 +1,62 @@
+#pragma once
+
+#include "LedLamp.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// A freshly shown window for each test, and the helpers the tests share.
+struct FormFixture {
+    std::unique_ptr<TForm1> form;
+
+    void Open()
+    {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    LedLamp* Lamp(int r, int c) const { return form->Lamps()[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)]; }
+
+    int ShownLamps() const
+    {
+        int shown = 0;
+        for (const LedLamp* lamp : form->Lamps())
+            shown += lamp->isHidden() ? 0 : 1;
+        return shown;
+    }
+
+    // A click or double-click that enters through the window, so that it
+    // lands on whatever stands at that place, as a user's would.
+    QPoint InWindow(const QWidget* widget, QPoint at) const { return widget->mapTo(form.get(), at); }
+    void ClickAt(const QWidget* widget, QPoint at) const
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, InWindow(widget, at));
+    }
+    void DoubleClickAt(const QWidget* widget, QPoint at) const
+    {
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, InWindow(widget, at));
+    }
+    void ClickLamp(int r, int c) const { ClickAt(Lamp(r, c), {8, 8}); }
+
+    // Presses a button that may answer with a message box and gives back the
+    // message, closing the box with OK; empty when no box came up.
+    QString PressForMessage(QPushButton* button) const
+    {
+        QString message;
+        QTimer::singleShot(0, [&message] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        button->click();
+        return message;
+    }
+};

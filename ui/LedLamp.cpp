@@ -1,0 +1,95 @@
+#include "LedLamp.h"
+
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+constexpr int Margin = (LedLamp::Side - LedLamp::BodyDiameter) / 2;
+
+// 144 lamps share a handful of pictures: one per body colour and pixel
+// ratio, drawn once and blitted after.
+const QPixmap& LampPicture(const QColor& body, qreal pixelRatio)
+{
+    static QHash<QString, QPixmap> pictures;
+    const QString key = body.name(QColor::HexArgb) + QString::number(pixelRatio);
+    auto found = pictures.constFind(key);
+    if (found != pictures.constEnd())
+        return *found;
+
+    QPixmap picture(QSize(LedLamp::Side, LedLamp::Side) * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bodyRect(Margin + 0.5, Margin + 0.5, LedLamp::BodyDiameter - 1, LedLamp::BodyDiameter - 1);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.setBrush(body);
+    painter.drawEllipse(bodyRect);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(Margin + 3, Margin + 3, 3, 3));
+    painter.end();
+    return *pictures.insert(key, picture);
+}
+
+} // namespace
+
+LedLamp::LedLamp(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    resize(Side, Side);
+}
+
+void LedLamp::SetStatus(bool status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    update();
+}
+
+void LedLamp::SetColorOn(const QColor& color)
+{
+    if (color == m_colorOn)
+        return;
+    m_colorOn = color;
+    update();
+}
+
+void LedLamp::SetColorOff(const QColor& color)
+{
+    if (color == m_colorOff)
+        return;
+    m_colorOff = color;
+    update();
+}
+
+void LedLamp::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, LampPicture(m_status ? m_colorOn : m_colorOff, devicePixelRatioF()));
+}
+
+void LedLamp::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void LedLamp::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit Click();
+}
+
+void LedLamp::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of a double-click has toggled already; the second
+    // neither toggles again nor reaches the box behind.
+    event->accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A round LED lamp: a 13-pixel body in the colour of its state, with a grey
+// rim and a white highlight, centred in a 17 × 17 square whose margin is
+// transparent. It only paints and reports clicks; what a click means is its
+// owner's business.
+class LedLamp : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int Side = 17;
+    static constexpr int BodyDiameter = 13;
+
+    explicit LedLamp(QWidget* parent = nullptr);
+
+    bool Status() const { return m_status; }
+    void SetStatus(bool status);
+    QColor ColorOn() const { return m_colorOn; }
+    void SetColorOn(const QColor& color);
+    QColor ColorOff() const { return m_colorOff; }
+    void SetColorOff(const QColor& color);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_status = false;
+    bool m_pressed = false;
+    QColor m_colorOn = Qt::green;
+    QColor m_colorOff = Qt::black;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The output box: plain text whose lines are its paragraphs. What is copied
+// or cut from it reaches the clipboard with CR LF breaks, the breaks the
+// assembler sources it is pasted into use.
+class MemoBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit MemoBox(QWidget* parent = nullptr);
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

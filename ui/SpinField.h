@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QToolButton;
+
+// A whole-number field with arrow buttons. Its value is the number written in
+// it, whatever it is while the user types; a text that is no whole number
+// reads as the minimum. Stepping stays within minimum … maximum, and leaving
+// the field pulls a number outside them back to the nearer bound.
+class SpinField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
+
+    int Value() const;
+    int Minimum() const { return m_minimum; }
+    int Maximum() const { return m_maximum; }
+    void StepBy(int steps);
+
+    // The first delay and the interval of the step repeated while an arrow
+    // button is held down.
+    static constexpr int RepeatDelayMs = 400;
+    static constexpr int RepeatIntervalMs = 100;
+
+signals:
+    // Every change of the text, typed, pasted or stepped.
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* MakeArrow(Qt::ArrowType arrow, int steps);
+    bool CanBeTyped(const QString& text) const;
+    void ReplaceText(const QString& text);
+
+    int m_minimum;
+    int m_maximum;
+    QToolButton* m_up;
+    QToolButton* m_down;
+};

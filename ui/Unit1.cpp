@@ -1,0 +1,236 @@
+#include "Unit1.h"
+
+#include "CodeBlock.h"
+#include "EditBox.h"
+#include "FormFont.h"
+#include "GroupBox.h"
+#include "LedLamp.h"
+#include "MemoBox.h"
+#include "SpinField.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MinimumSide = 3;
+constexpr int MaximumSide = 12;
+
+template <typename Control>
+Control* Place(Control* control, int left, int top, int width, int height)
+{
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QPushButton* MakeButton(const char* text, QWidget* parent)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+GroupBox* MakeGroupBox(const char* title, QWidget* parent)
+{
+    return new GroupBox(QString::fromUtf8(title), parent);
+}
+
+void ShowMessage(QWidget* parent, std::string_view text)
+{
+    QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+std::string ToUtf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Kestrano - Morvale (H) v0.7"));
+    setFont(FormFont());
+    setFixedSize(ClientWidth, ClientHeight);
+    BuildControls();
+    BuildLamps();
+    m_output = std::make_unique<MemoOutputLines>(*Memo1);
+    SetTabOrder();
+    // Connected last, so that giving the controls their start values
+    // reaches no handler.
+    ConnectHandlers();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    move(screen != nullptr ? PlacedTopLeft(screen->availableGeometry(), size()) : DesignedTopLeft);
+}
+
+TForm1::~TForm1() = default;
+
+QPoint TForm1::PlacedTopLeft(const QRect& available, const QSize& frameSize)
+{
+    const int left = std::max(available.left(), std::min(DesignedTopLeft.x(), available.right() + 1 - frameSize.width()));
+    const int top = std::max(available.top(), std::min(DesignedTopLeft.y(), available.bottom() + 1 - frameSize.height()));
+    return {left, top};
+}
+
+void TForm1::BuildControls()
+{
+    GroupBox1 = Place(MakeGroupBox("Pontmátrix típus", this), 8, 0, 113, 49);
+    SpinEdit1 = Place(new SpinField(MinimumSide, MaximumSide, 5, GroupBox1), 8, 16, 41, 22);
+    Label1 = Place(new QLabel(QStringLiteral("*"), GroupBox1), 50, 16, 8, 20);
+    QFont star = font();
+    star.setBold(true);
+    star.setPixelSize(16);
+    Label1->setFont(star);
+    SpinEdit2 = Place(new SpinField(MinimumSide, MaximumSide, 7, GroupBox1), 60, 16, 41, 22);
+
+    Button1 = Place(MakeButton("KÉSZ", this), 8, 283, 75, 22);
+    Button2 = Place(MakeButton("TÖRLÉS", this), 8, 307, 75, 22);
+
+    GroupBox2 = Place(MakeGroupBox("Megjegyzés jel", this), 128, 0, 89, 49);
+    Edit2 = Place(new EditBox(QStringLiteral(";"), GroupBox2), 8, 16, 65, 21);
+
+    GroupBox3 = Place(MakeGroupBox("Adatsor", this), 296, 280, 257, 49);
+    Label3 = Place(new QLabel(QStringLiteral("Kezdet:"), GroupBox3), 8, 22, 36, 13);
+    Edit3 = Place(new EditBox(QStringLiteral("RETLW B'"), GroupBox3), 48, 16, 81, 21);
+    Label4 = Place(new QLabel(QString::fromUtf8("Vég:"), GroupBox3), 136, 22, 22, 13);
+    Edit4 = Place(new EditBox(QStringLiteral("'"), GroupBox3), 160, 16, 81, 21);
+
+    GroupBox4 = Place(MakeGroupBox("Generált kód:", this), 224, 0, 329, 273);
+    Memo1 = Place(new MemoBox(GroupBox4), 8, 16, 313, 249);
+
+    GroupBox5 = Place(MakeGroupBox("Karaktertérkép (dupla-klikk: színváltás)", this), 8, 56, 209, 217);
+
+    GroupBox6 = Place(MakeGroupBox("Karakter neve", this), 168, 280, 121, 49);
+    Edit1 = Place(new EditBox(QString(), GroupBox6), 8, 16, 105, 21);
+
+    Button3 = Place(MakeButton("ELÔZÔ", this), 88, 283, 75, 22);
+    Button4 = Place(MakeButton("KÖVETKEZÔ", this), 88, 307, 75, 22);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {GroupBox1, "GroupBox1"}, {SpinEdit1, "SpinEdit1"}, {Label1, "Label1"},       {SpinEdit2, "SpinEdit2"},
+        {Button1, "Button1"},     {Button2, "Button2"},     {GroupBox2, "GroupBox2"}, {Edit2, "Edit2"},
+        {GroupBox3, "GroupBox3"}, {Label3, "Label3"},       {Edit3, "Edit3"},         {Label4, "Label4"},
+        {Edit4, "Edit4"},         {GroupBox4, "GroupBox4"}, {Memo1, "Memo1"},         {GroupBox5, "GroupBox5"},
+        {GroupBox6, "GroupBox6"}, {Edit1, "Edit1"},         {Button3, "Button3"},     {Button4, "Button4"},
+    };
+    for (const auto& [control, name] : names)
+        control->setObjectName(QLatin1String(name));
+}
+
+void TForm1::BuildLamps()
+{
+    constexpr int pitch = 16;
+    for (int r = 1; r <= glyph::DotGrid::Side; ++r) {
+        for (int c = 1; c <= glyph::DotGrid::Side; ++c) {
+            const int index = glyph::DotGrid::CellIndex(r, c);
+            auto* lamp = new LedLamp(GroupBox5);
+            lamp->setObjectName(QStringLiteral("JvLED%1").arg(index));
+            lamp->move(8 + pitch * (c - 1), 16 + pitch * (r - 1));
+            lamp->SetColorOn(QColor(0x00, 0xFF, 0x00));
+            lamp->SetColorOff(QColor(0x00, 0x00, 0x00));
+            m_lamps[static_cast<std::size_t>(index - 1)] = lamp;
+        }
+    }
+}
+
+void TForm1::SetTabOrder()
+{
+    QWidget* const order[] = {SpinEdit1, SpinEdit2, Button1, Button2, Edit2, Edit3, Edit4, Memo1, Edit1, Button3,
+                              Button4};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(SpinEdit1, &SpinField::Change, this, &TForm1::SpinEdit1Change);
+    connect(SpinEdit2, &SpinField::Change, this, &TForm1::SpinEdit1Change);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(GroupBox5, &GroupBox::DblClick, this, &TForm1::GroupBox5DblClick);
+    for (LedLamp* lamp : m_lamps)
+        connect(lamp, &LedLamp::Click, this, [this, lamp] { JvLED1Click(lamp); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window restored from its icon is shown by the system; that is no
+    // new showing of the form.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The size hints keep a window manager from resizing the window; a
+    // maximise asked for all the same is undone.
+    constexpr Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & enlarged))
+        setWindowState(windowState() & ~enlarged);
+}
+
+glyph::OutputSettings TForm1::ReadOutputSettings() const
+{
+    return {ToUtf8(Edit2->text()), ToUtf8(Edit3->text()), ToUtf8(Edit4->text()), ToUtf8(Edit1->text())};
+}
+
+void TForm1::ShowWalkResult(const glyph::WalkResult& result)
+{
+    if (!result.loaded)
+        ShowMessage(this, result.message);
+}
+
+void TForm1::FormShow()
+{
+    m_cellView.Bind(m_lamps, SpinEdit1->Value(), SpinEdit2->Value());
+}
+
+void TForm1::SpinEdit1Change()
+{
+    m_cellView.Refresh(SpinEdit1->Value(), SpinEdit2->Value());
+}
+
+void TForm1::Button1Click()
+{
+    glyph::WriteCodeBlock(m_grid, SpinEdit1->Value(), SpinEdit2->Value(), ReadOutputSettings(), *m_output);
+}
+
+void TForm1::Button2Click()
+{
+    m_grid.ClearGrid();
+}
+
+void TForm1::Button3Click()
+{
+    ShowWalkResult(m_walk.LoadPreviousRecord(m_grid, ReadOutputSettings(), *m_output));
+}
+
+void TForm1::Button4Click()
+{
+    ShowWalkResult(m_walk.LoadNextRecord(m_grid, ReadOutputSettings(), *m_output));
+}
+
+void TForm1::GroupBox5DblClick()
+{
+    m_cellView.SwitchBackground(*GroupBox5);
+}
+
+void TForm1::JvLED1Click(LedLamp* sender)
+{
+    m_grid.ToggleCell(m_cellView.CellIndexOf(sender));
+}

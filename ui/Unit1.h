@@ -1,0 +1,93 @@
+#pragma once
+
+#include "CellView.h"
+#include "DotGrid.h"
+#include "MemoOutputLines.h"
+#include "OutputSettings.h"
+#include "RecordWalk.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class EditBox;
+class GroupBox;
+class LedLamp;
+class MemoBox;
+class QLabel;
+class QPushButton;
+class SpinField;
+
+// The program's one window. Its controls carry the names the users' manual
+// and the code block texts refer to; the handlers read them afresh each time
+// and hand them to the glyph core.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    static constexpr int ClientWidth = 560;
+    static constexpr int ClientHeight = 337;
+    static constexpr QPoint DesignedTopLeft{288, 478};
+
+    // Where a window of frameSize goes: at its designed place, moved just
+    // enough to lie wholly inside available when it would not fit there.
+    static QPoint PlacedTopLeft(const QRect& available, const QSize& frameSize);
+
+    GroupBox* GroupBox1;
+    SpinField* SpinEdit1;
+    QLabel* Label1;
+    SpinField* SpinEdit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    GroupBox* GroupBox2;
+    EditBox* Edit2;
+    GroupBox* GroupBox3;
+    QLabel* Label3;
+    EditBox* Edit3;
+    QLabel* Label4;
+    EditBox* Edit4;
+    GroupBox* GroupBox4;
+    MemoBox* Memo1;
+    GroupBox* GroupBox5;
+    GroupBox* GroupBox6;
+    EditBox* Edit1;
+    QPushButton* Button3;
+    QPushButton* Button4;
+
+    // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
+    const CellView::CellTable& Lamps() const { return m_lamps; }
+    const glyph::DotGrid& Grid() const { return m_grid; }
+    const glyph::RecordWalk& Walk() const { return m_walk; }
+    const CellView& Cells() const { return m_cellView; }
+
+public slots:
+    void FormShow();
+    void SpinEdit1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void GroupBox5DblClick();
+    void JvLED1Click(LedLamp* sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildLamps();
+    void ConnectHandlers();
+    void SetTabOrder();
+    glyph::OutputSettings ReadOutputSettings() const;
+    void ShowWalkResult(const glyph::WalkResult& result);
+
+    glyph::DotGrid m_grid;
+    glyph::RecordWalk m_walk;
+    CellView m_cellView{m_grid};
+    CellView::CellTable m_lamps{};
+    std::unique_ptr<MemoOutputLines> m_output;
+};
