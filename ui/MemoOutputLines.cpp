@@ -6,8 +6,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <algorithm>
-
 namespace {
 
 QString FromUtf8(std::string_view text)
@@ -15,11 +13,31 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Besides CR and LF, the document starts a new paragraph at these; a text
+// holding one cannot be mirrored as the lines the core would make of it.
+bool StartsParagraphs(const QString& text)
+{
+    constexpr char16_t frameStart = 0xFDD0;
+    constexpr char16_t frameEnd = 0xFDD1;
+    return std::any_of(text.begin(), text.end(), [](QChar ch) {
+        return ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator || ch == frameStart || ch == frameEnd;
+    });
+}
+
 } // namespace
 
 MemoOutputLines::MemoOutputLines(QPlainTextEdit& memo)
     : m_memo(memo)
+    , m_edits(QObject::connect(memo.document(), &QTextDocument::contentsChange, [this] {
+        if (!m_appending)
+            m_mirrorStale = true;
+    }))
 {
+}
+
+MemoOutputLines::~MemoOutputLines()
+{
+    QObject::disconnect(m_edits);
 }
 
 int MemoOutputLines::Count() const
@@ -40,41 +58,45 @@ std::string MemoOutputLines::Line(int index) const
 
 void MemoOutputLines::Append(std::string_view line)
 {
+    const QString text = FromUtf8(line);
     QTextCursor cursor(m_memo.document());
     cursor.movePosition(QTextCursor::End);
+    m_appending = true;
     cursor.beginEditBlock();
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
-    cursor.insertText(FromUtf8(line));
+    cursor.insertText(text);
     cursor.insertBlock();
     cursor.endEditBlock();
+    m_appending = false;
+    if (StartsParagraphs(text))
+        m_mirrorStale = true;
+    else if (!m_mirrorStale)
+        m_mirror.Append(text.toStdString());
+
     QScrollBar& scrollBar = *m_memo.verticalScrollBar();
     scrollBar.setValue(scrollBar.maximum());
 }
 
+const glyph::MemoryOutputLines& MemoOutputLines::Mirror() const
+{
+    if (m_mirrorStale) {
+        // Paragraphs are parted by U+2029 in the raw text; a line separator
+        // (U+2028) stays inside its paragraph, as it does in a line.
+        QString text = m_memo.document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        m_mirror.SetText(text.toStdString());
+        m_mirrorStale = false;
+    }
+    return m_mirror;
+}
+
 int MemoOutputLines::FindBefore(std::string_view needle, int before) const
 {
-    if (before <= 0)
-        return -1;
-    const QString marker = FromUtf8(needle);
-    int index = std::min(before, Count()) - 1;
-    for (QTextBlock block = m_memo.document()->findBlockByNumber(index); index >= 0; block = block.previous(), --index) {
-        if (block.text().contains(marker))
-            return index;
-    }
-    return -1;
+    return Mirror().FindBefore(needle, before);
 }
 
 int MemoOutputLines::FindAfter(std::string_view needle, int after) const
 {
-    const int count = Count();
-    if (after >= count - 1)
-        return -1;
-    const QString marker = FromUtf8(needle);
-    int index = std::max(after + 1, 0);
-    for (QTextBlock block = m_memo.document()->findBlockByNumber(index); index < count; block = block.next(), ++index) {
-        if (block.text().contains(marker))
-            return index;
-    }
-    return -1;
+    return Mirror().FindAfter(needle, after);
 }

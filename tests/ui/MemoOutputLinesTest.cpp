@@ -1,0 +1,89 @@
+#include "MemoBox.h"
+#include "MemoOutputLines.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+// What the searches answer must be what reading paragraph by paragraph
+// answers, from every start, whatever happened to the box before.
+void ExpectSearchesAgreeWithParagraphs(const MemoOutputLines& lines, const char* step)
+{
+    for (const std::string needle : {";EC:", "EC:", "x", "\xE2\x80\xA8", ";EC:\n"}) {
+        for (int from = -1; from <= lines.Count() + 1; ++from) {
+            QVERIFY2(lines.FindBefore(needle, from) == lines.OutputLines::FindBefore(needle, from), step);
+            QVERIFY2(lines.FindAfter(needle, from) == lines.OutputLines::FindAfter(needle, from), step);
+        }
+        QVERIFY2(lines.FindBefore(needle, INT_MAX) == lines.OutputLines::FindBefore(needle, INT_MAX), step);
+    }
+}
+
+} // namespace
+
+class MemoOutputLinesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void countsParagraphsButNotAFinalEmptyOne()
+    {
+        MemoBox memo;
+        const MemoOutputLines lines(memo);
+        const struct {
+            QString text;
+            int count;
+        } cases[] = {{"", 0}, {"a", 1}, {"a\n", 1}, {"a\n\n", 2}, {"\n", 1}, {"a\nb", 2}, {"a\u2028b\n", 1}};
+        for (const auto& each : cases) {
+            memo.setPlainText(each.text);
+            QCOMPARE(lines.Count(), each.count);
+        }
+        memo.setPlainText("a\u2028b\nc");
+        QCOMPARE(lines.Line(0), "a\u2028b");
+        QCOMPARE(lines.Line(1), "c");
+        QCOMPARE(lines.Line(2), "");
+        QCOMPARE(lines.Line(-1), "");
+    }
+
+    void searchesFollowEveryChange()
+    {
+        MemoBox memo;
+        MemoOutputLines lines(memo);
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"empty", [] {}},
+            {"pasted", [&] { memo.setPlainText("x;EC:A\r\n;EC:\rEC:P\nnone\n\n;EC:Q"); }},
+            {"appended", [&] { lines.Append(";EC:B"); }},
+            {"appended with a line separator", [&] { lines.Append("a\xE2\x80\xA8;EC:C"); }},
+            {"appended with breaks", [&] { lines.Append("l1\r\nl2;EC:\nl3\xE2\x80\xA9;EC:D"); }},
+            {"typed at the start", [&] {
+                 QTextCursor cursor(memo.document());
+                 cursor.insertText(";EC:Z\n");
+             }},
+            {"appended after typing", [&] { lines.Append(";EC:E"); }},
+            {"line deleted", [&] {
+                 QTextCursor cursor(memo.document()->findBlockByNumber(2));
+                 cursor.select(QTextCursor::BlockUnderCursor);
+                 cursor.removeSelectedText();
+             }},
+            {"last break deleted", [&] {
+                 QTextCursor cursor(memo.document());
+                 cursor.movePosition(QTextCursor::End);
+                 cursor.deletePreviousChar();
+             }},
+            {"appended to a line without break", [&] { lines.Append(";EC:F"); }},
+            {"cleared", [&] { memo.clear(); }},
+            {"appended to nothing", [&] { lines.Append(";EC:G"); }},
+        };
+        for (const auto& [step, change] : steps) {
+            change();
+            ExpectSearchesAgreeWithParagraphs(lines, step);
+        }
+        QCOMPARE(lines.Line(lines.Count() - 1), ";EC:G");
+    }
+};
+
+QTEST_MAIN(MemoOutputLinesTest)
+#include "MemoOutputLinesTest.moc"
