@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextBlock>
@@ -193,6 +194,17 @@ private slots:
         form->SpinEdit2->setText("3");
         form->Button1->click();
         QCOMPARE(OutputLines(), QStringList({"#CHAR [Ő]", "#EC:" + QString(36, u'A'), " DB 000", " DB 000", " DB 000"}));
+    }
+
+    void doneScrollsTheNewBlockIntoView()
+    {
+        form->Memo1->setPlainText(QString("line\n").repeated(200));
+        form->Memo1->verticalScrollBar()->setValue(0);
+        form->Button1->click();
+        QCoreApplication::processEvents();
+        const QScrollBar* scrollBar = form->Memo1->verticalScrollBar();
+        QVERIFY(scrollBar->maximum() > 0);
+        QCOMPARE(scrollBar->value(), scrollBar->maximum());
     }
 
     void copiedOutputHasCrLfBreaks()
