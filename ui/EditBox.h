@@ -4,12 +4,14 @@
 
 // A one-line edit box that never holds a line break: a pasted or dropped
 // text keeps what stands before its first break, since a break in a name or
-// a comment sign would split the line it is written into.
+// a comment sign would split the line it is written into. For the same
+// reason it drops what the output box would take for a break.
 class EditBox : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit EditBox(const QString& text, QWidget* parent = nullptr);
 
-    static QString FirstLine(const QString& text);
+    // What the box keeps of a text put into it.
+    static QString Kept(const QString& text);
 };

@@ -11,7 +11,13 @@ class MemoBox : public QPlainTextEdit {
 public:
     explicit MemoBox(QWidget* parent = nullptr);
 
+    // Past this length a paragraph is wrapped anywhere, not at words.
+    static constexpr int LongParagraph = 16'384;
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ChooseWrapping(int position, int charsAdded);
 };

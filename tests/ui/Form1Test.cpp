@@ -261,13 +261,25 @@ private slots:
 
     void editBoxesKeepTheFirstLineOfAPaste()
     {
-        for (const QString& pasted : {QStringLiteral("AB\nCD"), QStringLiteral("AB\r\nCD"), QStringLiteral("AB\rCD"),
-                                      QStringLiteral("AB\u2029CD")}) {
+        const std::pair<QString, QString> cases[] = {
+            {"AB\nCD", "AB"},   {"AB\r\nCD", "AB"},        {"AB\rCD", "AB"},   {"AB\u2029CD", "AB"},
+            {"AB\u2028CD", "AB"}, {"\nAB", ""},           {"A\uFDD0B\uFDD1", "AB"}, {"A\tB\x01", "A\tB\x01"},
+        };
+        for (const auto& [pasted, kept] : cases) {
             form->Edit1->clear();
             QApplication::clipboard()->setText(pasted);
             form->Edit1->paste();
-            QCOMPARE(form->Edit1->text(), "AB");
+            QCOMPARE(form->Edit1->text(), kept);
         }
+    }
+
+    void longParagraphWrapsAnywhere()
+    {
+        QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        form->Memo1->setPlainText("short\n" + QString(MemoBox::LongParagraph + 1, u'x'));
+        QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAnywhere);
+        form->Memo1->setPlainText("short");
+        QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
     void typingIntoTheWidthRefreshesAtEachKeystroke()

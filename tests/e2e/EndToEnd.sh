@@ -1,0 +1,290 @@
+#!/usr/bin/env bash
+# Drives the real program in a private Xvfb the way a user would: mouse
+# clicks, keystrokes, the clipboard and the pixels on the screen.
+#
+#   EndToEnd.sh <path-to-pontmatrix> <path-to-letter-A-golden-file>
+#
+# Needs Xvfb, xdotool, xclip, xprop and ImageMagick (import, convert).
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 <path-to-pontmatrix> <path-to-letter-A-golden-file>" >&2
+    exit 2
+fi
+PROGRAM=$1
+GOLDEN=$2
+[[ -x $PROGRAM ]] || { echo "FAIL: program '$PROGRAM' is not an executable file" >&2; exit 1; }
+[[ -r $GOLDEN ]] || { echo "FAIL: golden file '$GOLDEN' is not readable" >&2; exit 1; }
+for tool in Xvfb xdotool xclip xprop import convert timeout cmp; do
+    command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed" >&2; exit 1; }
+done
+
+TITLE='Kestrano - Morvale (H) v0.7'
+TITLE_RE='^Kestrano - Morvale \(H\) v0\.7$'
+# Where the program places itself on a 1920 × 1080 screen; without a window
+# manager nothing moves it, so client coordinates map 1:1 onto the screen.
+WIN_X=288
+WIN_Y=478
+WIN_W=560
+WIN_H=337
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/pontmatrix-e2e.XXXXXX")
+XVFB_PID=
+APP_PID=
+
+stop_process() {
+    local pid=$1
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+    local rc=$?
+    stop_process "$APP_PID"
+    stop_process "$XVFB_PID"
+    if [[ $rc -ne 0 && -s $WORK/app.log ]]; then
+        echo "--- program output ---" >&2
+        cat "$WORK/app.log" >&2
+    fi
+    rm -rf "$WORK"
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: interrupted by SIGINT" >&2; exit 130' INT
+trap 'echo "FAIL: terminated by SIGTERM" >&2; exit 143' TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+# Every X client call gets a guard so a wedged server fails the run instead
+# of stalling it.
+x() {
+    timeout 10 "$@"
+}
+
+# wait_for SECONDS COMMAND...: re-runs COMMAND until it succeeds; false when
+# the time runs out.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    while ! "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# click CLIENT_X CLIENT_Y: one left click at a point of the main window.
+click() {
+    x xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
+    sleep 0.2
+}
+
+# Buttons are 75 × 22; click their middles.
+press_button() {
+    case $1 in
+        KESZ) click $((8 + 37)) $((283 + 11)) ;;
+        TORLES) click $((8 + 37)) $((307 + 11)) ;;
+        ELOZO) click $((88 + 37)) $((283 + 11)) ;;
+        KOVETKEZO) click $((88 + 37)) $((307 + 11)) ;;
+        *) fail "unknown button $1" ;;
+    esac
+}
+
+click_output_box() { click $((224 + 8 + 156)) $((16 + 200)); }
+click_name_box() { click $((168 + 8 + 52)) $((280 + 16 + 10)); }
+
+# Top-left of the lamp square of cell (row, column), both 1-based.
+lamp_x() { echo $((16 + 16 * ($2 - 1))); }
+lamp_y() { echo $((72 + 16 * ($1 - 1))); }
+
+click_lamp() {
+    click $(($(lamp_x "$1" "$2") + 8)) $(($(lamp_y "$1" "$2") + 8))
+}
+
+visible_title_windows() {
+    # xdotool exits non-zero when nothing matches; an empty list is an answer.
+    { x xdotool search --onlyvisible --name "$TITLE_RE" 2>/dev/null || true; } | wc -l
+}
+
+visible_count_is() { [[ $(visible_title_windows) -eq $1 ]]; }
+
+# copy_output FILE: the whole output box through the clipboard, as a user
+# would copy it. The clipboard is seeded with a marker first so a copy that
+# never happened (or has not landed yet) cannot pass for the real text.
+MARKER='pontmatrix-e2e: clipboard not yet written'
+clipboard_changed() {
+    x xclip -o -selection clipboard >"$WORK/clip.new" 2>/dev/null || return 1
+    [[ $(<"$WORK/clip.new") != "$MARKER" ]]
+}
+copy_output() {
+    printf '%s' "$MARKER" | x xclip -i -selection clipboard
+    click_output_box
+    x xdotool key ctrl+a ctrl+c
+    wait_for 5 clipboard_changed || fail "Ctrl+C in the output box did not put anything on the clipboard"
+    mv "$WORK/clip.new" "$1"
+}
+
+# expect_same_bytes EXPECTED ACTUAL WHAT
+expect_same_bytes() {
+    if ! cmp -s "$1" "$2"; then
+        echo "--- expected ($3) ---" >&2
+        od -c "$1" >&2
+        echo "--- actual ---" >&2
+        od -c "$2" >&2
+        fail "$3: the copied output differs from the expected bytes"
+    fi
+}
+
+LETTER_A=(01110 10001 10001 11111 10001 10001 10001)
+ALL_DARK=(00000 00000 00000 00000 00000 00000 00000)
+
+# lamps_match ROW...: takes a screenshot and compares the body pixel of every
+# shown lamp with the pattern; the differences land in $WORK/lamp-diff.
+lamps_match() {
+    local rows=("$@") fmt="" r c
+    for r in 1 2 3 4 5 6 7; do
+        for c in 1 2 3 4 5; do
+            local px=$((WIN_X + $(lamp_x $r $c) + 10)) py=$((WIN_Y + $(lamp_y $r $c) + 10))
+            fmt+="$r $c %[fx:int(255*p{$px,$py}.r+0.5)],%[fx:int(255*p{$px,$py}.g+0.5)],%[fx:int(255*p{$px,$py}.b+0.5)]\n"
+        done
+    done
+    x import -window root "$WORK/shot.png" || return 1
+    x convert "$WORK/shot.png" -format "$fmt" info: >"$WORK/lamps.txt" || return 1
+    : >"$WORK/lamp-diff"
+    local seen=0 rgb want
+    while read -r r c rgb; do
+        seen=$((seen + 1))
+        if [[ ${rows[r - 1]:c-1:1} == 1 ]]; then want=0,255,0; else want=0,0,0; fi
+        [[ $rgb == "$want" ]] || echo "  lamp row $r column $c: body is ($rgb), expected ($want)" >>"$WORK/lamp-diff"
+    done <"$WORK/lamps.txt"
+    [[ $seen -eq 35 ]] || { echo "  read $seen lamp pixels instead of 35" >>"$WORK/lamp-diff"; return 1; }
+    [[ ! -s $WORK/lamp-diff ]]
+}
+
+# expect_lamps WHAT ROW...: the screen settles into the pattern or the run fails.
+expect_lamps() {
+    local what=$1
+    shift
+    if ! wait_for 5 lamps_match "$@"; then
+        cat "$WORK/lamp-diff" >&2
+        fail "$what"
+    fi
+    pass "$what"
+}
+
+# --- A private X server and the program --------------------------------------
+
+exec {DISPLAY_FD}>"$WORK/display"
+Xvfb -displayfd "$DISPLAY_FD" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec {DISPLAY_FD}>&-
+display_known() { [[ $(wc -l <"$WORK/display") -ge 1 ]]; }
+if ! wait_for 15 display_known; then
+    cat "$WORK/xvfb.log" >&2
+    fail "Xvfb did not report a display number"
+fi
+DISPLAY=":$(head -n 1 "$WORK/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pass "Xvfb runs on display $DISPLAY"
+
+"$PROGRAM" >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+app_window_shown() {
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program exited before showing its window"
+    WIN=$(x xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | head -n 1) && [[ -n $WIN ]]
+}
+wait_for 20 app_window_shown || fail "the program showed no window"
+pass "the program shows its window"
+
+# --- 1. The window -----------------------------------------------------------
+
+name=$(x xdotool getwindowname "$WIN")
+[[ $name == "$TITLE" ]] || fail "window name is '$name', expected '$TITLE'"
+pass "window name is '$TITLE'"
+
+eval "$(x xdotool getwindowgeometry --shell "$WIN")"
+[[ "$WIDTH"x"$HEIGHT" == "$WIN_W"x"$WIN_H" ]] || fail "window size is ${WIDTH}x$HEIGHT, expected ${WIN_W}x$WIN_H"
+[[ "$X,$Y" == "$WIN_X,$WIN_Y" ]] || fail "window position is $X,$Y, expected $WIN_X,$WIN_Y"
+pass "window is ${WIN_W}x$WIN_H at $WIN_X,$WIN_Y"
+
+hints=$(x xprop -id "$WIN" WM_NORMAL_HINTS)
+if ! grep -Eq "minimum size: $WIN_W by $WIN_H\$" <<<"$hints" ||
+    ! grep -Eq "maximum size: $WIN_W by $WIN_H\$" <<<"$hints"; then
+    fail "WM_NORMAL_HINTS do not pin the size to $WIN_W by $WIN_H:"$'\n'"$hints"
+fi
+pass "window cannot be resized (minimum = maximum = $WIN_W by $WIN_H)"
+
+expect_lamps "all 35 lamps start dark" "${ALL_DARK[@]}"
+
+# --- 2. KÉSZ on an empty grid ------------------------------------------------
+
+press_button KESZ
+copy_output "$WORK/empty-block.txt"
+{
+    printf ';CHAR []\r\n'
+    printf ';EC:%s\r\n' "$(printf 'A%.0s' $(seq 36))"
+    for _ in 1 2 3 4 5 6 7; do printf "RETLW B'00000'\r\n"; done
+} >"$WORK/empty-expected.txt"
+expect_same_bytes "$WORK/empty-expected.txt" "$WORK/empty-block.txt" "KÉSZ on an empty grid"
+pass "KÉSZ on an empty grid writes the blank block with CR LF line ends"
+
+# --- 3. ELÔZÔ with no earlier record: a modal message ------------------------
+
+press_button ELOZO
+wait_for 5 visible_count_is 2 || fail "ELÔZÔ showed no message window (visible windows titled '$TITLE': $(visible_title_windows))"
+pass "ELÔZÔ with no earlier record shows a message window titled '$TITLE'"
+
+# While the message is up the main window must not take clicks.
+click_lamp 1 1
+x xdotool key Return
+wait_for 5 visible_count_is 1 || fail "Enter did not close the message window"
+pass "Enter closes the message window"
+expect_lamps "a lamp click while the message was open did nothing" "${ALL_DARK[@]}"
+
+# --- 4. The user's whole path: draw A, write it, clear, load it back ---------
+
+click_output_box
+x xdotool key ctrl+a Delete
+sleep 0.2
+
+for r in 1 2 3 4 5 6 7; do
+    for c in 1 2 3 4 5; do
+        if [[ ${LETTER_A[r - 1]:c-1:1} == 1 ]]; then click_lamp "$r" "$c"; fi
+    done
+done
+expect_lamps "clicking the lamps draws the letter A" "${LETTER_A[@]}"
+
+click_name_box
+x xdotool type --delay 50 A
+sleep 0.2
+
+press_button KESZ
+copy_output "$WORK/letter-A.txt"
+expect_same_bytes "$GOLDEN" "$WORK/letter-A.txt" "letter A"
+pass "KÉSZ writes the letter-A block byte for byte as in $(basename "$GOLDEN")"
+
+press_button TORLES
+expect_lamps "TÖRLÉS darkens all 35 lamps" "${ALL_DARK[@]}"
+
+press_button KOVETKEZO
+expect_lamps "KÖVETKEZÔ loads the letter A back into the lamps" "${LETTER_A[@]}"
+[[ $(visible_title_windows) -eq 1 ]] || fail "KÖVETKEZÔ loaded the record but also showed a message window"
+
+echo "PASS: all end-to-end checks passed"
