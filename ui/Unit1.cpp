@@ -8,6 +8,7 @@
 #include "MemoBox.h"
 #include "SpinField.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -88,7 +89,9 @@ void TForm1::BuildControls()
     GroupBox1 = Place(MakeGroupBox("Pontmátrix típus", this), 8, 0, 113, 49);
     SpinEdit1 = Place(new SpinField(MinimumSide, MaximumSide, 5, GroupBox1), 8, 16, 41, 22);
     Label1 = Place(new QLabel(QStringLiteral("*"), GroupBox1), 50, 16, 8, 20);
-    QFont star = font();
+    // The window's font has no 16-pixel size, and the star between the two
+    // fields is meant to stand out.
+    QFont star = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     star.setBold(true);
     star.setPixelSize(16);
     Label1->setFont(star);
