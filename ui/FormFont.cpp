@@ -5,27 +5,26 @@
 
 namespace {
 
-const QString Family = QStringLiteral("MS Sans Serif");
 constexpr int PixelSize = 11;
+const QString WineFonts = QStringLiteral("/usr/share/wine/fonts/");
 
-bool HasFamily()
+// The family, loaded from fonts-wine when the font system lacks it; empty
+// when neither has it.
+QString Available(const QString& family, const char* wineFile)
 {
-    return QFontDatabase::families().contains(Family, Qt::CaseInsensitive);
+    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        QFontDatabase::addApplicationFont(WineFonts + QLatin1String(wineFile));
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? family : QString();
 }
 
 } // namespace
 
-QFont FormFont()
+QFont FormFont(qreal devicePixelRatio)
 {
-    static const bool loaded = [] {
-        if (HasFamily())
-            return true;
-        // The TrueType build: the .fon files beside it map no Unicode, so
-        // Qt would draw every letter from a fallback font.
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf"));
-        return HasFamily();
-    }();
-    QFont font = loaded ? QFont(Family) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    static const QString bitmapFamily = Available(QStringLiteral("MS Sans Serif"), "ms_sans_serif.ttf");
+    static const QString scalableFamily = Available(QStringLiteral("Tahoma"), "tahoma.ttf");
+    const QString family = devicePixelRatio > 1 && !scalableFamily.isEmpty() ? scalableFamily : bitmapFamily;
+    QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(family);
     font.setPixelSize(PixelSize);
     return font;
 }

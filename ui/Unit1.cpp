@@ -62,7 +62,8 @@ TForm1::TForm1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrano - Morvale (H) v0.7"));
-    setFont(FormFont());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setFont(FormFont(screen != nullptr ? screen->devicePixelRatio() : 1.0));
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
     BuildLamps();
@@ -71,7 +72,6 @@ TForm1::TForm1(QWidget* parent)
     // Connected last, so that giving the controls their start values
     // reaches no handler.
     ConnectHandlers();
-    const QScreen* screen = QGuiApplication::primaryScreen();
     move(screen != nullptr ? PlacedTopLeft(screen->availableGeometry(), size()) : DesignedTopLeft);
 }
 
