@@ -1,5 +1,7 @@
 #include "LedLamp.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,11 +37,58 @@ const QPixmap& LampPicture(const QColor& body, qreal pixelRatio)
     return *pictures.insert(key, picture);
 }
 
+class LampAccessible : public QAccessibleWidget {
+public:
+    explicit LampAccessible(LedLamp* lamp)
+        : QAccessibleWidget(lamp, QAccessible::CheckBox)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString state = Lamp()->Status() ? QStringLiteral("világít") : QStringLiteral("sötét");
+        return Lamp()->accessibleName().isEmpty() ? state : Lamp()->accessibleName() + QStringLiteral(", ") + state;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = Lamp()->Status();
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == toggleAction())
+            Lamp()->Activate();
+    }
+
+private:
+    LedLamp* Lamp() const { return static_cast<LedLamp*>(widget()); }
+};
+
+QAccessibleInterface* LampAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LedLamp::staticMetaObject.className()) && object->isWidgetType())
+        return new LampAccessible(static_cast<LedLamp*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 LedLamp::LedLamp(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(LampAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
     resize(Side, Side);
 }
@@ -50,6 +99,14 @@ void LedLamp::SetStatus(bool status)
         return;
     m_status = status;
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent stateChange(this, changed);
+        QAccessible::updateAccessibility(&stateChange);
+        QAccessibleEvent nameChange(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChange);
+    }
 }
 
 void LedLamp::SetColorOn(const QColor& color)

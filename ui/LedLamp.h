@@ -6,7 +6,9 @@
 // A round LED lamp: a 13-pixel body in the colour of its state, with a grey
 // rim and a white highlight, centred in a 17 × 17 square whose margin is
 // transparent. It only paints and reports clicks; what a click means is its
-// owner's business.
+// owner's business. To assistive technology it is a check box named by its
+// accessible name and its state, "világít" or "sötét", whose default action
+// is a click.
 class LedLamp : public QWidget {
     Q_OBJECT
 
@@ -22,6 +24,9 @@ public:
     void SetColorOn(const QColor& color);
     QColor ColorOff() const { return m_colorOff; }
     void SetColorOff(const QColor& color);
+
+    // What a click does, for those who reach the lamp without a mouse.
+    void Activate() { emit Click(); }
 
 signals:
     void Click();

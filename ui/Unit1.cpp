@@ -129,6 +129,17 @@ void TForm1::BuildControls()
     };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
+
+    // Boxes without a text of their own are named after their group; where
+    // a group holds two, after what each one is.
+    const std::pair<QWidget*, const char*> accessibleNames[] = {
+        {SpinEdit1, "Pontmátrix típus – szélesség"}, {SpinEdit2, "Pontmátrix típus – magasság"},
+        {Edit2, "Megjegyzés jel"},                  {Edit3, "Adatsor – Kezdet"},
+        {Edit4, "Adatsor – Vég"},                   {Memo1, "Generált kód"},
+        {Edit1, "Karakter neve"},
+    };
+    for (const auto& [control, name] : accessibleNames)
+        control->setAccessibleName(QString::fromUtf8(name));
 }
 
 void TForm1::BuildLamps()
@@ -139,6 +150,7 @@ void TForm1::BuildLamps()
             const int index = glyph::DotGrid::CellIndex(r, c);
             auto* lamp = new LedLamp(GroupBox5);
             lamp->setObjectName(QStringLiteral("JvLED%1").arg(index));
+            lamp->setAccessibleName(QStringLiteral("%1. sor, %2. oszlop").arg(r).arg(c));
             lamp->move(8 + pitch * (c - 1), 16 + pitch * (r - 1));
             lamp->SetColorOn(QColor(0x00, 0xFF, 0x00));
             lamp->SetColorOff(QColor(0x00, 0x00, 0x00));

@@ -1,0 +1,81 @@
+#include "EditBox.h"
+#include "FormFixture.h"
+#include "GroupBox.h"
+#include "MemoBox.h"
+#include "SpinField.h"
+
+#include <QAccessible>
+#include <QLabel>
+
+class AccessibilityTest : public QObject, FormFixture {
+    Q_OBJECT
+
+private:
+    static QAccessibleInterface* Accessible(QObject* object)
+    {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+        if (accessible == nullptr)
+            qFatal("%s has no accessible interface", qPrintable(object->objectName()));
+        return accessible;
+    }
+
+private slots:
+    void init() { Open(); }
+    void cleanup() { form.reset(); }
+
+    void everyControlHasAName()
+    {
+        const std::pair<QWidget*, const char*> named[] = {
+            {form->Button1, "KÉSZ"},
+            {form->Button2, "TÖRLÉS"},
+            {form->Button3, "ELÔZÔ"},
+            {form->Button4, "KÖVETKEZÔ"},
+            {form->GroupBox5, "Karaktertérkép (dupla-klikk: színváltás)"},
+            {form->Label3, "Kezdet:"},
+            {form->SpinEdit1, "Pontmátrix típus – szélesség"},
+            {form->SpinEdit2, "Pontmátrix típus – magasság"},
+            {form->Edit2, "Megjegyzés jel"},
+            {form->Edit3, "Adatsor – Kezdet"},
+            {form->Edit4, "Adatsor – Vég"},
+            {form->Memo1, "Generált kód"},
+            {form->Edit1, "Karakter neve"},
+        };
+        for (const auto& [control, name] : named)
+            QCOMPARE(Accessible(control)->text(QAccessible::Name), QString::fromUtf8(name));
+        // Every control of the window and every lamp; Qt's own inner parts
+        // go by names of "qt_".
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
+                QVERIFY2(!Accessible(control)->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+
+    void lampsTellTheirPlaceAndState()
+    {
+        QAccessibleInterface* lamp = Accessible(Lamp(3, 12));
+        QCOMPARE(lamp->role(), QAccessible::CheckBox);
+        QCOMPARE(lamp->text(QAccessible::Name), QString::fromUtf8("3. sor, 12. oszlop, sötét"));
+        QVERIFY(!lamp->state().checked);
+        QVERIFY(lamp->state().invisible);
+
+        QAccessibleInterface* first = Accessible(Lamp(1, 1));
+        ClickLamp(1, 1);
+        QCOMPARE(first->text(QAccessible::Name), QString::fromUtf8("1. sor, 1. oszlop, világít"));
+        QVERIFY(first->state().checked);
+    }
+
+    void defaultActionTogglesTheCell()
+    {
+        QAccessibleActionInterface* actions = Accessible(Lamp(2, 4))->actionInterface();
+        QVERIFY(actions != nullptr);
+        const QString defaultAction = actions->actionNames().value(0);
+        QCOMPARE(defaultAction, QAccessibleActionInterface::pressAction());
+        actions->doAction(defaultAction);
+        QVERIFY(form->Grid().Cell(2, 4));
+        actions->doAction(defaultAction);
+        QVERIFY(!form->Grid().Cell(2, 4));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"
