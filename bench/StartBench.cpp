@@ -13,9 +13,9 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,11 +38,14 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, [] {
-                std::fputs("shown\n", stdout);
-                std::fflush(stdout);
-                std::_Exit(0);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -132,10 +135,10 @@ int main(int argc, char* argv[])
     const double editorTime = Median(editorTimes), floorTime = Median(floorTimes);
     const double editorPeak = Median(editorMemory), floorPeak = Median(floorMemory);
     std::printf("platform %s, %d runs each, medians\n",
-                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "from DISPLAY", runs);
+        std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "from DISPLAY", runs);
     std::printf("first frame: editor %.1f ms, bare window %.1f ms, ratio %.2f\n", editorTime, floorTime,
-                editorTime / floorTime);
+        editorTime / floorTime);
     std::printf("peak memory: editor %.0f KiB, bare window %.0f KiB, ratio %.2f\n", editorPeak, floorPeak,
-                editorPeak / floorPeak);
+        editorPeak / floorPeak);
     return 0;
 }

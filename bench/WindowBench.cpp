@@ -57,8 +57,7 @@ void Press(QPushButton* button)
     QCoreApplication::processEvents();
 }
 
-template <typename Action>
-double Seconds(Action action)
+template <typename Action> double Seconds(Action action)
 {
     const auto start = std::chrono::steady_clock::now();
     action();

@@ -15,8 +15,7 @@ std::string RecordCode(const DotGrid& grid)
     return code;
 }
 
-void WriteCodeBlock(const DotGrid& grid, int width, int height, const OutputSettings& settings,
-                    OutputLines& output)
+void WriteCodeBlock(const DotGrid& grid, int width, int height, const OutputSettings& settings, OutputLines& output)
 {
     output.Append(settings.commentSign + "CHAR [" + settings.characterName + "]");
     output.Append(RecordMarker(settings) + RecordCode(grid));

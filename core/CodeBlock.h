@@ -14,7 +14,6 @@ std::string RecordCode(const DotGrid& grid);
 
 // Appends the header line, the record line and one data line per row of the
 // width × height window to output. A width or height above 12 acts as 12.
-void WriteCodeBlock(const DotGrid& grid, int width, int height, const OutputSettings& settings,
-                    OutputLines& output);
+void WriteCodeBlock(const DotGrid& grid, int width, int height, const OutputSettings& settings, OutputLines& output);
 
 } // namespace glyph

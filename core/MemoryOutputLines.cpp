@@ -83,8 +83,8 @@ void MemoryOutputLines::Append(std::string_view line)
 
 int MemoryOutputLines::LineAt(std::size_t offset) const
 {
-    const auto after = std::upper_bound(m_lines.begin(), m_lines.end(), offset,
-                                        [](std::size_t at, const Extent& line) { return at < line.begin; });
+    const auto after = std::upper_bound(
+        m_lines.begin(), m_lines.end(), offset, [](std::size_t at, const Extent& line) { return at < line.begin; });
     return static_cast<int>(after - m_lines.begin()) - 1;
 }
 

@@ -22,7 +22,7 @@ void DecodeRecord(std::string_view line, std::string_view marker, DotGrid& grid)
         return;
     std::size_t pos = markerAt + marker.size();
     std::string bits;
-    bits.reserve(DotGrid::CellCount * 2);
+    bits.reserve(std::size_t{DotGrid::CellCount} * 2);
     for (int g = 1; g <= DotGrid::GroupCount; ++g) {
         const char32_t code = pos < line.size() ? NextCodePoint(line, pos) : BadCodePoint;
         // A letter past "P" writes five or more bits, so every later group

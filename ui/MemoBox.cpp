@@ -13,7 +13,7 @@ MemoBox::MemoBox(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int charsAdded) { ChooseWrapping(position, charsAdded); });
+        [this](int position, int, int charsAdded) { ChooseWrapping(position, charsAdded); });
 }
 
 void MemoBox::ChooseWrapping(int position, int charsAdded)
@@ -58,7 +58,7 @@ void MemoBox::keyPressEvent(QKeyEvent* event)
     // line like Enter instead.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() & Qt::ShiftModifier) {
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
-                        event->isAutoRepeat(), static_cast<ushort>(event->count()));
+            event->isAutoRepeat(), static_cast<ushort>(event->count()));
         QPlainTextEdit::keyPressEvent(&plain);
         return;
     }

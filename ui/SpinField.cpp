@@ -32,8 +32,8 @@ std::optional<int> WholeNumber(const QString& text)
         magnitude = std::min(magnitude * 10 + (ch - u'0'), beyond);
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -90,9 +90,8 @@ void SpinField::ReplaceText(const QString& text)
 bool SpinField::CanBeTyped(const QString& text) const
 {
     const QString decimalPoint = QLocale::system().decimalPoint();
-    return std::all_of(text.begin(), text.end(), [&](QChar ch) {
-        return (ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'-' || decimalPoint.contains(ch);
-    });
+    return std::all_of(text.begin(), text.end(),
+        [&](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'+' || ch == u'-' || decimalPoint.contains(ch); });
 }
 
 void SpinField::keyPressEvent(QKeyEvent* event)

@@ -23,8 +23,7 @@ namespace {
 constexpr int MinimumSide = 3;
 constexpr int MaximumSide = 12;
 
-template <typename Control>
-Control* Place(Control* control, int left, int top, int width, int height)
+template <typename Control> Control* Place(Control* control, int left, int top, int width, int height)
 {
     control->setGeometry(left, top, width, height);
     return control;
@@ -45,7 +44,7 @@ GroupBox* MakeGroupBox(const char* title, QWidget* parent)
 void ShowMessage(QWidget* parent, std::string_view text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -57,8 +56,9 @@ std::string ToUtf8(const QString& text)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrano - Morvale (H) v0.7"));
@@ -79,8 +79,10 @@ TForm1::~TForm1() = default;
 
 QPoint TForm1::PlacedTopLeft(const QRect& available, const QSize& frameSize)
 {
-    const int left = std::max(available.left(), std::min(DesignedTopLeft.x(), available.right() + 1 - frameSize.width()));
-    const int top = std::max(available.top(), std::min(DesignedTopLeft.y(), available.bottom() + 1 - frameSize.height()));
+    const int left
+        = std::max(available.left(), std::min(DesignedTopLeft.x(), available.right() + 1 - frameSize.width()));
+    const int top
+        = std::max(available.top(), std::min(DesignedTopLeft.y(), available.bottom() + 1 - frameSize.height()));
     return {left, top};
 }
 
@@ -121,11 +123,26 @@ void TForm1::BuildControls()
     Button4 = Place(MakeButton("KÖVETKEZÔ", this), 88, 307, 75, 22);
 
     const std::pair<QObject*, const char*> names[] = {
-        {GroupBox1, "GroupBox1"}, {SpinEdit1, "SpinEdit1"}, {Label1, "Label1"},       {SpinEdit2, "SpinEdit2"},
-        {Button1, "Button1"},     {Button2, "Button2"},     {GroupBox2, "GroupBox2"}, {Edit2, "Edit2"},
-        {GroupBox3, "GroupBox3"}, {Label3, "Label3"},       {Edit3, "Edit3"},         {Label4, "Label4"},
-        {Edit4, "Edit4"},         {GroupBox4, "GroupBox4"}, {Memo1, "Memo1"},         {GroupBox5, "GroupBox5"},
-        {GroupBox6, "GroupBox6"}, {Edit1, "Edit1"},         {Button3, "Button3"},     {Button4, "Button4"},
+        {GroupBox1, "GroupBox1"},
+        {SpinEdit1, "SpinEdit1"},
+        {Label1, "Label1"},
+        {SpinEdit2, "SpinEdit2"},
+        {Button1, "Button1"},
+        {Button2, "Button2"},
+        {GroupBox2, "GroupBox2"},
+        {Edit2, "Edit2"},
+        {GroupBox3, "GroupBox3"},
+        {Label3, "Label3"},
+        {Edit3, "Edit3"},
+        {Label4, "Label4"},
+        {Edit4, "Edit4"},
+        {GroupBox4, "GroupBox4"},
+        {Memo1, "Memo1"},
+        {GroupBox5, "GroupBox5"},
+        {GroupBox6, "GroupBox6"},
+        {Edit1, "Edit1"},
+        {Button3, "Button3"},
+        {Button4, "Button4"},
     };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
@@ -133,9 +150,12 @@ void TForm1::BuildControls()
     // Boxes without a text of their own are named after their group; where
     // a group holds two, after what each one is.
     const std::pair<QWidget*, const char*> accessibleNames[] = {
-        {SpinEdit1, "Pontmátrix típus – szélesség"}, {SpinEdit2, "Pontmátrix típus – magasság"},
-        {Edit2, "Megjegyzés jel"},                  {Edit3, "Adatsor – Kezdet"},
-        {Edit4, "Adatsor – Vég"},                   {Memo1, "Generált kód"},
+        {SpinEdit1, "Pontmátrix típus – szélesség"},
+        {SpinEdit2, "Pontmátrix típus – magasság"},
+        {Edit2, "Megjegyzés jel"},
+        {Edit3, "Adatsor – Kezdet"},
+        {Edit4, "Adatsor – Vég"},
+        {Memo1, "Generált kód"},
         {Edit1, "Karakter neve"},
     };
     for (const auto& [control, name] : accessibleNames)
@@ -161,8 +181,8 @@ void TForm1::BuildLamps()
 
 void TForm1::SetTabOrder()
 {
-    QWidget* const order[] = {SpinEdit1, SpinEdit2, Button1, Button2, Edit2, Edit3, Edit4, Memo1, Edit1, Button3,
-                              Button4};
+    QWidget* const order[]
+        = {SpinEdit1, SpinEdit2, Button1, Button2, Edit2, Edit3, Edit4, Memo1, Edit1, Button3, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

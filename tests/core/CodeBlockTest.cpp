@@ -87,8 +87,8 @@ TEST(CodeBlock, TextsAreUsedExactlyAsTyped)
     grid.SetCell(1, 1, true);
     OutputSettings settings{"", " db ", ",0 ", ""};
     const auto lines = Block(grid, 3, 3, settings);
-    const std::vector<std::string> expected = {"CHAR []", "EC:I" + std::string(35, 'A'), " db 100,0 ", " db 000,0 ",
-                                               " db 000,0 "};
+    const std::vector<std::string> expected
+        = {"CHAR []", "EC:I" + std::string(35, 'A'), " db 100,0 ", " db 000,0 ", " db 000,0 "};
     EXPECT_EQ(lines, expected);
 
     settings = {"// ", "", "", "Ő ű"};
@@ -103,10 +103,14 @@ TEST(CodeBlock, WindowSizeSetsTheDataLines)
         std::size_t lines;
         const char* dataLine;
     } cases[] = {
-        {5, 7, 9, "RETLW B'00000'"},         {12, 12, 14, "RETLW B'000000000000'"},
-        {3, 3, 5, "RETLW B'000'"},           {40, 40, 14, "RETLW B'000000000000'"},
-        {0, 4, 6, "RETLW B''"},              {-3, 4, 6, "RETLW B''"},
-        {5, 0, 2, nullptr},                  {5, -8, 2, nullptr},
+        {5, 7, 9, "RETLW B'00000'"},
+        {12, 12, 14, "RETLW B'000000000000'"},
+        {3, 3, 5, "RETLW B'000'"},
+        {40, 40, 14, "RETLW B'000000000000'"},
+        {0, 4, 6, "RETLW B''"},
+        {-3, 4, 6, "RETLW B''"},
+        {5, 0, 2, nullptr},
+        {5, -8, 2, nullptr},
     };
     for (const auto& each : cases) {
         const auto lines = Block(grid, each.width, each.height);

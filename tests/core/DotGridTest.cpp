@@ -58,8 +58,8 @@ TEST(DotGrid, ListenerHearsEveryRealChangeOnce)
     grid.ClearGrid(); // darkens only 13 and 144
     grid.ClearGrid();
 
-    const std::vector<std::pair<int, bool>> expected = {{8, true}, {13, true}, {8, false}, {144, true},
-                                                        {13, false}, {144, false}};
+    const std::vector<std::pair<int, bool>> expected
+        = {{8, true}, {13, true}, {8, false}, {144, true}, {13, false}, {144, false}};
     EXPECT_EQ(heard, expected);
 }
 
@@ -81,8 +81,14 @@ TEST(DotGrid, RowBitsFollowTheWidth)
         int r, width;
         const char* bits;
     } cases[] = {
-        {3, 12, "100000000001"}, {3, 13, "100000000001"}, {3, 1000, "100000000001"}, {3, 3, "100"},
-        {3, 0, ""},              {3, -4, ""},             {0, 5, ""},               {13, 5, ""},
+        {3, 12, "100000000001"},
+        {3, 13, "100000000001"},
+        {3, 1000, "100000000001"},
+        {3, 3, "100"},
+        {3, 0, ""},
+        {3, -4, ""},
+        {0, 5, ""},
+        {13, 5, ""},
     };
     for (const auto& each : cases)
         EXPECT_EQ(grid.RowBits(each.r, each.width), each.bits) << each.r << ", " << each.width;
@@ -129,8 +135,13 @@ TEST(DotGrid, InWindowIsTheTopLeftBlock)
         int r, c, width, height;
         bool inside;
     } cases[] = {
-        {1, 1, 5, 7, true},   {7, 5, 5, 7, true},  {7, 6, 5, 7, false},  {8, 5, 5, 7, false},
-        {12, 12, 12, 12, true}, {1, 1, 0, 7, false}, {1, 1, 5, -1, false},
+        {1, 1, 5, 7, true},
+        {7, 5, 5, 7, true},
+        {7, 6, 5, 7, false},
+        {8, 5, 5, 7, false},
+        {12, 12, 12, 12, true},
+        {1, 1, 0, 7, false},
+        {1, 1, 5, -1, false},
     };
     for (const auto& each : cases)
         EXPECT_EQ(DotGrid::InWindow(each.r, each.c, each.width, each.height), each.inside)

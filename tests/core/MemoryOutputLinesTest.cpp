@@ -83,7 +83,8 @@ TEST(MemoryOutputLines, AppendKeepsTheLinesThereAndReadsLikeAFreshText)
             const Lines lines = LinesOf(output);
             const auto context = testing::PrintToString(each.text) + " + " + testing::PrintToString(line);
             ASSERT_GE(lines.size(), each.lines.size()) << context;
-            EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(each.lines.size())), each.lines) << context;
+            EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(each.lines.size())), each.lines)
+                << context;
             EXPECT_EQ(lines, LinesOf(MemoryOutputLines(output.Text()))) << context;
         }
     }
@@ -105,8 +106,8 @@ TEST(MemoryOutputLines, SearchesAgreeWithReadingLineByLine)
         const MemoryOutputLines output(text);
         for (const auto& needle : needles) {
             for (int from : {INT_MIN, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 100, INT_MAX}) {
-                const auto context = testing::PrintToString(text) + " " + testing::PrintToString(needle) +
-                                     " from " + std::to_string(from);
+                const auto context = testing::PrintToString(text) + " " + testing::PrintToString(needle) + " from "
+                    + std::to_string(from);
                 EXPECT_EQ(output.FindBefore(needle, from), output.OutputLines::FindBefore(needle, from)) << context;
                 EXPECT_EQ(output.FindAfter(needle, from), output.OutputLines::FindAfter(needle, from)) << context;
             }

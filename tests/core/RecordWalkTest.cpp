@@ -1,7 +1,7 @@
+#include "RecordWalk.h"
 #include "CodeBlock.h"
 #include "GridText.h"
 #include "MemoryOutputLines.h"
-#include "RecordWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -128,15 +128,16 @@ TEST(RecordWalk, MarkerAfterALabelIsFound)
     EXPECT_EQ(w.walk.CurrentRecordLine(), 1);
     // Read from the first marker on: " ", ";" and ":" are dark groups, and
     // "E" and "C" letters like any other.
-    EXPECT_EQ(CellsOf(w.grid), CellsStartingWith("1000"
-                                                 "0000"
-                                                 "0000"
-                                                 "0000"
-                                                 "0000"
-                                                 "0100"
-                                                 "0010"
-                                                 "0000"
-                                                 "111111111111"));
+    EXPECT_EQ(CellsOf(w.grid),
+        CellsStartingWith("1000"
+                          "0000"
+                          "0000"
+                          "0000"
+                          "0000"
+                          "0100"
+                          "0010"
+                          "0000"
+                          "111111111111"));
 }
 
 TEST(RecordWalk, CurrentLinePastTheEndAfterLinesAreDeleted)

@@ -21,10 +21,7 @@ class CellViewTest : public QObject, FormFixture {
 private:
     QImage Box() const { return form->GroupBox5->grab().toImage(); }
 
-    QColor BodyColour(const QImage& box, int r, int c) const
-    {
-        return box.pixelColor(Lamp(r, c)->pos() + BodyPoint);
-    }
+    QColor BodyColour(const QImage& box, int r, int c) const { return box.pixelColor(Lamp(r, c)->pos() + BodyPoint); }
 
     void SetWindow(int width, int height) const
     {

@@ -109,18 +109,18 @@ private slots:
             option.initFrom(button);
             const QRect content = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
             QVERIFY2(QFontMetrics(button->font()).horizontalAdvance(button->text()) <= content.width(),
-                     qPrintable(button->text()));
+                qPrintable(button->text()));
         }
         for (auto* box : form->findChildren<GroupBox*>()) {
             QStyleOptionGroupBox option;
             option.initFrom(box);
             option.text = box->title();
             option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            const QRect label =
-                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            const QRect label
+                = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
             QVERIFY2(label.right() < box->width(), qPrintable(box->title()));
-            QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(box->title()) <= label.width(),
-                     qPrintable(box->title()));
+            QVERIFY2(
+                QFontMetrics(box->font()).horizontalAdvance(box->title()) <= label.width(), qPrintable(box->title()));
         }
     }
 
@@ -156,9 +156,8 @@ private slots:
 
     void tabVisitsTheControlsInOrder()
     {
-        const QWidget* expected[] = {form->SpinEdit1, form->SpinEdit2, form->Button1, form->Button2,
-                                     form->Edit2,     form->Edit3,     form->Edit4,   form->Memo1,
-                                     form->Edit1,     form->Button3,   form->Button4, form->SpinEdit1};
+        const QWidget* expected[] = {form->SpinEdit1, form->SpinEdit2, form->Button1, form->Button2, form->Edit2,
+            form->Edit3, form->Edit4, form->Memo1, form->Edit1, form->Button3, form->Button4, form->SpinEdit1};
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->SpinEdit1->setFocus();
@@ -193,7 +192,8 @@ private slots:
         form->SpinEdit1->setText("3");
         form->SpinEdit2->setText("3");
         form->Button1->click();
-        QCOMPARE(OutputLines(), QStringList({"#CHAR [Ő]", "#EC:" + QString(36, u'A'), " DB 000", " DB 000", " DB 000"}));
+        QCOMPARE(
+            OutputLines(), QStringList({"#CHAR [Ő]", "#EC:" + QString(36, u'A'), " DB 000", " DB 000", " DB 000"}));
     }
 
     void doneScrollsTheNewBlockIntoView()
@@ -236,7 +236,8 @@ private slots:
     {
         // The first line is far wider than the box and shows over many rows,
         // yet counts as one line.
-        const QString text = QString(600, u'x') + "\n;CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW\n;EC:P\n";
+        const QString text
+            = QString(600, u'x') + "\n;CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW\n;EC:P\n";
         QApplication::clipboard()->setText(text);
         form->Memo1->paste();
         QVERIFY(form->Memo1->document()->firstBlock().layout()->lineCount() > 1);
@@ -262,8 +263,14 @@ private slots:
     void editBoxesKeepTheFirstLineOfAPaste()
     {
         const std::pair<QString, QString> cases[] = {
-            {"AB\nCD", "AB"},   {"AB\r\nCD", "AB"},        {"AB\rCD", "AB"},   {"AB\u2029CD", "AB"},
-            {"AB\u2028CD", "AB"}, {"\nAB", ""},           {"A\uFDD0B\uFDD1", "AB"}, {"A\tB\x01", "A\tB\x01"},
+            {"AB\nCD", "AB"},
+            {"AB\r\nCD", "AB"},
+            {"AB\rCD", "AB"},
+            {"AB\u2029CD", "AB"},
+            {"AB\u2028CD", "AB"},
+            {"\nAB", ""},
+            {"A\uFDD0B\uFDD1", "AB"},
+            {"A\tB\x01", "A\tB\x01"},
         };
         for (const auto& [pasted, kept] : cases) {
             form->Edit1->clear();

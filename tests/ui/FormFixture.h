@@ -22,7 +22,10 @@ struct FormFixture {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    LedLamp* Lamp(int r, int c) const { return form->Lamps()[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)]; }
+    LedLamp* Lamp(int r, int c) const
+    {
+        return form->Lamps()[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)];
+    }
 
     int ShownLamps() const
     {

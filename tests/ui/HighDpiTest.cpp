@@ -12,8 +12,8 @@ class HighDpiTest : public QObject, FormFixture {
 private:
     static bool IsGrey(const QColor& colour)
     {
-        return std::abs(colour.red() - colour.green()) < 16 && std::abs(colour.green() - colour.blue()) < 16 &&
-               colour.red() > 60 && colour.red() < 200;
+        return std::abs(colour.red() - colour.green()) < 16 && std::abs(colour.green() - colour.blue()) < 16
+            && colour.red() > 60 && colour.red() < 200;
     }
 
 private slots:

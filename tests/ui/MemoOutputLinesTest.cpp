@@ -1,5 +1,5 @@
-#include "MemoBox.h"
 #include "MemoOutputLines.h"
+#include "MemoBox.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -58,21 +58,24 @@ private slots:
             {"appended", [&] { lines.Append(";EC:B"); }},
             {"appended with a line separator", [&] { lines.Append("a\xE2\x80\xA8;EC:C"); }},
             {"appended with breaks", [&] { lines.Append("l1\r\nl2;EC:\nl3\xE2\x80\xA9;EC:D"); }},
-            {"typed at the start", [&] {
-                 QTextCursor cursor(memo.document());
-                 cursor.insertText(";EC:Z\n");
-             }},
+            {"typed at the start",
+                [&] {
+                    QTextCursor cursor(memo.document());
+                    cursor.insertText(";EC:Z\n");
+                }},
             {"appended after typing", [&] { lines.Append(";EC:E"); }},
-            {"line deleted", [&] {
-                 QTextCursor cursor(memo.document()->findBlockByNumber(2));
-                 cursor.select(QTextCursor::BlockUnderCursor);
-                 cursor.removeSelectedText();
-             }},
-            {"last break deleted", [&] {
-                 QTextCursor cursor(memo.document());
-                 cursor.movePosition(QTextCursor::End);
-                 cursor.deletePreviousChar();
-             }},
+            {"line deleted",
+                [&] {
+                    QTextCursor cursor(memo.document()->findBlockByNumber(2));
+                    cursor.select(QTextCursor::BlockUnderCursor);
+                    cursor.removeSelectedText();
+                }},
+            {"last break deleted",
+                [&] {
+                    QTextCursor cursor(memo.document());
+                    cursor.movePosition(QTextCursor::End);
+                    cursor.deletePreviousChar();
+                }},
             {"appended to a line without break", [&] { lines.Append(";EC:F"); }},
             {"cleared", [&] { memo.clear(); }},
             {"appended to nothing", [&] { lines.Append(";EC:G"); }},

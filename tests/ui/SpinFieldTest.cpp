@@ -92,12 +92,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("changes");
-        QTest::newRow("above") << "45" << "12" << 1;
-        QTest::newRow("below") << "1" << "3" << 1;
-        QTest::newRow("far below") << "-99999999999" << "3" << 1;
-        QTest::newRow("inside") << "8" << "8" << 0;
-        QTest::newRow("empty stays") << "" << "" << 0;
-        QTest::newRow("no number stays") << "5,5" << "5,5" << 0;
+        QTest::newRow("above") << "45"
+                               << "12" << 1;
+        QTest::newRow("below") << "1"
+                               << "3" << 1;
+        QTest::newRow("far below") << "-99999999999"
+                                   << "3" << 1;
+        QTest::newRow("inside") << "8"
+                                << "8" << 0;
+        QTest::newRow("empty stays") << ""
+                                     << "" << 0;
+        QTest::newRow("no number stays") << "5,5"
+                                         << "5,5" << 0;
     }
 
     void leavingPullsANumberIntoTheRange()

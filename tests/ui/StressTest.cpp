@@ -31,8 +31,7 @@ private:
         // forwards loads.
         form->Button2->click();
         const int lines = form->Memo1->document()->blockCount();
-        for (int step = 0; step < lines && PressForMessage(form->Button4).isEmpty(); ++step) {
-        }
+        for (int step = 0; step < lines && PressForMessage(form->Button4).isEmpty(); ++step) { }
         QVERIFY2(form->Grid().Cell(1, 1), what);
         QVERIFY2(!form->Grid().Cell(1, 2), what);
     }
@@ -75,9 +74,8 @@ private slots:
 
     void hostileCharactersInTheEditBoxes()
     {
-        const QString hostile = QString(QChar(u'\0')) + QChar(char16_t(0xDC00)) +
-                                QString::fromUtf8("\x01\x1B\xF0\x9F\x98\x80\xEF\xBF\xBF\xEF\xB7\x90") +
-                                QString(5000, u'x');
+        const QString hostile = QString(QChar(u'\0')) + QChar(char16_t(0xDC00))
+            + QString::fromUtf8("\x01\x1B\xF0\x9F\x98\x80\xEF\xBF\xBF\xEF\xB7\x90") + QString(5000, u'x');
         form->Memo1->setPlainText(";EC:PPP\n");
         for (EditBox* box : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
             box->clear();
