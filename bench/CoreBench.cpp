@@ -36,7 +36,7 @@ void WriteCodeBlockAt(benchmark::State& state)
         // A fresh output each time keeps it at its size; only the appends
         // are timed. The room reserved for them leaves out the buffer's
         // occasional doubling, which a long run spreads over all appends.
-        std::string text(prepared.size() + 4096, ' ');
+        std::string text(prepared.size() + 64 * 1024, ' ');
         text = prepared;
         MemoryOutputLines output(std::move(text));
         const auto start = std::chrono::steady_clock::now();

@@ -54,11 +54,17 @@ int CellView::CellIndexOf(const QObject* lamp) const
 void CellView::SwitchBackground(QWidget& box)
 {
     m_darkBackground = !m_darkBackground;
+    if (!m_darkBackground) {
+        // Back to the colours the box shares with the window, whatever the
+        // theme makes of them meanwhile.
+        box.setPalette(QPalette());
+        box.setAutoFillBackground(false);
+        return;
+    }
     QPalette palette = box.palette();
-    const QPalette standard = box.parentWidget() != nullptr ? box.parentWidget()->palette() : QPalette();
-    palette.setColor(QPalette::Window, m_darkBackground ? QColor(Qt::black) : standard.color(QPalette::Button));
+    palette.setColor(QPalette::Window, Qt::black);
     // The title stays readable on black.
-    palette.setColor(QPalette::WindowText, m_darkBackground ? QColor(Qt::white) : standard.color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, Qt::white);
     box.setPalette(palette);
     box.setAutoFillBackground(true);
 }

@@ -1,6 +1,7 @@
 #include "FormFont.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace {
@@ -8,22 +9,30 @@ namespace {
 constexpr int PixelSize = 11;
 const QString WineFonts = QStringLiteral("/usr/share/wine/fonts/");
 
-// The family, loaded from fonts-wine when the font system lacks it; empty
-// when neither has it.
+// The family, loaded from fonts-wine, or else as the font system knows it;
+// empty when neither has it. Asking the font system for all its families
+// would cost more than all the rest of the start-up.
 QString Available(const QString& family, const char* wineFile)
 {
-    if (!QFontDatabase::families().contains(family, Qt::CaseInsensitive))
-        QFontDatabase::addApplicationFont(WineFonts + QLatin1String(wineFile));
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? family : QString();
+    const int loaded = QFontDatabase::addApplicationFont(WineFonts + QLatin1String(wineFile));
+    if (loaded >= 0 && QFontDatabase::applicationFontFamilies(loaded).contains(family, Qt::CaseInsensitive))
+        return family;
+    return QFontInfo(QFont(family)).family().compare(family, Qt::CaseInsensitive) == 0 ? family : QString();
 }
 
 } // namespace
 
 QFont FormFont(qreal devicePixelRatio)
 {
-    static const QString bitmapFamily = Available(QStringLiteral("MS Sans Serif"), "ms_sans_serif.ttf");
-    static const QString scalableFamily = Available(QStringLiteral("Tahoma"), "tahoma.ttf");
-    const QString family = devicePixelRatio > 1 && !scalableFamily.isEmpty() ? scalableFamily : bitmapFamily;
+    QString family;
+    if (devicePixelRatio > 1) {
+        static const QString scalable = Available(QStringLiteral("Tahoma"), "tahoma.ttf");
+        family = scalable;
+    }
+    if (family.isEmpty()) {
+        static const QString bitmap = Available(QStringLiteral("MS Sans Serif"), "ms_sans_serif.ttf");
+        family = bitmap;
+    }
     QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::GeneralFont) : QFont(family);
     font.setPixelSize(PixelSize);
     return font;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,12 @@ constexpr int Margin = (LedLamp::Side - LedLamp::BodyDiameter) / 2;
 const QPixmap& LampPicture(const QColor& body, qreal pixelRatio)
 {
     static QHash<QString, QPixmap> pictures;
+    // Pixmaps must not outlive the application that made them.
+    static const bool dropped = [] {
+        qAddPostRoutine([] { pictures.clear(); });
+        return true;
+    }();
+    Q_UNUSED(dropped);
     const QString key = body.name(QColor::HexArgb) + QString::number(pixelRatio);
     auto found = pictures.constFind(key);
     if (found != pictures.constEnd())

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 
 MemoBox::MemoBox(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -21,41 +20,51 @@ void MemoBox::ChooseWrapping(int position, int charsAdded)
     // Wrapping at words looks, for every row, for a word's end across the
     // rest of an unbroken run of letters: a pasted megabyte without a space
     // would take minutes to lay out. Wrapping anywhere lays it out at once,
-    // so a box that holds a long paragraph wraps anywhere until it is small
-    // again.
+    // so the box wraps anywhere while it holds a long paragraph. A change
+    // can only bring one in where it happened; while there is one, any
+    // change may have taken it away, so then every paragraph is looked at.
     const QTextDocument& text = *document();
-    QTextOption::WrapMode mode = wordWrapMode();
-    if (text.characterCount() <= LongParagraph) {
-        mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
-    } else {
-        const QTextBlock last = text.findBlock(position + charsAdded);
-        for (QTextBlock block = text.findBlock(position); block.isValid(); block = block.next()) {
-            if (block.length() > LongParagraph) {
-                mode = QTextOption::WrapAnywhere;
-                break;
-            }
-            if (block == last)
+    const bool wrapsAnywhere = wordWrapMode() == QTextOption::WrapAnywhere;
+    bool longParagraph = false;
+    if (text.characterCount() > LongParagraph) {
+        const QTextBlock last = wrapsAnywhere ? text.lastBlock() : text.findBlock(position + charsAdded);
+        for (QTextBlock block = wrapsAnywhere ? text.begin() : text.findBlock(position); block.isValid();
+             block = block.next()) {
+            longParagraph = block.length() > LongParagraph;
+            if (longParagraph || block == last)
                 break;
         }
     }
-    if (mode != wordWrapMode())
-        setWordWrapMode(mode);
+    if (longParagraph != wrapsAnywhere)
+        setWordWrapMode(longParagraph ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QMimeData* MemoBox::createMimeDataFromSelection() const
 {
     auto* data = new QMimeData;
-    QString text = textCursor().selection().toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     data->setText(text);
     return data;
 }
 
+void MemoBox::insertFromMimeData(const QMimeData* source)
+{
+    // A pasted line separator would be a break on screen and on the
+    // clipboard inside what counts as one line; it starts a new line.
+    if (!source->hasText() || !source->text().contains(QChar::LineSeparator)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(source->text().replace(QChar::LineSeparator, u'\n'));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
-    // Shift+Enter would put a line separator inside a paragraph: a break on
-    // screen and on the clipboard that no line count sees. It starts a new
-    // line like Enter instead.
+    // Shift+Enter would put a line separator inside a paragraph, as a paste
+    // would; it starts a new line like Enter instead.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() & Qt::ShiftModifier) {
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
             event->isAutoRepeat(), static_cast<ushort>(event->count()));

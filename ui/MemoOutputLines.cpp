@@ -1,17 +1,16 @@
 #include "MemoOutputLines.h"
 
+#include "Utf8Text.h"
+
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
+#include <algorithm>
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace {
 
 // Besides CR and LF, the document starts a new paragraph at these; a text
 // holding one cannot be mirrored as the lines the core would make of it.

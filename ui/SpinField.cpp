@@ -1,5 +1,6 @@
 #include "SpinField.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QToolButton>
@@ -106,6 +107,17 @@ void SpinField::keyPressEvent(QKeyEvent* event)
     if (!typed.isEmpty() && typed.front().isPrint() && !CanBeTyped(typed))
         return;
     QLineEdit::keyPressEvent(event);
+}
+
+void SpinField::inputMethodEvent(QInputMethodEvent* event)
+{
+    // A compose key or an input method commits text without a key press.
+    if (CanBeTyped(event->commitString())) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
 }
 
 void SpinField::focusOutEvent(QFocusEvent* event)

@@ -15,8 +15,6 @@ public:
     SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
 
     int Value() const;
-    int Minimum() const { return m_minimum; }
-    int Maximum() const { return m_maximum; }
     void StepBy(int steps);
 
     // The first delay and the interval of the step repeated while an arrow
@@ -30,6 +28,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

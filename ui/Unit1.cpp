@@ -7,6 +7,7 @@
 #include "LedLamp.h"
 #include "MemoBox.h"
 #include "SpinField.h"
+#include "Utf8Text.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -32,7 +34,8 @@ template <typename Control> Control* Place(Control* control, int left, int top, 
 QPushButton* MakeButton(const char* text, QWidget* parent)
 {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -43,14 +46,8 @@ GroupBox* MakeGroupBox(const char* title, QWidget* parent)
 
 void ShowMessage(QWidget* parent, std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(),
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), FromUtf8(text), QMessageBox::Ok, parent);
     box.exec();
-}
-
-std::string ToUtf8(const QString& text)
-{
-    return text.toStdString();
 }
 
 } // namespace
@@ -72,7 +69,15 @@ TForm1::TForm1(QWidget* parent)
     // Connected last, so that giving the controls their start values
     // reaches no handler.
     ConnectHandlers();
-    move(screen != nullptr ? PlacedTopLeft(screen->availableGeometry(), size()) : DesignedTopLeft);
+    KeepOnScreen(size());
+}
+
+void TForm1::KeepOnScreen(const QSize& frameSize)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint topLeft = screen != nullptr ? PlacedTopLeft(screen->availableGeometry(), frameSize) : DesignedTopLeft;
+    if (topLeft != pos())
+        move(topLeft);
 }
 
 TForm1::~TForm1() = default;
@@ -205,8 +210,12 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // A window restored from its icon is shown by the system; that is no
     // new showing of the form.
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    FormShow();
+    // Only now may a window manager have framed the window; the frame must
+    // fit on the screen too.
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(frameGeometry().size()); });
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -221,7 +230,8 @@ void TForm1::changeEvent(QEvent* event)
 
 glyph::OutputSettings TForm1::ReadOutputSettings() const
 {
-    return {ToUtf8(Edit2->text()), ToUtf8(Edit3->text()), ToUtf8(Edit4->text()), ToUtf8(Edit1->text())};
+    return {Edit2->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
+        Edit1->text().toStdString()};
 }
 
 void TForm1::ShowWalkResult(const glyph::WalkResult& result)

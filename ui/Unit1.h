@@ -18,9 +18,9 @@ class QLabel;
 class QPushButton;
 class SpinField;
 
-// The program's one window. Its controls carry the names the users' manual
-// and the code block texts refer to; the handlers read them afresh each time
-// and hand them to the glyph core.
+// The program's one window. Its controls are named after their kind with a
+// running number, and one handler serves each event; the handlers read the
+// controls afresh each time and hand them to the glyph core or the cell view.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -84,6 +84,7 @@ private:
     void SetTabOrder();
     glyph::OutputSettings ReadOutputSettings() const;
     void ShowWalkResult(const glyph::WalkResult& result);
+    void KeepOnScreen(const QSize& frameSize);
 
     glyph::DotGrid m_grid;
     glyph::RecordWalk m_walk;

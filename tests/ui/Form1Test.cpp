@@ -5,6 +5,8 @@
 #include "SpinField.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextBlock>
+#include <QTextCursor>
 
 class Form1Test : public QObject, FormFixture {
     Q_OBJECT
@@ -48,6 +51,9 @@ private slots:
         QCOMPARE(form->Edit1->text(), "");
         QCOMPARE(form->Memo1->toPlainText(), "");
         QCOMPARE(ShownLamps(), 35);
+        // The machines that build this have fonts-wine.
+        if (form->devicePixelRatio() == 1 && QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf"))
+            QCOMPARE(QFontInfo(form->Button1->font()).family(), "MS Sans Serif");
     }
 
     void controlsStandWhereDesigned()
@@ -213,14 +219,20 @@ private slots:
         form->Memo1->selectAll();
         form->Memo1->copy();
         QCOMPARE(QApplication::clipboard()->text(), EmptyBlock().join("\r\n") + "\r\n");
+
+        // Everything else reaches the clipboard as it stands.
+        form->Memo1->setPlainText("A\u00A0B\t\u00AD\nC");
+        form->Memo1->selectAll();
+        form->Memo1->copy();
+        QCOMPARE(QApplication::clipboard()->text(), "A\u00A0B\t\u00AD\r\nC");
     }
 
     void pastedBreaksOfEveryKindMakeLines()
     {
-        QApplication::clipboard()->setText("a\r\nb\nc\rd\r\n");
+        QApplication::clipboard()->setText("a\r\nb\nc\rd\u2028e\u2029f\r\n");
         form->Memo1->paste();
-        QCOMPARE(form->Memo1->document()->blockCount(), 5);
-        QCOMPARE(OutputLines(), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(form->Memo1->document()->blockCount(), 7);
+        QCOMPARE(OutputLines(), QStringList({"a", "b", "c", "d", "e", "f"}));
     }
 
     void walkMessagesComeInABox()
@@ -278,6 +290,13 @@ private slots:
             form->Edit1->paste();
             QCOMPARE(form->Edit1->text(), kept);
         }
+        // What stood after the caret stays.
+        form->Edit1->setText("abc");
+        form->Edit1->setCursorPosition(1);
+        QApplication::clipboard()->setText("X\uFDD0\nY");
+        form->Edit1->paste();
+        QCOMPARE(form->Edit1->text(), "aXbc");
+        QCOMPARE(form->Edit1->cursorPosition(), 2);
     }
 
     void longParagraphWrapsAnywhere()
@@ -286,6 +305,16 @@ private slots:
         form->Memo1->setPlainText("short\n" + QString(MemoBox::LongParagraph + 1, u'x'));
         QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAnywhere);
         form->Memo1->setPlainText("short");
+        QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+
+        // Taking the long paragraph away wraps at words again, however
+        // much text stays.
+        form->Memo1->setPlainText(
+            QString("word\n").repeated(MemoBox::LongParagraph) + QString(MemoBox::LongParagraph + 1, u'x'));
+        QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAnywhere);
+        QTextCursor cursor(form->Memo1->document()->lastBlock());
+        cursor.select(QTextCursor::BlockUnderCursor);
+        cursor.removeSelectedText();
         QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 

@@ -53,12 +53,17 @@ struct FormFixture {
     QString PressForMessage(QPushButton* button) const
     {
         QString message;
-        QTimer::singleShot(0, [&message] {
+        // Stopped before this returns: a press that loads a record shows no
+        // box, and the answer must not wait for some later one.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&message] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 message = box->text();
                 box->button(QMessageBox::Ok)->click();
             }
         });
+        closer.start(0);
         button->click();
         return message;
     }

@@ -17,7 +17,10 @@ private:
     {
         const QString before = form->Memo1->document()->toRawText();
         for (QPushButton* walk : {form->Button4, form->Button3, form->Button4, form->Button3}) {
-            PressForMessage(walk);
+            // Each press loads a record line or says it reached its end.
+            const QString message = PressForMessage(walk);
+            const QString end = QString::fromUtf8(walk == form->Button4 ? "Végére értél." : "Elejére értél.");
+            QVERIFY2(message.isEmpty() || message == end, qPrintable(QString(what) + ": " + message));
             QVERIFY2(form->Memo1->document()->toRawText() == before, what);
         }
         form->Button2->click();
@@ -77,11 +80,14 @@ private slots:
         const QString hostile = QString(QChar(u'\0')) + QChar(char16_t(0xDC00))
             + QString::fromUtf8("\x01\x1B\xF0\x9F\x98\x80\xEF\xBF\xBF\xEF\xB7\x90") + QString(5000, u'x');
         form->Memo1->setPlainText(";EC:PPP\n");
+        // All of it is kept but for the frame edge U+FDD0.
+        QString kept = hostile;
+        kept.remove(QChar(char16_t(0xFDD0)));
         for (EditBox* box : {form->Edit1, form->Edit2, form->Edit3, form->Edit4}) {
             box->clear();
             QApplication::clipboard()->setText(hostile);
             box->paste();
-            QVERIFY(!box->text().isEmpty());
+            QCOMPARE(box->text(), kept);
         }
         for (SpinField* field : {form->SpinEdit1, form->SpinEdit2}) {
             QApplication::clipboard()->setText(hostile);
