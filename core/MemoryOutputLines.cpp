@@ -40,10 +40,22 @@ void MemoryOutputLines::IndexFrom(std::size_t offset)
     // A CR that ended the text and an LF appended after it are one break.
     if (offset > 0 && offset < m_text.size() && m_text[offset - 1] == '\r' && m_text[offset] == '\n')
         ++offset;
+    // The next CR and the next LF are each looked for with memchr, which
+    // crosses a line of text far faster than a test of every byte.
+    const char* text = m_text.data();
     const std::size_t size = m_text.size();
+    const auto next = [text, size](char ch, std::size_t from) {
+        const void* hit = std::memchr(text + from, ch, size - from);
+        return hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - text);
+    };
+    std::size_t nextCr = next('\r', offset);
+    std::size_t nextLf = next('\n', offset);
     while (offset < size) {
-        const auto breakAt = std::find_if(m_text.begin() + static_cast<std::ptrdiff_t>(offset), m_text.end(), IsBreak);
-        const auto end = static_cast<std::size_t>(breakAt - m_text.begin());
+        if (nextCr < offset)
+            nextCr = next('\r', offset);
+        if (nextLf < offset)
+            nextLf = next('\n', offset);
+        const std::size_t end = std::min(nextCr, nextLf);
         m_lines.push_back({offset, end});
         if (end == size)
             break;

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -81,10 +82,30 @@ const glyph::MemoryOutputLines& MemoOutputLines::Mirror() const
 {
     if (m_mirrorStale) {
         // Paragraphs are parted by U+2029 in the raw text; a line separator
-        // (U+2028) stays inside its paragraph, as it does in a line.
-        QString text = m_memo.document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, u'\n');
-        m_mirror.SetText(text.toStdString());
+        // (U+2028) stays inside its paragraph, as it does in a line. In
+        // UTF-8, U+2029 is the run E2 80 A9, which no other character's
+        // bytes contain, so the parting is mended after one fast conversion.
+        const QByteArray utf8 = m_memo.document()->toRawText().toUtf8();
+        constexpr std::string_view paragraphSeparator = "\xE2\x80\xA9";
+        std::string text;
+        text.reserve(static_cast<std::size_t>(utf8.size()));
+        std::size_t at = 0;
+        const std::string_view raw(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        while (at < raw.size()) {
+            const void* lead = std::memchr(raw.data() + at, paragraphSeparator.front(), raw.size() - at);
+            const std::size_t found = lead == nullptr ? raw.size() : static_cast<const char*>(lead) - raw.data();
+            text.append(raw, at, found - at);
+            if (found == raw.size())
+                break;
+            if (raw.compare(found, paragraphSeparator.size(), paragraphSeparator) == 0) {
+                text += '\n';
+                at = found + paragraphSeparator.size();
+            } else {
+                text += raw[found];
+                at = found + 1;
+            }
+        }
+        m_mirror.SetText(std::move(text));
         m_mirrorStale = false;
     }
     return m_mirror;
