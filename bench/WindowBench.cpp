@@ -125,7 +125,7 @@ BENCHMARK(Clear)->UseManualTime()->Iterations(50);
 void LampClick(benchmark::State& state)
 {
     const auto form = OpenForm();
-    const LedLamp* lamp = form->Lamps()[0];
+    const LedLamp* lamp = form->Cells().Lamps()[0];
     const QPoint middle = lamp->mapTo(form.get(), QPoint(8, 8));
     for (auto _ : state) {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, middle);

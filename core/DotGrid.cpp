@@ -1,13 +1,12 @@
 #include "DotGrid.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace glyph {
 
-void DotGrid::SetListener(Listener listener)
+Subscription DotGrid::Subscribe(Observer observer)
 {
-    m_listener = std::move(listener);
+    return m_observers.Add(std::move(observer));
 }
 
 int DotGrid::CellIndex(int r, int c)
@@ -17,7 +16,7 @@ int DotGrid::CellIndex(int r, int c)
 
 bool DotGrid::InWindow(int r, int c, int width, int height)
 {
-    return c <= width && r <= height;
+    return GridWindow(width, height).Contains(r, c);
 }
 
 bool DotGrid::IsCell(int index)
@@ -25,52 +24,64 @@ bool DotGrid::IsCell(int index)
     return index >= 1 && index <= CellCount;
 }
 
+bool DotGrid::IsCell(int r, int c)
+{
+    // Checked apart from the index: (1, 13) would otherwise alias (2, 1).
+    return r >= 1 && r <= Side && c >= 1 && c <= Side;
+}
+
 bool DotGrid::Cell(int index) const
 {
-    return IsCell(index) && m_cells[index - 1];
+    return IsCell(index) && m_cells[static_cast<std::size_t>(index - 1)];
 }
 
 bool DotGrid::Cell(int r, int c) const
 {
-    // Checked apart from the index: (1, 13) would otherwise alias (2, 1).
-    return r >= 1 && r <= Side && c >= 1 && c <= Side && Cell(CellIndex(r, c));
+    return IsCell(r, c) && Cell(CellIndex(r, c));
 }
 
 void DotGrid::SetCell(int index, bool lit)
 {
-    if (!IsCell(index) || m_cells[index - 1] == lit)
+    if (!IsCell(index))
         return;
-    m_cells[index - 1] = lit;
-    if (m_listener)
-        m_listener(index, lit);
+    CellSet cells = m_cells;
+    cells[static_cast<std::size_t>(index - 1)] = lit;
+    SetCells(cells);
 }
 
 void DotGrid::SetCell(int r, int c, bool lit)
 {
-    if (r >= 1 && r <= Side && c >= 1 && c <= Side)
+    if (IsCell(r, c))
         SetCell(CellIndex(r, c), lit);
+}
+
+void DotGrid::SetCells(const CellSet& cells)
+{
+    const CellSet changed = m_cells ^ cells;
+    if (changed.none())
+        return;
+    m_cells = cells;
+    m_observers.Notify(changed);
 }
 
 void DotGrid::ToggleCell(int index)
 {
     if (IsCell(index))
-        SetCell(index, !m_cells[index - 1]);
+        SetCell(index, !Cell(index));
 }
 
 void DotGrid::ClearGrid()
 {
-    for (int index = 1; index <= CellCount; ++index)
-        SetCell(index, false);
+    SetCells({});
 }
 
-std::string DotGrid::RowBits(int r, int width) const
+std::string DotGrid::RowBits(int r, GridWindow window) const
 {
     if (r < 1 || r > Side)
         return {};
-    const int columns = std::clamp(width, 0, Side);
     std::string bits;
-    bits.reserve(static_cast<std::size_t>(columns));
-    for (int c = 1; c <= columns; ++c)
+    bits.reserve(static_cast<std::size_t>(window.Columns()));
+    for (int c = 1; c <= window.Columns(); ++c)
         bits += Cell(r, c) ? '1' : '0';
     return bits;
 }
@@ -87,10 +98,10 @@ std::string DotGrid::GroupBits(int g) const
 
 void DotGrid::SetAllFromBits(std::string_view bits)
 {
-    for (int index = 1; index <= CellCount; ++index) {
-        const auto at = static_cast<std::size_t>(index - 1);
-        SetCell(index, at < bits.size() && bits[at] == '1');
-    }
+    CellSet cells;
+    for (std::size_t at = 0; at < CellCount && at < bits.size(); ++at)
+        cells[at] = bits[at] == '1';
+    SetCells(cells);
 }
 
 } // namespace glyph

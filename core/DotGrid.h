@@ -1,7 +1,9 @@
 #pragma once
 
-#include <array>
-#include <functional>
+#include "GridWindow.h"
+#include "ObserverList.h"
+
+#include <bitset>
 #include <string>
 #include <string_view>
 
@@ -9,21 +11,27 @@ namespace glyph {
 
 // The 12 × 12 dot pattern of the character being edited. Rows, columns,
 // cell indexes and groups count from 1. The grid knows nothing of the
-// visible window: operations that need it are handed width and height.
+// visible window: operations that need it are handed one.
 class DotGrid {
 public:
-    static constexpr int Side = 12;
+    static constexpr int Side = GridSide;
     static constexpr int CellCount = Side * Side;
     static constexpr int GroupSize = 4;
     static constexpr int GroupCount = CellCount / GroupSize;
 
-    // Told of every cell whose state really changes, with its CellIndex and
-    // its new state.
-    using Listener = std::function<void(int cellIndex, bool lit)>;
+    // The states of all 144 cells, or a set of cells: bit k - 1 is the cell
+    // with CellIndex k.
+    using CellSet = std::bitset<CellCount>;
 
-    void SetListener(Listener listener);
+    // Told once per operation of the cells whose state really changed; the
+    // grid already holds their new states. Nothing changed, nothing told.
+    using Observer = std::function<void(const CellSet& changed)>;
+
+    [[nodiscard]] Subscription Subscribe(Observer observer);
 
     static int CellIndex(int r, int c);
+    // The thin form of GridWindow::Contains for those who hold a width and
+    // a height.
     static bool InWindow(int r, int c, int width, int height);
 
     // An address outside the grid reads as dark and is never written.
@@ -32,13 +40,17 @@ public:
     void SetCell(int index, bool lit);
     void SetCell(int r, int c, bool lit);
 
+    const CellSet& Cells() const { return m_cells; }
+    // Every cell at once, as one change.
+    void SetCells(const CellSet& cells);
+
     void ToggleCell(int index);
     void ClearGrid();
 
-    // One "1" or "0" per column 1 … width of row r. A width above 12 reads
-    // as 12, since there are no cells beyond; 0 or less, and a row outside
-    // the grid, give the empty text.
-    std::string RowBits(int r, int width) const;
+    // One "1" or "0" per column of row r that the window has; the empty
+    // text for a row outside the grid or an empty window.
+    std::string RowBits(int r, GridWindow window) const;
+    std::string RowBits(int r, int width) const { return RowBits(r, GridWindow(width, Side)); }
     // The four cells of group g as "1" / "0"; empty for a group outside 1 … 36.
     std::string GroupBits(int g) const;
     // Cell k is lit exactly when character k of bits is "1"; a missing
@@ -47,9 +59,10 @@ public:
 
 private:
     static bool IsCell(int index);
+    static bool IsCell(int r, int c);
 
-    std::array<bool, CellCount> m_cells{};
-    Listener m_listener;
+    CellSet m_cells;
+    ObserverList<const CellSet&> m_observers;
 };
 
 } // namespace glyph

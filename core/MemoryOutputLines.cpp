@@ -1,5 +1,7 @@
 #include "MemoryOutputLines.h"
 
+#include "ByteSearch.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -109,7 +111,7 @@ int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
         return -1;
     if (needle.empty())
         return last;
-    // Scanned backwards for the needle's first character with memrchr, the
+    // Scanned backwards for the needle's first character with FindLastByte, the
     // mirror of what std::string::find does forwards, so that the walk costs
     // about one pass of a plain search over the text it crosses.
     const char* text = m_text.data();
@@ -118,10 +120,9 @@ int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
         return -1;
     std::size_t starts = regionEnd - needle.size() + 1;
     while (starts > 0) {
-        const void* hit = memrchr(text, needle.front(), starts);
-        if (hit == nullptr)
+        const std::size_t at = FindLastByte(std::string_view(text, starts), needle.front());
+        if (at == std::string_view::npos)
             return -1;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
         if (std::memcmp(text + at, needle.data(), needle.size()) == 0)
             return LineAt(at);
         starts = at;

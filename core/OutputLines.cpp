@@ -4,6 +4,12 @@
 
 namespace glyph {
 
+void OutputLines::AppendLines(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Append(line);
+}
+
 int OutputLines::FindBefore(std::string_view needle, int before) const
 {
     // An index left far past the end by deleted lines must not cost a

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glyph {
 
@@ -18,6 +19,9 @@ public:
     // Puts line and a line break at the end of the text, with a break before
     // it when the last line has none yet.
     virtual void Append(std::string_view line) = 0;
+    // Appends the lines in order, as one change where the output can make
+    // them one; the fallback appends one at a time.
+    virtual void AppendLines(const std::vector<std::string>& lines);
 
     // The nearest line below before / above after that contains needle, or
     // -1. The walk asks through these rather than line by line so that an

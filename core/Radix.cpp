@@ -16,6 +16,9 @@ bool IsBase(std::uint8_t base)
 
 } // namespace
 
+// The three numbers of the radix helper are told apart by their tests, which
+// pin what each one does.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string IntToBase(std::int32_t value, std::uint8_t base, std::uint8_t minDigits)
 {
     if (!IsBase(base))

@@ -177,7 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     glyph::DotGrid grid;
     fuzz::SetCells(grid, before);
     std::vector<std::pair<int, bool>> told;
-    grid.SetListener([&told](int index, bool lit) { told.emplace_back(index, lit); });
+    int notices = 0;
+    const glyph::Subscription subscription = grid.Subscribe([&](const glyph::DotGrid::CellSet& changed) {
+        ++notices;
+        for (int index = 1; index <= glyph::DotGrid::CellCount; ++index) {
+            if (changed[static_cast<std::size_t>(index - 1)])
+                told.emplace_back(index, grid.Cell(index));
+        }
+    });
 
     glyph::DecodeRecord(line, marker, grid);
     const fuzz::Cells after = fuzz::CellsOf(grid);
@@ -194,9 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "line " + fuzz::Hex(line) + " marker " + fuzz::Hex(marker) + "\n  got      " + fuzz::CellText(after)
             + "\n  expected " + fuzz::CellText(expected));
 
-    // The listener hears of each cell that really changed, once, with its
-    // new state; in which order is not promised.
-    std::sort(told.begin(), told.end());
+    // The observer hears of each cell that really changed, once, with its
+    // new state, in one notice or none.
+    FUZZ_CHECK(notices == (told.empty() ? 0 : 1), std::to_string(notices) + " notices for one record");
     std::vector<std::pair<int, bool>> changed;
     for (int index = 1; index <= glyph::DotGrid::CellCount; ++index) {
         const auto at = static_cast<std::size_t>(index - 1);
@@ -204,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             changed.emplace_back(index, after[at]);
     }
     FUZZ_CHECK(told == changed,
-        "the listener heard " + std::to_string(told.size()) + " changes for " + std::to_string(changed.size())
+        "the observer heard " + std::to_string(told.size()) + " changes for " + std::to_string(changed.size())
             + " changed cells");
     return 0;
 }

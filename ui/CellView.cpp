@@ -5,66 +5,77 @@
 #include <QPalette>
 #include <QWidget>
 
-#include <algorithm>
+namespace {
 
-CellView::CellView(glyph::DotGrid& grid)
-    : m_grid(grid)
-{
-    m_grid.SetListener([this](int index, bool lit) {
-        if (LedLamp* lamp = m_cells[static_cast<std::size_t>(index - 1)])
-            lamp->SetStatus(lit);
-    });
-}
+const QColor LitColour(0x00, 0xFF, 0x00);
+const QColor DarkColour(0x00, 0x00, 0x00);
 
-CellView::~CellView()
-{
-    m_grid.SetListener(nullptr);
-}
+} // namespace
 
-void CellView::Bind(const CellTable& lamps, int width, int height)
+CellView::CellView(QWidget& box, glyph::DotGrid& grid)
+    : QObject(&box)
+    , m_box(box)
+    , m_grid(grid)
 {
-    m_cells = lamps;
-    for (int index = 1; index <= glyph::DotGrid::CellCount; ++index)
-        m_cells[static_cast<std::size_t>(index - 1)]->SetStatus(m_grid.Cell(index));
-    Refresh(width, height);
-}
-
-void CellView::Refresh(int width, int height)
-{
-    for (LedLamp* lamp : m_cells) {
-        if (lamp != nullptr)
-            lamp->hide();
-    }
-    const int columns = std::min(width, glyph::DotGrid::Side);
-    const int rows = std::min(height, glyph::DotGrid::Side);
-    for (int c = 1; c <= columns; ++c) {
-        for (int r = 1; r <= rows; ++r) {
-            if (LedLamp* lamp = m_cells[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)])
-                lamp->show();
+    for (int r = 1; r <= glyph::DotGrid::Side; ++r) {
+        for (int c = 1; c <= glyph::DotGrid::Side; ++c) {
+            const int index = glyph::DotGrid::CellIndex(r, c);
+            auto* lamp = new LedLamp(&box);
+            lamp->setObjectName(QStringLiteral("JvLED%1").arg(index));
+            lamp->setAccessibleName(QStringLiteral("%1. sor, %2. oszlop").arg(r).arg(c));
+            lamp->move(FirstLamp + QPoint(Pitch * (c - 1), Pitch * (r - 1)));
+            lamp->SetColorOn(LitColour);
+            lamp->SetColorOff(DarkColour);
+            connect(lamp, &LedLamp::Click, this, [this, index] { emit CellClicked(index); });
+            m_cells[static_cast<std::size_t>(index - 1)] = lamp;
         }
     }
+    m_gridChanges = m_grid.Subscribe([this](const glyph::DotGrid::CellSet& changed) { ShowStates(changed); });
 }
 
-int CellView::CellIndexOf(const QObject* lamp) const
+LedLamp* CellView::Lamp(int cellIndex) const
 {
-    const auto found = std::find(m_cells.begin(), m_cells.end(), lamp);
-    return found == m_cells.end() || lamp == nullptr ? 0 : static_cast<int>(found - m_cells.begin()) + 1;
+    if (cellIndex < 1 || cellIndex > glyph::DotGrid::CellCount)
+        return nullptr;
+    return m_cells[static_cast<std::size_t>(cellIndex - 1)];
 }
 
-void CellView::SwitchBackground(QWidget& box)
+void CellView::ShowStates(const glyph::DotGrid::CellSet& cells)
+{
+    for (std::size_t at = 0; at < m_cells.size(); ++at) {
+        if (cells[at])
+            m_cells[at]->SetStatus(m_grid.Cells()[at]);
+    }
+}
+
+void CellView::Bind(glyph::GridWindow window)
+{
+    ShowStates(glyph::DotGrid::CellSet().set());
+    Refresh(window);
+}
+
+void CellView::Refresh(glyph::GridWindow window)
+{
+    for (int r = 1; r <= glyph::DotGrid::Side; ++r) {
+        for (int c = 1; c <= glyph::DotGrid::Side; ++c)
+            Lamp(glyph::DotGrid::CellIndex(r, c))->setVisible(window.Contains(r, c));
+    }
+}
+
+void CellView::SwitchBackground()
 {
     m_darkBackground = !m_darkBackground;
     if (!m_darkBackground) {
         // Back to the colours the box shares with the window, whatever the
         // theme makes of them meanwhile.
-        box.setPalette(QPalette());
-        box.setAutoFillBackground(false);
+        m_box.setPalette(QPalette());
+        m_box.setAutoFillBackground(false);
         return;
     }
-    QPalette palette = box.palette();
+    QPalette palette = m_box.palette();
     palette.setColor(QPalette::Window, Qt::black);
     // The title stays readable on black.
     palette.setColor(QPalette::WindowText, Qt::white);
-    box.setPalette(palette);
-    box.setAutoFillBackground(true);
+    m_box.setPalette(palette);
+    m_box.setAutoFillBackground(true);
 }

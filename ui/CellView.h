@@ -1,35 +1,50 @@
 #pragma once
 
 #include "DotGrid.h"
+#include "GridWindow.h"
+#include "Subscription.h"
+
+#include <QObject>
+#include <QPoint>
 
 #include <array>
 
 class LedLamp;
-class QObject;
 class QWidget;
 
-// Shows the cells of the grid on the 144 lamps: the lamps of the visible
-// window are shown, every lamp follows its cell, shown or hidden.
-class CellView {
+// The 144 lamps JvLED1 … JvLED144 in their box, in CellIndex order: each
+// lamp follows its cell of the grid, shown or hidden; the lamps of the
+// visible window are shown; a click on a lamp is reported with its cell.
+class CellView : public QObject {
+    Q_OBJECT
+
 public:
-    explicit CellView(glyph::DotGrid& grid);
-    ~CellView();
-    CellView(const CellView&) = delete;
-    CellView& operator=(const CellView&) = delete;
+    static constexpr int Pitch = 16;
+    static constexpr QPoint FirstLamp{8, 16};
+
+    // Makes the lamps as children of box, all dark.
+    CellView(QWidget& box, glyph::DotGrid& grid);
 
     using CellTable = std::array<LedLamp*, glyph::DotGrid::CellCount>;
+    const CellTable& Lamps() const { return m_cells; }
+    LedLamp* Lamp(int cellIndex) const;
 
-    // Takes the lamps in CellIndex order and shows the window.
-    void Bind(const CellTable& lamps, int width, int height);
-    void Refresh(int width, int height);
-    // The CellIndex of a bound lamp; 0 for anything else.
-    int CellIndexOf(const QObject* lamp) const;
+    // Shows every cell's state and the window.
+    void Bind(glyph::GridWindow window);
+    void Refresh(glyph::GridWindow window);
 
     bool DarkBackground() const { return m_darkBackground; }
-    void SwitchBackground(QWidget& box);
+    void SwitchBackground();
+
+signals:
+    void CellClicked(int cellIndex);
 
 private:
+    void ShowStates(const glyph::DotGrid::CellSet& cells);
+
+    QWidget& m_box;
     glyph::DotGrid& m_grid;
     CellTable m_cells{};
+    glyph::Subscription m_gridChanges;
     bool m_darkBackground = false;
 };

@@ -11,7 +11,4 @@ class EditBox : public QLineEdit {
 
 public:
     explicit EditBox(const QString& text, QWidget* parent = nullptr);
-
-    // What the box keeps of a text put into it.
-    static QString Kept(const QString& text);
 };

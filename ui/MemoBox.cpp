@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 
 MemoBox::MemoBox(QWidget* parent)
@@ -37,6 +38,11 @@ void MemoBox::ChooseWrapping(int position, int charsAdded)
     }
     if (longParagraph != wrapsAnywhere)
         setWordWrapMode(longParagraph ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void MemoBox::ShowEnd()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 QMimeData* MemoBox::createMimeDataFromSelection() const

@@ -14,6 +14,9 @@ public:
     // Past this length a paragraph is wrapped anywhere, not at words.
     static constexpr int LongParagraph = 16'384;
 
+    // Scrolls to the end of the text, where appended lines go.
+    void ShowEnd();
+
 protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;

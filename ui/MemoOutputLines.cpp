@@ -1,9 +1,9 @@
 #include "MemoOutputLines.h"
 
+#include "LineBreaks.h"
 #include "Utf8Text.h"
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,15 +13,11 @@
 
 namespace {
 
-// Besides CR and LF, the document starts a new paragraph at these; a text
-// holding one cannot be mirrored as the lines the core would make of it.
+// A text that makes more than one paragraph cannot be mirrored as the lines
+// the core would make of it: the core takes CR LF for one break.
 bool StartsParagraphs(const QString& text)
 {
-    constexpr char16_t frameStart = 0xFDD0;
-    constexpr char16_t frameEnd = 0xFDD1;
-    return std::any_of(text.begin(), text.end(), [](QChar ch) {
-        return ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator || ch == frameStart || ch == frameEnd;
-    });
+    return std::any_of(text.begin(), text.end(), LineBreaks::StartsParagraph);
 }
 
 } // namespace
@@ -73,9 +69,6 @@ void MemoOutputLines::Append(std::string_view line)
         m_mirrorStale = true;
     else if (!m_mirrorStale)
         m_mirror.Append(text.toStdString());
-
-    QScrollBar& scrollBar = *m_memo.verticalScrollBar();
-    scrollBar.setValue(scrollBar.maximum());
 }
 
 const glyph::MemoryOutputLines& MemoOutputLines::Mirror() const

@@ -39,10 +39,10 @@ std::optional<int> WholeNumber(const QString& text)
 
 } // namespace
 
-SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
+SpinField::SpinField(Limits limits, int value, QWidget* parent)
     : QLineEdit(QString::number(value), parent)
-    , m_minimum(minimum)
-    , m_maximum(maximum)
+    , m_minimum(limits.minimum)
+    , m_maximum(limits.maximum)
     , m_up(MakeArrow(Qt::UpArrow, 1))
     , m_down(MakeArrow(Qt::DownArrow, -1))
 {

@@ -12,7 +12,12 @@ class SpinField : public QLineEdit {
     Q_OBJECT
 
 public:
-    SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
+    struct Limits {
+        int minimum;
+        int maximum;
+    };
+
+    SpinField(Limits limits, int value, QWidget* parent = nullptr);
 
     int Value() const;
     void StepBy(int steps);

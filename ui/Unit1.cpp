@@ -4,7 +4,6 @@
 #include "EditBox.h"
 #include "FormFont.h"
 #include "GroupBox.h"
-#include "LedLamp.h"
 #include "MemoBox.h"
 #include "SpinField.h"
 #include "Utf8Text.h"
@@ -21,9 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int MinimumSide = 3;
-constexpr int MaximumSide = 12;
 
 template <typename Control> Control* Place(Control* control, int left, int top, int width, int height)
 {
@@ -63,11 +59,9 @@ TForm1::TForm1(QWidget* parent)
     setFont(FormFont(screen != nullptr ? screen->devicePixelRatio() : 1.0));
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
-    BuildLamps();
+    m_cellView = new CellView(*GroupBox5, m_grid);
     m_output = std::make_unique<MemoOutputLines>(*Memo1);
     SetTabOrder();
-    // Connected last, so that giving the controls their start values
-    // reaches no handler.
     ConnectHandlers();
     KeepOnScreen(size());
 }
@@ -94,7 +88,10 @@ QPoint TForm1::PlacedTopLeft(const QRect& available, const QSize& frameSize)
 void TForm1::BuildControls()
 {
     GroupBox1 = Place(MakeGroupBox("Pontmátrix típus", this), 8, 0, 113, 49);
-    SpinEdit1 = Place(new SpinField(MinimumSide, MaximumSide, 5, GroupBox1), 8, 16, 41, 22);
+    using glyph::GridWindow;
+    constexpr SpinField::Limits sides{.minimum = GridWindow::MinimumSide, .maximum = GridWindow::MaximumSide};
+    // Made with their start values, which reach no handler.
+    SpinEdit1 = Place(new SpinField(sides, GridWindow::DefaultWidth, GroupBox1), 8, 16, 41, 22);
     Label1 = Place(new QLabel(QStringLiteral("*"), GroupBox1), 50, 16, 8, 20);
     // The window's font has no 16-pixel size, and the star between the two
     // fields is meant to stand out.
@@ -102,7 +99,7 @@ void TForm1::BuildControls()
     star.setBold(true);
     star.setPixelSize(16);
     Label1->setFont(star);
-    SpinEdit2 = Place(new SpinField(MinimumSide, MaximumSide, 7, GroupBox1), 60, 16, 41, 22);
+    SpinEdit2 = Place(new SpinField(sides, GridWindow::DefaultHeight, GroupBox1), 60, 16, 41, 22);
 
     Button1 = Place(MakeButton("KÉSZ", this), 8, 283, 75, 22);
     Button2 = Place(MakeButton("TÖRLÉS", this), 8, 307, 75, 22);
@@ -167,23 +164,6 @@ void TForm1::BuildControls()
         control->setAccessibleName(QString::fromUtf8(name));
 }
 
-void TForm1::BuildLamps()
-{
-    constexpr int pitch = 16;
-    for (int r = 1; r <= glyph::DotGrid::Side; ++r) {
-        for (int c = 1; c <= glyph::DotGrid::Side; ++c) {
-            const int index = glyph::DotGrid::CellIndex(r, c);
-            auto* lamp = new LedLamp(GroupBox5);
-            lamp->setObjectName(QStringLiteral("JvLED%1").arg(index));
-            lamp->setAccessibleName(QStringLiteral("%1. sor, %2. oszlop").arg(r).arg(c));
-            lamp->move(8 + pitch * (c - 1), 16 + pitch * (r - 1));
-            lamp->SetColorOn(QColor(0x00, 0xFF, 0x00));
-            lamp->SetColorOff(QColor(0x00, 0x00, 0x00));
-            m_lamps[static_cast<std::size_t>(index - 1)] = lamp;
-        }
-    }
-}
-
 void TForm1::SetTabOrder()
 {
     QWidget* const order[]
@@ -201,8 +181,7 @@ void TForm1::ConnectHandlers()
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(GroupBox5, &GroupBox::DblClick, this, &TForm1::GroupBox5DblClick);
-    for (LedLamp* lamp : m_lamps)
-        connect(lamp, &LedLamp::Click, this, [this, lamp] { JvLED1Click(lamp); });
+    connect(m_cellView, &CellView::CellClicked, this, &TForm1::JvLED1Click);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -228,10 +207,19 @@ void TForm1::changeEvent(QEvent* event)
         setWindowState(windowState() & ~enlarged);
 }
 
+glyph::GridWindow TForm1::ReadWindow() const
+{
+    return {SpinEdit1->Value(), SpinEdit2->Value()};
+}
+
 glyph::OutputSettings TForm1::ReadOutputSettings() const
 {
-    return {Edit2->text().toStdString(), Edit3->text().toStdString(), Edit4->text().toStdString(),
-        Edit1->text().toStdString()};
+    return {
+        .commentSign = Edit2->text().toStdString(),
+        .dataLineStart = Edit3->text().toStdString(),
+        .dataLineEnd = Edit4->text().toStdString(),
+        .characterName = Edit1->text().toStdString(),
+    };
 }
 
 void TForm1::ShowWalkResult(const glyph::WalkResult& result)
@@ -242,17 +230,18 @@ void TForm1::ShowWalkResult(const glyph::WalkResult& result)
 
 void TForm1::FormShow()
 {
-    m_cellView.Bind(m_lamps, SpinEdit1->Value(), SpinEdit2->Value());
+    m_cellView->Bind(ReadWindow());
 }
 
 void TForm1::SpinEdit1Change()
 {
-    m_cellView.Refresh(SpinEdit1->Value(), SpinEdit2->Value());
+    m_cellView->Refresh(ReadWindow());
 }
 
 void TForm1::Button1Click()
 {
-    glyph::WriteCodeBlock(m_grid, SpinEdit1->Value(), SpinEdit2->Value(), ReadOutputSettings(), *m_output);
+    glyph::WriteCodeBlock(m_grid, ReadWindow(), ReadOutputSettings(), *m_output);
+    Memo1->ShowEnd();
 }
 
 void TForm1::Button2Click()
@@ -272,10 +261,10 @@ void TForm1::Button4Click()
 
 void TForm1::GroupBox5DblClick()
 {
-    m_cellView.SwitchBackground(*GroupBox5);
+    m_cellView->SwitchBackground();
 }
 
-void TForm1::JvLED1Click(LedLamp* sender)
+void TForm1::JvLED1Click(int cellIndex)
 {
-    m_grid.ToggleCell(m_cellView.CellIndexOf(sender));
+    m_grid.ToggleCell(cellIndex);
 }

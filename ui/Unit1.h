@@ -2,6 +2,7 @@
 
 #include "CellView.h"
 #include "DotGrid.h"
+#include "GridWindow.h"
 #include "MemoOutputLines.h"
 #include "OutputSettings.h"
 #include "RecordWalk.h"
@@ -12,7 +13,6 @@
 
 class EditBox;
 class GroupBox;
-class LedLamp;
 class MemoBox;
 class QLabel;
 class QPushButton;
@@ -57,11 +57,10 @@ public:
     QPushButton* Button3;
     QPushButton* Button4;
 
-    // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
-    const CellView::CellTable& Lamps() const { return m_lamps; }
     const glyph::DotGrid& Grid() const { return m_grid; }
     const glyph::RecordWalk& Walk() const { return m_walk; }
-    const CellView& Cells() const { return m_cellView; }
+    // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
+    const CellView& Cells() const { return *m_cellView; }
 
 public slots:
     void FormShow();
@@ -71,7 +70,7 @@ public slots:
     void Button3Click();
     void Button4Click();
     void GroupBox5DblClick();
-    void JvLED1Click(LedLamp* sender);
+    void JvLED1Click(int cellIndex);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,16 +78,15 @@ protected:
 
 private:
     void BuildControls();
-    void BuildLamps();
     void ConnectHandlers();
     void SetTabOrder();
+    glyph::GridWindow ReadWindow() const;
     glyph::OutputSettings ReadOutputSettings() const;
     void ShowWalkResult(const glyph::WalkResult& result);
     void KeepOnScreen(const QSize& frameSize);
 
     glyph::DotGrid m_grid;
     glyph::RecordWalk m_walk;
-    CellView m_cellView{m_grid};
-    CellView::CellTable m_lamps{};
+    CellView* m_cellView;
     std::unique_ptr<MemoOutputLines> m_output;
 };

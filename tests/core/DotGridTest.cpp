@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,11 +45,18 @@ TEST(DotGrid, AddressesOutsideTheGridAreDarkAndNeverWritten)
     EXPECT_EQ(CellsOf(grid), std::string(144, '0'));
 }
 
-TEST(DotGrid, ListenerHearsEveryRealChangeOnce)
+TEST(DotGrid, ObserversHearEveryRealChangeOnce)
 {
     DotGrid grid;
     std::vector<std::pair<int, bool>> heard;
-    grid.SetListener([&](int index, bool lit) { heard.emplace_back(index, lit); });
+    std::vector<std::size_t> noticeSizes;
+    const glyph::Subscription subscription = grid.Subscribe([&](const DotGrid::CellSet& changed) {
+        noticeSizes.push_back(changed.count());
+        for (int index = 1; index <= 144; ++index) {
+            if (changed[static_cast<std::size_t>(index - 1)])
+                heard.emplace_back(index, grid.Cell(index));
+        }
+    });
 
     grid.ToggleCell(8);
     grid.SetCell(1, 8, true); // already lit
@@ -61,6 +69,44 @@ TEST(DotGrid, ListenerHearsEveryRealChangeOnce)
     const std::vector<std::pair<int, bool>> expected
         = {{8, true}, {13, true}, {8, false}, {144, true}, {13, false}, {144, false}};
     EXPECT_EQ(heard, expected);
+    // The clear is one notice of both cells it darkened.
+    EXPECT_EQ(noticeSizes, (std::vector<std::size_t>{1, 1, 1, 1, 2}));
+}
+
+TEST(DotGrid, SubscriptionsEndWithTheirHandles)
+{
+    DotGrid grid;
+    int enderHeard = 0;
+    int endedHeard = 0;
+    std::unique_ptr<glyph::Subscription> ended;
+    // An observer may end another's subscription while being told; the
+    // other is then not told even of the change in progress.
+    glyph::Subscription ender = grid.Subscribe([&](const DotGrid::CellSet&) {
+        ++enderHeard;
+        ended.reset();
+    });
+    ended = std::make_unique<glyph::Subscription>(grid.Subscribe([&](const DotGrid::CellSet&) { ++endedHeard; }));
+    grid.SetAllFromBits("1");
+    EXPECT_EQ(enderHeard, 1);
+    EXPECT_EQ(endedHeard, 0);
+    ender.Cancel();
+    grid.ToggleCell(1);
+    EXPECT_EQ(enderHeard, 1);
+
+    // A handle that outlives its grid ends without touching it.
+    auto shortLived = std::make_unique<DotGrid>();
+    glyph::Subscription outliving = shortLived->Subscribe([](const DotGrid::CellSet&) {});
+    shortLived.reset();
+    outliving.Cancel();
+
+    // A copy of a grid is another grid, which nobody observes yet.
+    int heardByOriginal = 0;
+    const glyph::Subscription original = grid.Subscribe([&](const DotGrid::CellSet&) { ++heardByOriginal; });
+    DotGrid copy = grid;
+    copy.ToggleCell(2);
+    EXPECT_EQ(heardByOriginal, 0);
+    grid.ToggleCell(2);
+    EXPECT_EQ(heardByOriginal, 1);
 }
 
 TEST(DotGrid, CellOutsideTheWindowKeepsItsStateAndItsGroup)
@@ -146,4 +192,27 @@ TEST(DotGrid, InWindowIsTheTopLeftBlock)
     for (const auto& each : cases)
         EXPECT_EQ(DotGrid::InWindow(each.r, each.c, each.width, each.height), each.inside)
             << each.r << ", " << each.c << " in " << each.width << " x " << each.height;
+}
+
+TEST(GridWindow, HasCellsOnlyWithinTheGrid)
+{
+    const struct {
+        int width, height, columns, rows;
+    } cases[] = {
+        {5, 7, 5, 7},
+        {12, 12, 12, 12},
+        {13, 40, 12, 12},
+        {0, 7, 0, 7},
+        {-3, -1, 0, 0},
+    };
+    for (const auto& each : cases) {
+        const glyph::GridWindow window(each.width, each.height);
+        EXPECT_EQ(window.Columns(), each.columns) << each.width;
+        EXPECT_EQ(window.Rows(), each.rows) << each.height;
+        EXPECT_EQ(window.IsEmpty(), each.columns == 0 || each.rows == 0);
+        EXPECT_FALSE(window.Contains(0, 1));
+        EXPECT_FALSE(window.Contains(1, 13));
+    }
+    EXPECT_TRUE(glyph::GridWindow(40, 12).IsSquare());
+    EXPECT_FALSE(glyph::GridWindow(5, 7).IsSquare());
 }

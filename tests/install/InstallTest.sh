@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs the built editor into a scratch root, as a distribution would, and
-# builds the Debian package; checks that both hold the program, a menu entry
-# that starts it and an icon that the entry finds, and that the package pulls
-# in the Qt widgets library and the fonts the window draws with.
+# Builds the editor alone, as a packager would, on a machine that may lack
+# the test and benchmark libraries; installs it into a scratch root and
+# builds the Debian package from that build. Checks that no test program
+# was built, that both hold the program, a menu entry that starts it and an
+# icon that the entry finds, and that the package pulls in the Qt widgets
+# library and the fonts the window draws with.
 #
-#   InstallTest.sh <build-dir> <source-dir>
+#   InstallTest.sh <program-build-dir> <source-dir>
+#
+# The program build is kept between runs, so that a second run builds only
+# what changed.
 #
 # Needs cmake, cpack, dpkg-deb, dpkg-shlibdeps (dpkg-dev), desktop-file-validate
 # (desktop-file-utils) and xmllint (libxml2-utils).
@@ -14,6 +19,7 @@ if [[ $# -ne 2 ]]; then
     echo "usage: $0 <build-dir> <source-dir>" >&2
     exit 2
 fi
+mkdir -p "$1"
 BUILD=$(cd "$1" && pwd)
 SOURCE=$(cd "$2" && pwd)
 
@@ -28,10 +34,23 @@ ok() {
 for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg desktop-file-validate xmllint ldd od cmp; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
-[[ -f $BUILD/CPackConfig.cmake ]] || fail "$BUILD/CPackConfig.cmake is missing: is packaging/ part of the build?"
+# ---- the program alone ----------------------------------------------------
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/pontmatrix-install.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
+
+# GoogleTest and Google Benchmark are hidden from this build, as on a
+# machine that has neither.
+cmake -S "$SOURCE" -B "$BUILD" -DBUILD_TESTING=OFF -DPONTMATRIX_BENCH=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$WORK/configure.log" 2>&1 \
+    || { cat "$WORK/configure.log" >&2; fail "configuring the program alone failed"; }
+cmake --build "$BUILD" --parallel "$(nproc)" >"$WORK/build.log" 2>&1 \
+    || { tail -n 40 "$WORK/build.log" >&2; fail "building the program alone failed"; }
+built=$(find "$BUILD/bin" -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
+[[ $built == "pontmatrix " ]] || fail "the program-only build made more than the program: $built"
+ok "the program alone configures and builds without the test libraries, and builds nothing else"
+[[ -f $BUILD/CPackConfig.cmake ]] || fail "$BUILD/CPackConfig.cmake is missing: is packaging/ part of the build?"
+
 ROOT=$WORK/root
 mkdir "$ROOT"
 
@@ -106,6 +125,8 @@ ok "the installed desktop entry and icon are the ones in packaging/"
 
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log" >&2; fail "cpack -G DEB failed"; }
+built=$(find "$BUILD/bin" -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
+[[ $built == "pontmatrix " ]] || fail "cpack built more than the program: $built"
 arch=$(dpkg --print-architecture)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $BUILD/CMakeCache.txt"

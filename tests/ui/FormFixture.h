@@ -22,15 +22,12 @@ struct FormFixture {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
-    LedLamp* Lamp(int r, int c) const
-    {
-        return form->Lamps()[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)];
-    }
+    LedLamp* Lamp(int r, int c) const { return form->Cells().Lamp(glyph::DotGrid::CellIndex(r, c)); }
 
     int ShownLamps() const
     {
         int shown = 0;
-        for (const LedLamp* lamp : form->Lamps())
+        for (const LedLamp* lamp : form->Cells().Lamps())
             shown += lamp->isHidden() ? 0 : 1;
         return shown;
     }

@@ -37,7 +37,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        SpinField field(3, 12, 5);
+        SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.setText(text);
         QCOMPARE(field.Value(), value);
     }
@@ -64,7 +64,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, after);
         QFETCH(int, changes);
-        SpinField field(3, 12, 5);
+        SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.setText(text);
         QSignalSpy spy(&field, &SpinField::Change);
         QTest::keyClick(&field, Qt::Key(key));
@@ -74,7 +74,7 @@ private slots:
 
     void arrowButtonsStepAndRepeat()
     {
-        SpinField field(3, 12, 5);
+        SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.resize(41, 22);
         QSignalSpy spy(&field, &SpinField::Change);
         auto* up = field.findChildren<QToolButton*>().value(0);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(int, changes);
         QWidget window;
-        auto* field = new SpinField(3, 12, 5, &window);
+        auto* field = new SpinField({.minimum = 3, .maximum = 12}, 5, &window);
         auto* next = new QLineEdit(&window);
         next->move(0, 40);
         window.show();
@@ -129,7 +129,7 @@ private slots:
 
     void typingTakesOnlyWhatNumbersAreWrittenWith()
     {
-        SpinField field(3, 12, 5);
+        SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.clear();
         const QString decimalPoint = QLocale::system().decimalPoint();
         QTest::keyClicks(&field, "a1 x+-?" + decimalPoint + "2");
@@ -138,7 +138,7 @@ private slots:
 
     void anythingCanBePasted()
     {
-        SpinField field(3, 12, 5);
+        SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.clear();
         QApplication::clipboard()->setText("abc 1");
         field.paste();

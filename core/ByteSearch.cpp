@@ -1,0 +1,32 @@
+// memrchr is a GNU extension, which glibc declares only with _GNU_SOURCE.
+#if defined(__linux__) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE
+#endif
+
+#include "ByteSearch.h"
+
+#include <cstring>
+
+namespace glyph {
+
+std::size_t FindLastByte(std::string_view text, char ch)
+{
+#if defined(__GLIBC__)
+    const void* hit = memrchr(text.data(), ch, text.size());
+    return hit == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+#else
+    return FindLastByteLoop(text, ch);
+#endif
+}
+
+std::size_t FindLastByteLoop(std::string_view text, char ch)
+{
+    for (std::size_t at = text.size(); at > 0; --at) {
+        if (text[at - 1] == ch)
+            return at - 1;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace glyph
