@@ -29,4 +29,20 @@ std::size_t FindLastByteLoop(std::string_view text, char ch)
     return std::string_view::npos;
 }
 
+std::size_t FindLast(std::string_view text, std::string_view needle)
+{
+    if (needle.empty() || text.size() < needle.size())
+        return std::string_view::npos;
+    std::size_t starts = text.size() - needle.size() + 1;
+    while (starts > 0) {
+        const std::size_t at = FindLastByte(text.substr(0, starts), needle.front());
+        if (at == std::string_view::npos)
+            return std::string_view::npos;
+        if (text.compare(at, needle.size(), needle) == 0)
+            return at;
+        starts = at;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace glyph

@@ -10,4 +10,10 @@ namespace glyph {
 std::size_t FindLastByte(std::string_view text, char ch);
 std::size_t FindLastByteLoop(std::string_view text, char ch);
 
+// Where the last occurrence of a non-empty needle in text begins, or npos.
+// Scanned backwards for the needle's first character with FindLastByte, the
+// mirror of what std::string_view::find does forwards with memchr, where
+// rfind would compare at every position.
+std::size_t FindLast(std::string_view text, std::string_view needle);
+
 } // namespace glyph

@@ -111,23 +111,9 @@ int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
         return -1;
     if (needle.empty())
         return last;
-    // Scanned backwards for the needle's first character with FindLastByte, the
-    // mirror of what std::string::find does forwards, so that the walk costs
-    // about one pass of a plain search over the text it crosses.
-    const char* text = m_text.data();
     const std::size_t regionEnd = m_lines[static_cast<std::size_t>(last)].end;
-    if (regionEnd < needle.size())
-        return -1;
-    std::size_t starts = regionEnd - needle.size() + 1;
-    while (starts > 0) {
-        const std::size_t at = FindLastByte(std::string_view(text, starts), needle.front());
-        if (at == std::string_view::npos)
-            return -1;
-        if (std::memcmp(text + at, needle.data(), needle.size()) == 0)
-            return LineAt(at);
-        starts = at;
-    }
-    return -1;
+    const std::size_t at = FindLast(std::string_view(m_text).substr(0, regionEnd), needle);
+    return at == std::string_view::npos ? -1 : LineAt(at);
 }
 
 int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
@@ -140,19 +126,8 @@ int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
         return -1;
     if (needle.empty())
         return first;
-    const char* text = m_text.data();
-    const std::size_t size = m_text.size();
-    std::size_t at = m_lines[static_cast<std::size_t>(first)].begin;
-    while (at + needle.size() <= size) {
-        const void* hit = std::memchr(text + at, needle.front(), size - needle.size() + 1 - at);
-        if (hit == nullptr)
-            return -1;
-        at = static_cast<std::size_t>(static_cast<const char*>(hit) - text);
-        if (std::memcmp(text + at, needle.data(), needle.size()) == 0)
-            return LineAt(at);
-        ++at;
-    }
-    return -1;
+    const std::size_t at = std::string_view(m_text).find(needle, m_lines[static_cast<std::size_t>(first)].begin);
+    return at == std::string_view::npos ? -1 : LineAt(at);
 }
 
 } // namespace glyph

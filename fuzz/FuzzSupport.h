@@ -74,6 +74,8 @@ public:
         return value;
     }
 
+    bool Empty() const { return m_bytes.empty(); }
+
     // Everything not yet taken. It is a view into the fuzzer's own buffer,
     // which ends exactly where the input does, so a read past it is caught.
     std::string_view Rest()

@@ -5,6 +5,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <utility>
+
 MemoBox::MemoBox(QWidget* parent)
     : QPlainTextEdit(parent)
 {
@@ -16,27 +19,44 @@ MemoBox::MemoBox(QWidget* parent)
         [this](int position, int, int charsAdded) { ChooseWrapping(position, charsAdded); });
 }
 
+namespace {
+
+class LongParagraphMark : public QTextBlockUserData {
+public:
+    explicit LongParagraphMark(std::shared_ptr<int> count)
+        : m_count(std::move(count))
+    {
+        ++*m_count;
+    }
+    ~LongParagraphMark() override { --*m_count; }
+    LongParagraphMark(const LongParagraphMark&) = delete;
+    LongParagraphMark& operator=(const LongParagraphMark&) = delete;
+
+private:
+    std::shared_ptr<int> m_count;
+};
+
+} // namespace
+
 void MemoBox::ChooseWrapping(int position, int charsAdded)
 {
     // Wrapping at words looks, for every row, for a word's end across the
     // rest of an unbroken run of letters: a pasted megabyte without a space
     // would take minutes to lay out. Wrapping anywhere lays it out at once,
-    // so the box wraps anywhere while it holds a long paragraph. A change
-    // can only bring one in where it happened; while there is one, any
-    // change may have taken it away, so then every paragraph is looked at.
+    // so the box wraps anywhere while it holds a long paragraph. Only the
+    // paragraphs a change touched can have become long or short; those it
+    // deleted took their marks with them.
     const QTextDocument& text = *document();
-    const bool wrapsAnywhere = wordWrapMode() == QTextOption::WrapAnywhere;
-    bool longParagraph = false;
-    if (text.characterCount() > LongParagraph) {
-        const QTextBlock last = wrapsAnywhere ? text.lastBlock() : text.findBlock(position + charsAdded);
-        for (QTextBlock block = wrapsAnywhere ? text.begin() : text.findBlock(position); block.isValid();
-             block = block.next()) {
-            longParagraph = block.length() > LongParagraph;
-            if (longParagraph || block == last)
-                break;
-        }
+    const QTextBlock last = text.findBlock(std::min(position + charsAdded, text.characterCount() - 1));
+    for (QTextBlock block = text.findBlock(position); block.isValid(); block = block.next()) {
+        const bool isLong = block.length() > LongParagraph;
+        if (isLong != (block.userData() != nullptr))
+            block.setUserData(isLong ? new LongParagraphMark(m_longParagraphs) : nullptr);
+        if (block == last)
+            break;
     }
-    if (longParagraph != wrapsAnywhere)
+    const bool longParagraph = *m_longParagraphs > 0;
+    if (longParagraph != (wordWrapMode() == QTextOption::WrapAnywhere))
         setWordWrapMode(longParagraph ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 

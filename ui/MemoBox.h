@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include <memory>
+
 // The output box: plain text whose lines are its paragraphs. What is copied
 // or cut from it reaches the clipboard with CR LF breaks, the breaks the
 // assembler sources it is pasted into use.
@@ -24,4 +26,9 @@ protected:
 
 private:
     void ChooseWrapping(int position, int charsAdded);
+
+    // How many paragraphs are long. Each long paragraph carries a mark that
+    // counts itself here while it lives, so a paragraph the document
+    // deletes takes its count away with it.
+    std::shared_ptr<int> m_longParagraphs = std::make_shared<int>(0);
 };

@@ -1,6 +1,5 @@
 #include "MemoOutputLines.h"
 
-#include "LineBreaks.h"
 #include "Utf8Text.h"
 
 #include <QPlainTextEdit>
@@ -11,24 +10,12 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// A text that makes more than one paragraph cannot be mirrored as the lines
-// the core would make of it: the core takes CR LF for one break.
-bool StartsParagraphs(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), LineBreaks::StartsParagraph);
-}
-
-} // namespace
-
 MemoOutputLines::MemoOutputLines(QPlainTextEdit& memo)
     : m_memo(memo)
-    , m_edits(QObject::connect(memo.document(), &QTextDocument::contentsChange, [this] {
-        if (!m_appending)
-            m_mirrorStale = true;
-    }))
 {
+    Rebuild();
+    m_edits = QObject::connect(memo.document(), &QTextDocument::contentsChange,
+        [this](int position, int, int charsAdded) { Follow(position, charsAdded); });
 }
 
 MemoOutputLines::~MemoOutputLines()
@@ -36,80 +23,100 @@ MemoOutputLines::~MemoOutputLines()
     QObject::disconnect(m_edits);
 }
 
+void MemoOutputLines::Follow(int position, int charsAdded)
+{
+    // Everything before position is as it was, and so is everything after
+    // the paragraph where the change ends, so the paragraphs between stand
+    // for as many lines of the mirror as the count of paragraphs has not
+    // changed by.
+    const QTextDocument& document = *m_memo.document();
+    const QTextBlock first = document.findBlock(position);
+    const QTextBlock last = document.findBlock(std::min(position + charsAdded, document.characterCount() - 1));
+    if (!first.isValid() || !last.isValid()) {
+        Rebuild();
+        return;
+    }
+    const int firstNumber = first.blockNumber();
+    const int added = last.blockNumber() - firstNumber + 1;
+    const int removed = added - (document.blockCount() - m_mirror.Count());
+    if (removed < 0 || firstNumber + removed > m_mirror.Count() || added > RebuildAbove) {
+        Rebuild();
+        return;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(added));
+    for (QTextBlock block = first;; block = block.next()) {
+        lines.push_back(block.text().toStdString());
+        if (block == last)
+            break;
+    }
+    m_mirror.Replace(firstNumber, removed, lines);
+}
+
+void MemoOutputLines::Rebuild()
+{
+    // Paragraphs are parted by U+2029 in the raw text; a line separator
+    // (U+2028) stays inside its paragraph, as it does in a line. In UTF-8,
+    // U+2029 is the run E2 80 A9, which no other character's bytes
+    // contain, so the parting is mended after one fast conversion.
+    const QByteArray utf8 = m_memo.document()->toRawText().toUtf8();
+    constexpr std::string_view paragraphSeparator = "\xE2\x80\xA9";
+    std::string text;
+    text.reserve(static_cast<std::size_t>(utf8.size()));
+    const std::string_view raw(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    std::size_t at = 0;
+    while (at < raw.size()) {
+        const std::size_t found = raw.find(paragraphSeparator, at);
+        text.append(raw, at, std::min(found, raw.size()) - at);
+        if (found == std::string_view::npos)
+            break;
+        text += '\n';
+        at = found + paragraphSeparator.size();
+    }
+    m_mirror.Assign(text);
+}
+
 int MemoOutputLines::Count() const
 {
-    const QTextDocument& document = *m_memo.document();
     // A document always ends in a paragraph; an empty one there is what
     // follows the last break and is no line.
-    const bool emptyLast = document.lastBlock().length() <= 1;
-    return document.blockCount() - (emptyLast ? 1 : 0);
+    const int paragraphs = m_mirror.Count();
+    return paragraphs - (m_mirror.Line(paragraphs - 1).empty() ? 1 : 0);
 }
 
 std::string MemoOutputLines::Line(int index) const
 {
-    if (index < 0 || index >= Count())
-        return {};
-    return m_memo.document()->findBlockByNumber(index).text().toStdString();
+    return index < Count() ? std::string(m_mirror.Line(index)) : std::string();
 }
 
 void MemoOutputLines::Append(std::string_view line)
 {
-    const QString text = FromUtf8(line);
+    AppendLines({std::string(line)});
+}
+
+void MemoOutputLines::AppendLines(const std::vector<std::string>& lines)
+{
+    QString text;
+    for (const std::string& line : lines) {
+        text += FromUtf8(line);
+        text += u'\n';
+    }
     QTextCursor cursor(m_memo.document());
     cursor.movePosition(QTextCursor::End);
-    m_appending = true;
     cursor.beginEditBlock();
     if (!cursor.block().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(text);
-    cursor.insertBlock();
     cursor.endEditBlock();
-    m_appending = false;
-    if (StartsParagraphs(text))
-        m_mirrorStale = true;
-    else if (!m_mirrorStale)
-        m_mirror.Append(text.toStdString());
-}
-
-const glyph::MemoryOutputLines& MemoOutputLines::Mirror() const
-{
-    if (m_mirrorStale) {
-        // Paragraphs are parted by U+2029 in the raw text; a line separator
-        // (U+2028) stays inside its paragraph, as it does in a line. In
-        // UTF-8, U+2029 is the run E2 80 A9, which no other character's
-        // bytes contain, so the parting is mended after one fast conversion.
-        const QByteArray utf8 = m_memo.document()->toRawText().toUtf8();
-        constexpr std::string_view paragraphSeparator = "\xE2\x80\xA9";
-        std::string text;
-        text.reserve(static_cast<std::size_t>(utf8.size()));
-        std::size_t at = 0;
-        const std::string_view raw(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        while (at < raw.size()) {
-            const void* lead = std::memchr(raw.data() + at, paragraphSeparator.front(), raw.size() - at);
-            const std::size_t found = lead == nullptr ? raw.size() : static_cast<const char*>(lead) - raw.data();
-            text.append(raw, at, found - at);
-            if (found == raw.size())
-                break;
-            if (raw.compare(found, paragraphSeparator.size(), paragraphSeparator) == 0) {
-                text += '\n';
-                at = found + paragraphSeparator.size();
-            } else {
-                text += raw[found];
-                at = found + 1;
-            }
-        }
-        m_mirror.SetText(std::move(text));
-        m_mirrorStale = false;
-    }
-    return m_mirror;
 }
 
 int MemoOutputLines::FindBefore(std::string_view needle, int before) const
 {
-    return Mirror().FindBefore(needle, before);
+    return m_mirror.FindBefore(needle, std::min(before, Count()));
 }
 
 int MemoOutputLines::FindAfter(std::string_view needle, int after) const
 {
-    return Mirror().FindAfter(needle, after);
+    const int found = m_mirror.FindAfter(needle, after);
+    return found < Count() ? found : -1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryOutputLines.h"
+#include "LineStore.h"
 #include "OutputLines.h"
 
 #include <QMetaObject>
@@ -11,10 +11,9 @@ class QPlainTextEdit;
 // its document, also where the box shows it wrapped.
 //
 // Reading a paragraph's text costs a few tree look-ups, far too slow to
-// walk 100,000 of them per press of a button. The searches therefore run on
-// a mirror of the text in memory, made again only after the user has edited
-// the box; the block appends that make up most changes are mirrored as they
-// happen.
+// walk 100,000 of them per press of a button. The lines are therefore
+// read from a mirror of the paragraphs in memory, which each change of the
+// document keeps current by copying only the paragraphs it touched.
 class MemoOutputLines final : public glyph::OutputLines {
 public:
     explicit MemoOutputLines(QPlainTextEdit& memo);
@@ -25,16 +24,21 @@ public:
     int Count() const override;
     std::string Line(int index) const override;
     void Append(std::string_view line) override;
+    // One edit of the document, which one undo takes back whole.
+    void AppendLines(const std::vector<std::string>& lines) override;
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;
 
+    // Past this many paragraphs changed at once, the mirror is made anew
+    // from the whole text, which costs less per paragraph.
+    static constexpr int RebuildAbove = 4096;
+
 private:
-    const glyph::MemoryOutputLines& Mirror() const;
+    void Follow(int position, int charsAdded);
+    void Rebuild();
 
     QPlainTextEdit& m_memo;
+    glyph::LineStore m_mirror;
     QMetaObject::Connection m_edits;
-    mutable glyph::MemoryOutputLines m_mirror;
-    mutable bool m_mirrorStale = true;
-    bool m_appending = false;
 };

@@ -59,6 +59,8 @@ public:
 
     const glyph::DotGrid& Grid() const { return m_grid; }
     const glyph::RecordWalk& Walk() const { return m_walk; }
+    // The output box's lines as the core reads them.
+    const glyph::OutputLines& Output() const { return *m_output; }
     // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
     const CellView& Cells() const { return *m_cellView; }
 

@@ -213,6 +213,27 @@ private slots:
         QCOMPARE(scrollBar->value(), scrollBar->maximum());
     }
 
+    void oneUndoTakesBackAWholeBlock()
+    {
+        form->Edit1->setText("A");
+        form->Button1->click();
+        form->Edit1->setText("B");
+        form->Button1->click();
+        QCOMPARE(OutputLines().size(), 18);
+        form->Memo1->setFocus();
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QStringList first = EmptyBlock();
+        first[0] = ";CHAR [A]";
+        QCOMPARE(OutputLines(), first);
+        // The walk reads the output as it now is.
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QCOMPARE(form->Walk().CurrentRecordLine(), 1);
+        QCOMPARE(PressForMessage(form->Button4), QString::fromUtf8("Végére értél."));
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(OutputLines(), QStringList());
+        QCOMPARE(PressForMessage(form->Button3), QString::fromUtf8("Elejére értél."));
+    }
+
     void copiedOutputHasCrLfBreaks()
     {
         form->Button1->click();

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyph {
+
+// An ordered list of text lines, none holding a line break, kept for
+// searching: edits cost what they touch, whatever the number of lines, and
+// a line costs its bytes, a break and a 4-byte index entry.
+//
+// The lines are held in chunks of consecutive whole lines, each chunk one
+// text with every line followed by "\n". An edit rebuilds only the chunks
+// it touches; a line longer than a chunk's usual size stands in a chunk of
+// its own, so that editing its neighbours never copies it.
+class LineStore {
+public:
+    // One empty line, as an empty text has.
+    LineStore();
+
+    int Count() const { return m_count; }
+    // The empty text for an index outside 0 … Count() - 1.
+    std::string_view Line(int index) const;
+
+    // The lines of text, parted at each "\n": one more line than breaks.
+    void Assign(std::string_view text);
+    // Replaces removed lines from first on with lines. Indexes outside the
+    // list are pulled into it.
+    void Replace(int first, int removed, std::span<const std::string> lines);
+
+    // The nearest line below before / above after that contains needle, or
+    // -1; a needle with a break is in no line.
+    int FindBefore(std::string_view needle, int before) const;
+    int FindAfter(std::string_view needle, int after) const;
+
+    // The bytes the lines and their index take, without what the allocator
+    // adds.
+    std::size_t Bytes() const;
+
+    static constexpr std::size_t ChunkBytes = 4096;
+
+private:
+    struct Chunk {
+        std::string text;
+        std::vector<std::uint32_t> starts;
+
+        int Count() const { return static_cast<int>(starts.size()); }
+        std::string_view Line(int index) const;
+        // The line that holds the byte at offset.
+        int LineAt(std::size_t offset) const;
+    };
+    class Builder;
+
+    // The chunk holding line index; the last chunk for Count().
+    std::size_t ChunkOf(int index) const;
+    bool ReplaceInPlace(int first, int removed, std::span<const std::string> lines);
+    void CountFrom(std::size_t chunk);
+
+    std::vector<Chunk> m_chunks;
+    // The index of each chunk's first line.
+    std::vector<int> m_firstLines;
+    int m_count = 0;
+};
+
+} // namespace glyph

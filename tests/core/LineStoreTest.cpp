@@ -1,0 +1,131 @@
+#include "LineStore.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using glyph::LineStore;
+
+namespace {
+
+// The answers of a plain list of lines, read one at a time.
+int NaiveFindBefore(const std::vector<std::string>& lines, std::string_view needle, int before)
+{
+    for (int index = std::min(before, static_cast<int>(lines.size())) - 1; index >= 0; --index) {
+        if (lines[static_cast<std::size_t>(index)].find(needle) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
+int NaiveFindAfter(const std::vector<std::string>& lines, std::string_view needle, int after)
+{
+    for (int index = std::max(after + 1, 0); index < static_cast<int>(lines.size()); ++index) {
+        if (lines[static_cast<std::size_t>(index)].find(needle) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
+void ExpectSame(const LineStore& store, const std::vector<std::string>& lines, const std::string& step)
+{
+    ASSERT_EQ(store.Count(), static_cast<int>(lines.size())) << step;
+    for (int index = 0; index < store.Count(); ++index)
+        ASSERT_EQ(store.Line(index), lines[static_cast<std::size_t>(index)]) << step << ", line " << index;
+    EXPECT_EQ(store.Line(-1), "");
+    EXPECT_EQ(store.Line(store.Count()), "");
+    const int count = store.Count();
+    for (const std::string_view needle : {";EC:", "x", "", "EC:\nx"}) {
+        for (const int from : {-1, 0, 1, count / 3, count / 2, count - 1, count, count + 5}) {
+            ASSERT_EQ(store.FindBefore(needle, from), NaiveFindBefore(lines, needle, from))
+                << step << ", before " << from << " '" << needle << "'";
+            ASSERT_EQ(store.FindAfter(needle, from), NaiveFindAfter(lines, needle, from))
+                << step << ", after " << from << " '" << needle << "'";
+        }
+    }
+}
+
+} // namespace
+
+TEST(LineStore, AssignPartsAtEveryBreak)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a\n", {"a", ""}},
+        {"\n\n", {"", "", ""}},
+        {"a\r\nb", {"a\r", "b"}},
+    };
+    for (const auto& each : cases) {
+        LineStore store;
+        store.Assign(each.text);
+        ExpectSame(store, each.lines, each.text);
+    }
+}
+
+// Random edits over many chunks, with lines longer than a chunk among them,
+// each followed by a comparison of every line and both searches with a
+// plain list of lines edited alike.
+TEST(LineStore, EditsAgreeWithAPlainList)
+{
+    std::mt19937 random(20261214);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto makeLine = [&]() -> std::string {
+        switch (pick(0, 9)) {
+        case 0:
+            return ";EC:" + std::string(36, 'A');
+        case 1:
+            return std::string(LineStore::ChunkBytes + static_cast<std::size_t>(pick(0, 3000)), 'x');
+        case 2:
+            return "";
+        default:
+            return "RETLW B'" + std::to_string(pick(0, 99999)) + "'";
+        }
+    };
+
+    LineStore store;
+    std::vector<std::string> lines{""};
+    for (int step = 0; step < 400; ++step) {
+        const int count = static_cast<int>(lines.size());
+        const int first = pick(0, count);
+        const int removed = pick(0, std::min(count - first, step % 60 == 0 ? count : 5));
+        std::vector<std::string> added(static_cast<std::size_t>(pick(0, step % 25 == 0 ? 1500 : 4)));
+        for (std::string& line : added)
+            line = makeLine();
+        store.Replace(first, removed, added);
+        lines.erase(lines.begin() + first, lines.begin() + first + removed);
+        lines.insert(lines.begin() + first, added.begin(), added.end());
+        ExpectSame(store, lines, "step " + std::to_string(step));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(LineStore, ReplacePullsIndexesIntoTheList)
+{
+    LineStore store;
+    store.Assign("a\nb");
+    const std::vector<std::string> added{"c"};
+    store.Replace(10, 3, added);
+    ExpectSame(store, {"a", "b", "c"}, "past the end");
+    store.Replace(-4, 100, {});
+    EXPECT_EQ(store.Count(), 0);
+    store.Replace(0, 0, added);
+    ExpectSame(store, {"c"}, "into an empty list");
+}
+
+TEST(LineStore, CostsItsBytesAndFourMoreALine)
+{
+    LineStore store;
+    std::string text;
+    for (int line = 0; line < 100'000; ++line)
+        text += "RETLW B'01110'\n";
+    store.Assign(text);
+    const std::size_t perLine = 4;
+    EXPECT_LE(store.Bytes(), text.size() + 1 + 100'001 * perLine + text.size() / 50);
+}
