@@ -2,6 +2,7 @@
 // is judged against: one plain std::string::find pass over the same text.
 
 #include "CodeBlock.h"
+#include "LineStore.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
 
@@ -73,6 +74,23 @@ void LoadPreviousRecordFromTheEnd(benchmark::State& state)
 }
 BENCHMARK(LoadPreviousRecordFromTheEnd)->Arg(100'000);
 
+// The same search over the line store that mirrors the output box: the
+// text in chunks, the lines without their CR.
+void LineStoreFindBefore(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    std::string text = OutputWithOneRecord(lines);
+    std::erase(text, '\r');
+    LineStore store;
+    store.Assign(text);
+    const std::string marker = RecordMarker({});
+    for (auto _ : state) {
+        if (store.FindBefore(marker, store.Count()) != 1)
+            state.SkipWithError("the search did not find line 1");
+    }
+}
+BENCHMARK(LineStoreFindBefore)->Arg(100'000)->Arg(1'000'000);
+
 void FindFloor(benchmark::State& state)
 {
     const std::string text = OutputWithOneRecord(static_cast<int>(state.range(0)));
@@ -83,7 +101,7 @@ void FindFloor(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(text.find(marker, from));
 }
-BENCHMARK(FindFloor)->Arg(100'000);
+BENCHMARK(FindFloor)->Arg(100'000)->Arg(1'000'000);
 
 } // namespace
 

@@ -41,7 +41,7 @@ public:
     // adds.
     std::size_t Bytes() const;
 
-    static constexpr std::size_t ChunkBytes = 4096;
+    static constexpr std::size_t ChunkBytes = 64 * std::size_t{1024};
 
 private:
     struct Chunk {

@@ -76,7 +76,7 @@ TEST(LineStore, EditsAgreeWithAPlainList)
     std::mt19937 random(20261214);
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const auto makeLine = [&]() -> std::string {
-        switch (pick(0, 9)) {
+        switch (pick(0, 29)) {
         case 0:
             return ";EC:" + std::string(36, 'A');
         case 1:
