@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -64,6 +63,9 @@ public:
         QAccessible::State state = QAccessibleWidget::state();
         state.checkable = true;
         state.checked = Lamp()->Status();
+        // The lamp under the grid's cursor is where the keyboard works.
+        state.focusable = true;
+        state.focused = Lamp()->FocusRing();
         return state;
     }
 
@@ -97,6 +99,7 @@ LedLamp::LedLamp(QWidget* parent)
     }();
     Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(Side, Side);
 }
 
@@ -132,28 +135,27 @@ void LedLamp::SetColorOff(const QColor& color)
     update();
 }
 
+void LedLamp::SetFocusRing(bool shown)
+{
+    if (shown == m_focusRing)
+        return;
+    m_focusRing = shown;
+    update();
+}
+
 void LedLamp::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, LampPicture(m_status ? m_colorOn : m_colorOff, devicePixelRatioF()));
-}
-
-void LedLamp::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void LedLamp::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (click)
-        emit Click();
-}
-
-void LedLamp::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The first click of a double-click has toggled already; the second
-    // neither toggles again nor reaches the box behind.
-    event->accept();
+    if (!m_focusRing)
+        return;
+    // A white ring just outside the rim and a black one around it: one of
+    // the two stands out on any background, the black box included.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    const QPointF centre(Side / 2.0, Side / 2.0);
+    painter.setPen(QPen(Qt::white, 1.0));
+    painter.drawEllipse(centre, BodyDiameter / 2.0 + 0.5, BodyDiameter / 2.0 + 0.5);
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.drawEllipse(centre, BodyDiameter / 2.0 + 1.5, BodyDiameter / 2.0 + 1.5);
 }

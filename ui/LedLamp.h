@@ -5,10 +5,11 @@
 
 // A round LED lamp: a 13-pixel body in the colour of its state, with a grey
 // rim and a white highlight, centred in a 17 × 17 square whose margin is
-// transparent. It only paints and reports clicks; what a click means is its
-// owner's business. To assistive technology it is a check box named by its
-// accessible name and its state, "világít" or "sötét", whose default action
-// is a click.
+// transparent; around it, when asked, a focus ring that shows on light and
+// dark backgrounds alike. It only paints: the mouse passes through it to its
+// owner, who decides what a click on it means. To assistive technology it is
+// a check box named by its accessible name and its state, "világít" or
+// "sötét", whose default action is a click.
 class LedLamp : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ public:
     void SetColorOn(const QColor& color);
     QColor ColorOff() const { return m_colorOff; }
     void SetColorOff(const QColor& color);
+    bool FocusRing() const { return m_focusRing; }
+    void SetFocusRing(bool shown);
 
     // What a click does, for those who reach the lamp without a mouse.
     void Activate() { emit Click(); }
@@ -33,13 +36,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     bool m_status = false;
-    bool m_pressed = false;
+    bool m_focusRing = false;
     QColor m_colorOn = Qt::green;
     QColor m_colorOff = Qt::black;
 };

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CharacterText.h"
 #include "CodeBlock.h"
 #include "EditBox.h"
 #include "FormFont.h"
@@ -8,9 +9,12 @@
 #include "SpinField.h"
 #include "Utf8Text.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -60,9 +64,11 @@ TForm1::TForm1(QWidget* parent)
     setFixedSize(ClientWidth, ClientHeight);
     BuildControls();
     m_cellView = new CellView(*GroupBox5, m_grid);
+    m_tools = std::make_unique<GridActions>(*GroupBox5);
     m_output = std::make_unique<MemoOutputLines>(*Memo1);
     SetTabOrder();
     ConnectHandlers();
+    ConnectGridTools();
     KeepOnScreen(size());
 }
 
@@ -167,7 +173,7 @@ void TForm1::BuildControls()
 void TForm1::SetTabOrder()
 {
     QWidget* const order[]
-        = {SpinEdit1, SpinEdit2, Button1, Button2, Edit2, Edit3, Edit4, Memo1, Edit1, Button3, Button4};
+        = {SpinEdit1, SpinEdit2, Button1, Button2, Edit2, Edit3, Edit4, Memo1, GroupBox5, Edit1, Button3, Button4};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -182,6 +188,52 @@ void TForm1::ConnectHandlers()
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(GroupBox5, &GroupBox::DblClick, this, &TForm1::GroupBox5DblClick);
     connect(m_cellView, &CellView::CellClicked, this, &TForm1::JvLED1Click);
+    connect(m_cellView, &CellView::CellPainted, this, &TForm1::JvLED1Paint);
+    connect(m_cellView, &CellView::StrokeStarted, this, [this] { m_history.BeginStep(); });
+    connect(m_cellView, &CellView::StrokeFinished, this, [this] { m_history.EndStep(); });
+    connect(m_cellView, &CellView::ContextMenuRequested, this, &TForm1::GroupBox5ContextMenu);
+}
+
+void TForm1::ConnectGridTools()
+{
+    const GridActions& tools = *m_tools;
+    connect(tools.undo, &QAction::triggered, this, &TForm1::GridUndo);
+    connect(tools.redo, &QAction::triggered, this, &TForm1::GridRedo);
+    for (const glyph::Direction direction :
+        {glyph::Direction::Left, glyph::Direction::Right, glyph::Direction::Up, glyph::Direction::Down}) {
+        const auto at = static_cast<std::size_t>(direction);
+        connect(tools.shift[at], &QAction::triggered, this,
+            [this, direction] { m_grid.SetCells(glyph::ShiftCells(m_grid.Cells(), ReadWindow(), direction)); });
+        connect(tools.roll[at], &QAction::triggered, this,
+            [this, direction] { m_grid.SetCells(glyph::RollCells(m_grid.Cells(), ReadWindow(), direction)); });
+    }
+    const std::pair<QAction*, glyph::DotGrid::CellSet (*)(const glyph::DotGrid::CellSet&, glyph::GridWindow)>
+        transforms[] = {
+            {tools.mirrorLeftRight, glyph::MirrorLeftRight},
+            {tools.mirrorTopBottom, glyph::MirrorTopBottom},
+            {tools.invert, glyph::InvertCells},
+            {tools.rotateClockwise, glyph::RotateClockwise},
+            {tools.rotateAnticlockwise, glyph::RotateAnticlockwise},
+            {tools.clearOutside, glyph::ClearOutside},
+        };
+    for (const auto& transform : transforms) {
+        const auto tool = transform.second;
+        connect(transform.first, &QAction::triggered, this, [this, tool] { ApplyGridTool(tool); });
+    }
+    connect(tools.copy, &QAction::triggered, this, &TForm1::GridCopy);
+    connect(tools.cut, &QAction::triggered, this, &TForm1::GridCut);
+    connect(tools.paste, &QAction::triggered, this, &TForm1::GridPaste);
+    m_historyChanges = m_history.Subscribe([this] { EnableGridTools(); });
+    EnableGridTools();
+}
+
+void TForm1::EnableGridTools()
+{
+    m_tools->undo->setEnabled(m_history.CanUndo());
+    m_tools->redo->setEnabled(m_history.CanRedo());
+    const bool square = ReadWindow().IsSquare();
+    m_tools->rotateClockwise->setEnabled(square);
+    m_tools->rotateAnticlockwise->setEnabled(square);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -236,6 +288,7 @@ void TForm1::FormShow()
 void TForm1::SpinEdit1Change()
 {
     m_cellView->Refresh(ReadWindow());
+    EnableGridTools();
 }
 
 void TForm1::Button1Click()
@@ -267,4 +320,52 @@ void TForm1::GroupBox5DblClick()
 void TForm1::JvLED1Click(int cellIndex)
 {
     m_grid.ToggleCell(cellIndex);
+}
+
+void TForm1::JvLED1Paint(int cellIndex, bool lit)
+{
+    m_grid.SetCell(cellIndex, lit);
+}
+
+void TForm1::GroupBox5ContextMenu(QPoint globalPos)
+{
+    QMenu::exec(m_tools->menu, globalPos, nullptr, GroupBox5);
+}
+
+void TForm1::ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow))
+{
+    m_grid.SetCells(tool(m_grid.Cells(), ReadWindow()));
+}
+
+void TForm1::GridUndo()
+{
+    m_history.Undo();
+}
+
+void TForm1::GridRedo()
+{
+    m_history.Redo();
+}
+
+void TForm1::GridCopy()
+{
+    QGuiApplication::clipboard()->setText(
+        FromUtf8(glyph::CopiedCharacter(m_grid.Cells(), ReadWindow(), ReadOutputSettings())));
+}
+
+void TForm1::GridCut()
+{
+    GridCopy();
+    ApplyGridTool(glyph::ClearInside);
+}
+
+void TForm1::GridPaste()
+{
+    const glyph::PastedCharacter pasted = glyph::ReadPastedCharacter(
+        QGuiApplication::clipboard()->text().toStdString(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
+    if (pasted.kind == glyph::PastedCharacter::Kind::None) {
+        ShowMessage(this, "A vágólapon nincs beilleszthető karakter.");
+        return;
+    }
+    m_grid.SetCells(pasted.cells);
 }

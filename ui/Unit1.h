@@ -2,6 +2,9 @@
 
 #include "CellView.h"
 #include "DotGrid.h"
+#include "GridActions.h"
+#include "GridHistory.h"
+#include "GridTransforms.h"
 #include "GridWindow.h"
 #include "MemoOutputLines.h"
 #include "OutputSettings.h"
@@ -63,6 +66,8 @@ public:
     const glyph::OutputLines& Output() const { return *m_output; }
     // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
     const CellView& Cells() const { return *m_cellView; }
+    // The tools of the grid, in its context menu and on their keys.
+    const GridActions& Tools() const { return *m_tools; }
 
 public slots:
     void FormShow();
@@ -73,6 +78,14 @@ public slots:
     void Button4Click();
     void GroupBox5DblClick();
     void JvLED1Click(int cellIndex);
+    // A lamp crossed by a stroke takes the state the stroke's first lamp took.
+    void JvLED1Paint(int cellIndex, bool lit);
+    void GroupBox5ContextMenu(QPoint globalPos);
+    void GridUndo();
+    void GridRedo();
+    void GridCopy();
+    void GridCut();
+    void GridPaste();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,10 +98,16 @@ private:
     glyph::GridWindow ReadWindow() const;
     glyph::OutputSettings ReadOutputSettings() const;
     void ShowWalkResult(const glyph::WalkResult& result);
+    void ConnectGridTools();
+    void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
+    void EnableGridTools();
     void KeepOnScreen(const QSize& frameSize);
 
     glyph::DotGrid m_grid;
+    glyph::GridHistory m_history{m_grid};
+    glyph::Subscription m_historyChanges;
     glyph::RecordWalk m_walk;
     CellView* m_cellView;
+    std::unique_ptr<GridActions> m_tools;
     std::unique_ptr<MemoOutputLines> m_output;
 };

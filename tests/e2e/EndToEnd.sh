@@ -87,8 +87,15 @@ wait_for() {
 }
 
 # click CLIENT_X CLIENT_Y: one left click at a point of the main window.
+# mousemove --sync waits for the pointer to move, which it never does when
+# it stands there already.
 click() {
-    x xdotool mousemove --sync $((WIN_X + $1)) $((WIN_Y + $2)) click 1
+    local to_x=$((WIN_X + $1)) to_y=$((WIN_Y + $2))
+    eval "$(x xdotool getmouselocation --shell)"
+    if [[ $X -ne $to_x || $Y -ne $to_y ]]; then
+        x xdotool mousemove --sync "$to_x" "$to_y"
+    fi
+    x xdotool click 1
     sleep 0.2
 }
 
@@ -286,5 +293,57 @@ expect_lamps "TÖRLÉS darkens all 35 lamps" "${ALL_DARK[@]}"
 press_button KOVETKEZO
 expect_lamps "KÖVETKEZÔ loads the letter A back into the lamps" "${LETTER_A[@]}"
 [[ $(visible_title_windows) -eq 1 ]] || fail "KÖVETKEZÔ loaded the record but also showed a message window"
+
+# --- 5. Drawing from the keyboard, a tool and its undo ----------------------
+
+# The grid is the tab stop after the output box.
+focus_grid() {
+    click_output_box
+    x xdotool key Tab
+    sleep 0.2
+}
+
+click_output_box
+x xdotool key ctrl+a Delete
+press_button TORLES
+expect_lamps "TÖRLÉS darkens the lamps again" "${ALL_DARK[@]}"
+
+focus_grid
+# The cursor stands where the last click put it; the arrows stop at the
+# window's edges, so these bring it to the top left.
+keys=(Up Up Up Up Up Up Left Left Left Left)
+for r in 1 2 3 4 5 6 7; do
+    for c in 1 2 3 4 5; do
+        if [[ ${LETTER_A[r - 1]:c-1:1} == 1 ]]; then keys+=(space); fi
+        keys+=(Right)
+    done
+    keys+=(Left Left Left Left Down)
+done
+x xdotool key --delay 20 "${keys[@]}"
+expect_lamps "the keyboard alone draws the letter A" "${LETTER_A[@]}"
+
+x xdotool key shift+Down
+SHIFTED=(00000 01110 10001 10001 11111 10001 10001)
+expect_lamps "Shift+Down moves the letter one dot down" "${SHIFTED[@]}"
+x xdotool key ctrl+z
+expect_lamps "Ctrl+Z in the grid takes the move back" "${LETTER_A[@]}"
+
+press_button KESZ
+copy_output "$WORK/keyboard-A.txt"
+expect_same_bytes "$GOLDEN" "$WORK/keyboard-A.txt" "letter A drawn from the keyboard"
+pass "the letter drawn from the keyboard writes the worked example"
+
+# --- 6. Copy a character, clear, paste ---------------------------------------
+
+focus_grid
+printf '%s' "$MARKER" | x xclip -i -selection clipboard
+x xdotool key ctrl+c
+wait_for 5 clipboard_changed || fail "Ctrl+C in the grid put nothing on the clipboard"
+head -n 1 "$WORK/clip.new" | grep -q '^\.###\.' || fail "the copied character does not start with .###."
+press_button TORLES
+expect_lamps "TÖRLÉS clears the copied letter" "${ALL_DARK[@]}"
+focus_grid
+x xdotool key ctrl+v
+expect_lamps "Ctrl+V in the grid brings the copied letter back" "${LETTER_A[@]}"
 
 echo "PASS: all end-to-end checks passed"

@@ -7,6 +7,19 @@
 #include <QAccessible>
 #include <QLabel>
 
+// Events reach an update handler only while accessibility is active, and
+// only the platform can make it so; Qt's own tests do it this way.
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
+
+namespace {
+
+// The focus notices sent, each with the object it names.
+QList<QObject*> focusNotices;
+
+} // namespace
+
 class AccessibilityTest : public QObject, FormFixture {
     Q_OBJECT
 
@@ -20,6 +33,18 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->type() == QAccessible::Focus)
+                focusNotices.append(event->object());
+        });
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform != nullptr);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
     void init() { Open(); }
     void cleanup() { form.reset(); }
 
@@ -62,6 +87,31 @@ private slots:
         ClickLamp(1, 1);
         QCOMPARE(first->text(QAccessible::Name), QString::fromUtf8("1. sor, 1. oszlop, világít"));
         QVERIFY(first->state().checked);
+    }
+
+    void theGridsCursorIsAnnouncedWithItsNameAndState()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ClickLamp(2, 3);
+        form->Memo1->setFocus();
+        focusNotices.clear();
+        QTest::keyClick(form->Memo1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->GroupBox5);
+        // The lamp is told last, after the box that took the focus.
+        QTRY_COMPARE(focusNotices.last(), Lamp(2, 3));
+        QVERIFY(focusNotices.contains(form->GroupBox5));
+        QVERIFY(focusNotices.indexOf(form->GroupBox5) < focusNotices.indexOf(Lamp(2, 3)));
+        QAccessibleInterface* lamp = Accessible(Lamp(2, 3));
+        QCOMPARE(lamp->text(QAccessible::Name), QString::fromUtf8("2. sor, 3. oszlop, világít"));
+        QVERIFY(lamp->state().focused);
+        QVERIFY(lamp->state().checked);
+
+        QTest::keyClick(form->GroupBox5, Qt::Key_Right);
+        QCOMPARE(focusNotices.last(), Lamp(2, 4));
+        QCOMPARE(Accessible(Lamp(2, 4))->text(QAccessible::Name), QString::fromUtf8("2. sor, 4. oszlop, sötét"));
+        QVERIFY(Accessible(Lamp(2, 4))->state().focused);
+        QVERIFY(!lamp->state().focused);
     }
 
     void defaultActionTogglesTheCell()

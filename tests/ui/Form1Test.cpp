@@ -162,8 +162,9 @@ private slots:
 
     void tabVisitsTheControlsInOrder()
     {
-        const QWidget* expected[] = {form->SpinEdit1, form->SpinEdit2, form->Button1, form->Button2, form->Edit2,
-            form->Edit3, form->Edit4, form->Memo1, form->Edit1, form->Button3, form->Button4, form->SpinEdit1};
+        const QWidget* expected[]
+            = {form->SpinEdit1, form->SpinEdit2, form->Button1, form->Button2, form->Edit2, form->Edit3, form->Edit4,
+                form->Memo1, form->GroupBox5, form->Edit1, form->Button3, form->Button4, form->SpinEdit1};
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         form->SpinEdit1->setFocus();

@@ -1,3 +1,4 @@
+#include "EditBox.h"
 #include "FormFixture.h"
 #include "GroupBox.h"
 
@@ -31,6 +32,8 @@ private slots:
     void lampBodyAndRimStandWhereTheyShould()
     {
         ClickLamp(1, 1);
+        // Without the focus, the grid shows no cursor ring in the margins.
+        form->Edit1->setFocus();
         const QImage box = form->GroupBox5->grab().toImage();
         QCOMPARE(box.devicePixelRatio(), 2.0);
         const QColor background = box.pixelColor(2 * 200, 2 * 200);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DotGrid.h"
+#include "Subscription.h"
+
+#include <cstddef>
+#include <deque>
+
+namespace glyph {
+
+// Undo and redo of the grid's cells. It listens to the grid, so every
+// change of the cells is a step of its own, whatever made it, unless the
+// changes are gathered into one step between BeginStep and EndStep (a
+// stroke of the mouse). A step holds the 144 cells as they were, 18 bytes.
+class GridHistory {
+public:
+    static constexpr std::size_t DefaultLimit = 10'000;
+
+    explicit GridHistory(DotGrid& grid, std::size_t limit = DefaultLimit);
+
+    bool CanUndo() const { return !m_undo.empty(); }
+    bool CanRedo() const { return !m_redo.empty(); }
+    void Undo();
+    void Redo();
+
+    // Steps may nest; the outermost pair makes the step.
+    void BeginStep();
+    void EndStep();
+
+    // Told after every change of what CanUndo and CanRedo answer.
+    [[nodiscard]] Subscription Subscribe(std::function<void()> observer);
+
+private:
+    void Record(const DotGrid::CellSet& changed);
+    // Brings back the cells of the last step to undo, or to redo.
+    void Apply(bool undo);
+
+    DotGrid& m_grid;
+    std::size_t m_limit;
+    std::deque<DotGrid::CellSet> m_undo;
+    std::deque<DotGrid::CellSet> m_redo;
+    int m_openSteps = 0;
+    bool m_stepRecorded = false;
+    bool m_applying = false;
+    ObserverList<> m_observers;
+    Subscription m_gridChanges;
+};
+
+} // namespace glyph
