@@ -2,6 +2,7 @@
 // is judged against: one plain std::string::find pass over the same text.
 
 #include "CodeBlock.h"
+#include "FontBlocks.h"
 #include "LineStore.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
@@ -90,6 +91,44 @@ void LineStoreFindBefore(benchmark::State& state)
     }
 }
 BENCHMARK(LineStoreFindBefore)->Arg(100'000)->Arg(1'000'000);
+
+// Blocks of the letter A, nine lines each, to the given number of lines.
+std::string OutputOfBlocks(int lines)
+{
+    DotGrid grid;
+    grid.SetAllFromBits("0111");
+    const OutputSettings settings{.characterName = std::string(1, 'A')};
+    MemoryOutputLines output;
+    while (output.Count() < lines)
+        WriteCodeBlock(grid, 5, 7, settings, output);
+    return output.Text();
+}
+
+// Keeping the font's characters current while a key is typed in the middle
+// of the output: the change of one line told to the index.
+void FontIndexAfterAKey(benchmark::State& state)
+{
+    MemoryOutputLines output(OutputOfBlocks(static_cast<int>(state.range(0))));
+    const OutputSettings settings;
+    FontIndex index;
+    index.Rebuild(output, settings);
+    const int middle = output.Count() / 2;
+    const LinesChange key{middle, 1, 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.Update(output, settings, key));
+    state.counters["characters"] = index.Count();
+}
+BENCHMARK(FontIndexAfterAKey)->Arg(100'000);
+
+// The whole index made anew, as a change of the comment sign makes it.
+void FontIndexRebuild(benchmark::State& state)
+{
+    const MemoryOutputLines output(OutputOfBlocks(static_cast<int>(state.range(0))));
+    FontIndex index;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.Rebuild(output, {}));
+}
+BENCHMARK(FontIndexRebuild)->Arg(100'000);
 
 void FindFloor(benchmark::State& state)
 {

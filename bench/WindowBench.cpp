@@ -17,9 +17,11 @@
 // same lines. Figures are medians; nothing is asserted.
 //
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
+//   windowbench overview         the overview alone
 
 #include "CodeBlock.h"
 #include "EditBox.h"
+#include "FontOverview.h"
 #include "FormFont.h"
 #include "LedLamp.h"
 #include "MemoBox.h"
@@ -346,6 +348,65 @@ void TimeScenario(const Scenario& scenario)
     Report(scenario.Name() + " (loading the text took " + std::to_string(static_cast<int>(loaded)) + " ms)", rows);
 }
 
+// The overview over 10,000 characters: opened, and kept current while a key
+// is typed, beside the core's walk over the same text and a bare box's key.
+void TimeOverview()
+{
+    constexpr int characters = 10'000;
+    std::string text;
+    const std::vector<std::string> block
+        = glyph::CodeBlockLines(glyph::DotGrid(), {5, 7}, {.characterName = std::string(1, 'A')});
+    for (int i = 0; i < characters; ++i) {
+        for (const std::string& line : block)
+            text += line + "\n";
+    }
+    const QString qtext = QString::fromStdString(text);
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::exit(1);
+    form.Memo1->setPlainText(qtext);
+    Settle();
+    BareWindow bare(qtext, false);
+
+    const glyph::MemoryOutputLines memory(text);
+    std::vector<double> core;
+    for (int i = 0; i < 15; ++i) {
+        glyph::DotGrid grid;
+        glyph::RecordWalk walk;
+        while (walk.LoadNextRecord(grid, {}, memory).loaded) { }
+        core.push_back(Milliseconds([&] {
+            while (walk.LoadPreviousRecord(grid, {}, memory).loaded) { }
+        }));
+    }
+    std::vector<Row> rows;
+    // A walk of every record, end to top: ten thousand steps.
+    const double walkAll = Median(core);
+    const double opened = Milliseconds([&] {
+        form.ShowOverviewAction->trigger();
+        if (!QTest::qWaitForWindowExposed(form.Overview()))
+            std::exit(1);
+        Settle();
+    });
+    rows.push_back({"open the overview (F2)", opened, walkAll});
+    std::vector<double> typed, typedBare;
+    CaretInTheMiddle(*form.Memo1);
+    CaretInTheMiddle(*bare.box);
+    for (int i = 0; i < 45; ++i) {
+        for (auto [box, times] :
+            {std::pair{static_cast<QPlainTextEdit*>(form.Memo1), &typed}, {bare.box, &typedBare}}) {
+            times->push_back(Milliseconds([&] {
+                QTest::keyClick(box, Qt::Key_1);
+                Settle();
+            }));
+            QTest::keyClick(box, Qt::Key_Backspace);
+            Settle();
+        }
+    }
+    rows.push_back({"one typed character, overview open", Median(typed), Median(typedBare)});
+    Report("the overview over 10,000 characters (floor of the first: the core walking every record)", rows);
+}
+
 // --- memory, each measure in a process of its own -------------------------
 
 long ResidentKiB()
@@ -464,6 +525,11 @@ int main(int argc, char* argv[])
         QApplication application(argc, argv);
         return MeasureMemory(argv[2], std::atoi(argv[3]));
     }
+    if (argc == 2 && std::strcmp(argv[1], "overview") == 0) {
+        QApplication application(argc, argv);
+        TimeOverview();
+        return 0;
+    }
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::max(8, std::atoi(argv[i])));
@@ -479,6 +545,7 @@ int main(int argc, char* argv[])
             TimeScenario({lines, megabytes * MegaByte, true});
         }
     }
+    TimeOverview();
     ReportMemory(sizes);
     return 0;
 }

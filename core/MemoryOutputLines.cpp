@@ -32,9 +32,11 @@ MemoryOutputLines::MemoryOutputLines(std::string text)
 
 void MemoryOutputLines::SetText(std::string text)
 {
+    const int before = Count();
     m_text = std::move(text);
     m_lines.clear();
     IndexFrom(0);
+    NotifyChanged({0, before, Count()});
 }
 
 void MemoryOutputLines::IndexFrom(std::size_t offset)
@@ -89,10 +91,45 @@ void MemoryOutputLines::Append(std::string_view line)
     // of the text; the break put after it leaves that extent as it is.
     if (!m_text.empty() && !IsBreak(m_text.back()))
         m_text += LineBreak;
+    const int before = Count();
     const std::size_t appendedAt = m_text.size();
     m_text += line;
     m_text += LineBreak;
     IndexFrom(appendedAt);
+    NotifyChanged({before, 0, Count() - before});
+}
+
+void MemoryOutputLines::ReplaceLines(int first, int removed, const std::vector<std::string>& lines)
+{
+    const int before = Count();
+    first = std::clamp(first, 0, before);
+    removed = std::clamp(removed, 0, before - first);
+    if (first == before && !m_text.empty() && !IsBreak(m_text.back()))
+        m_text += LineBreak;
+    // From the start of the first line replaced to the start of the line
+    // after the last one, its break included.
+    const auto startOf = [this, before](int line) {
+        return line < before ? m_lines[static_cast<std::size_t>(line)].begin : m_text.size();
+    };
+    std::size_t begin = startOf(first);
+    std::size_t end = startOf(first + removed);
+    // A lone CR before the new lines would make one break with an LF after
+    // them should no line come between; it becomes a CR LF, which it reads
+    // as already.
+    if (begin > 0 && m_text[begin - 1] == '\r') {
+        m_text.insert(begin, 1, '\n');
+        ++begin;
+        ++end;
+    }
+    std::string replacement;
+    for (const std::string& line : lines) {
+        replacement += line;
+        replacement += LineBreak;
+    }
+    m_text.replace(begin, end - begin, replacement);
+    m_lines.resize(static_cast<std::size_t>(first));
+    IndexFrom(begin);
+    NotifyChanged({first, removed, Count() - before + removed});
 }
 
 int MemoryOutputLines::LineAt(std::size_t offset) const

@@ -11,7 +11,7 @@ namespace glyph {
 
 // Output lines over a text held in memory. Reads CR LF, a lone LF and a lone
 // CR each as one line break and writes CR LF. The lines are indexed once, and
-// an append indexes only what it adds, so no operation copies the whole text.
+// an append indexes only what it adds, so no append copies the whole text.
 class MemoryOutputLines final : public OutputLines {
 public:
     MemoryOutputLines() = default;
@@ -24,6 +24,7 @@ public:
     std::string Line(int index) const override;
     std::string_view LineView(int index) const;
     void Append(std::string_view line) override;
+    void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override;
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;

@@ -1,8 +1,14 @@
 #include "OutputLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace glyph {
+
+Subscription OutputLines::SubscribeChanges(std::function<void(const LinesChange&)> observer) const
+{
+    return m_changes.Add(std::move(observer));
+}
 
 void OutputLines::AppendLines(const std::vector<std::string>& lines)
 {

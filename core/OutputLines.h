@@ -1,10 +1,20 @@
 #pragma once
 
+#include "ObserverList.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace glyph {
+
+// What changed in the lines: from first on, removed lines gave way to added
+// ones; the lines before first and after them are as they were.
+struct LinesChange {
+    int first = 0;
+    int removed = 0;
+    int added = 0;
+};
 
 // The lines of the output text, as the writer and the walk see them. A line
 // is the text between two line breaks; a final empty line after the last
@@ -22,6 +32,14 @@ public:
     // Appends the lines in order, as one change where the output can make
     // them one; the fallback appends one at a time.
     virtual void AppendLines(const std::vector<std::string>& lines);
+    // Replaces removed lines from first on with lines, each followed by a
+    // line break, as one change. Indexes outside the lines are pulled in.
+    virtual void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) = 0;
+
+    // Told of every change of the lines, whoever made it; the lines already
+    // read as changed. An output may tell of more lines than changed, never
+    // fewer.
+    [[nodiscard]] Subscription SubscribeChanges(std::function<void(const LinesChange&)> observer) const;
 
     // The nearest line below before / above after that contains needle, or
     // -1. The walk asks through these rather than line by line so that an
@@ -34,6 +52,12 @@ protected:
     OutputLines() = default;
     OutputLines(const OutputLines&) = default;
     OutputLines& operator=(const OutputLines&) = default;
+
+    void NotifyChanged(const LinesChange& change) const { m_changes.Notify(change); }
+
+private:
+    // Watching the lines does not change them.
+    mutable ObserverList<const LinesChange&> m_changes;
 };
 
 } // namespace glyph

@@ -53,6 +53,14 @@ WalkResult RecordWalk::LoadNextRecord(DotGrid& grid, const OutputSettings& setti
     return Load(found, marker, grid, output);
 }
 
+WalkResult RecordWalk::LoadRecordAt(int line, DotGrid& grid, const OutputSettings& settings, const OutputLines& output)
+{
+    const std::string marker = RecordMarker(settings);
+    if (output.Line(line).find(marker) == std::string::npos)
+        return {false, NoRecordMessage};
+    return Load(line, marker, grid, output);
+}
+
 WalkResult RecordWalk::Load(int index, const std::string& marker, DotGrid& grid, const OutputLines& output)
 {
     m_currentRecordLine = index;

@@ -10,6 +10,7 @@ namespace glyph {
 
 inline constexpr std::string_view ReachedStartMessage = "Elejére értél.";
 inline constexpr std::string_view ReachedEndMessage = "Végére értél.";
+inline constexpr std::string_view NoRecordMessage = "Ebben a sorban már nincs karakterrekord.";
 
 // Either a record was loaded, or the message the window is to show.
 struct WalkResult {
@@ -32,6 +33,9 @@ public:
 
     WalkResult LoadPreviousRecord(DotGrid& grid, const OutputSettings& settings, const OutputLines& output);
     WalkResult LoadNextRecord(DotGrid& grid, const OutputSettings& settings, const OutputLines& output);
+    // Loads the record at line, which the walk then goes on from, as if a
+    // step had reached it; a line without a record changes nothing.
+    WalkResult LoadRecordAt(int line, DotGrid& grid, const OutputSettings& settings, const OutputLines& output);
 
 private:
     WalkResult Load(int index, const std::string& marker, DotGrid& grid, const OutputLines& output);

@@ -4,6 +4,7 @@
 
 #include "OutputLines.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,20 @@ public:
             m_text += "\r\n";
         m_text += line;
         m_text += "\r\n";
+        m_split = false;
+    }
+
+    void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override
+    {
+        std::vector<std::string> all = Lines();
+        const auto count = static_cast<int>(all.size());
+        first = std::clamp(first, 0, count);
+        removed = std::clamp(removed, 0, count - first);
+        all.erase(all.begin() + first, all.begin() + first + removed);
+        all.insert(all.begin() + first, lines.begin(), lines.end());
+        m_text.clear();
+        for (const std::string& line : all)
+            m_text += line + "\r\n";
         m_split = false;
     }
 

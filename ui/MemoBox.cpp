@@ -1,6 +1,8 @@
 #include "MemoBox.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -63,6 +65,39 @@ void MemoBox::ChooseWrapping(int position, int charsAdded)
 void MemoBox::ShowEnd()
 {
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void MemoBox::MarkLines(int first, int last)
+{
+    const QTextDocument& text = *document();
+    const QTextBlock firstBlock = text.findBlockByNumber(first);
+    const QTextBlock lastBlock = text.findBlockByNumber(std::max(first, last));
+    if (!firstBlock.isValid() || !lastBlock.isValid())
+        return;
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(firstBlock);
+    mark.cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
+    mark.format.setBackground(QColor(0xFF, 0xF0, 0xA0));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    setExtraSelections({mark});
+    // In view with a few lines above it, unless it is in view already; the
+    // scroll bar counts the lines as laid out, wrapped ones included.
+    QScrollBar& scrollBar = *verticalScrollBar();
+    const int top = firstBlock.firstLineNumber();
+    const int bottom = lastBlock.firstLineNumber() + std::max(1, lastBlock.lineCount());
+    if (top < scrollBar.value() || bottom > scrollBar.value() + scrollBar.pageStep())
+        scrollBar.setValue(top - std::max(0, (scrollBar.pageStep() - (bottom - top)) / 3));
+}
+
+void MemoBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!m_menuActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(m_menuActions);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 QMimeData* MemoBox::createMimeDataFromSelection() const

@@ -18,8 +18,14 @@ public:
 
     // Scrolls to the end of the text, where appended lines go.
     void ShowEnd();
+    // Marks the lines from first to last, scrolled into view, with a
+    // highlight that is no selection: the caret stays, nothing is copied.
+    void MarkLines(int first, int last);
+    // Entries of ours under the box's standard context menu.
+    void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -31,4 +37,5 @@ private:
     // counts itself here while it lives, so a paragraph the document
     // deletes takes its count away with it.
     std::shared_ptr<int> m_longParagraphs = std::make_shared<int>(0);
+    QList<QAction*> m_menuActions;
 };

@@ -51,6 +51,7 @@ void MemoOutputLines::Follow(int position, int charsAdded)
             break;
     }
     m_mirror.Replace(firstNumber, removed, lines);
+    NotifyChanged({firstNumber, removed, added});
 }
 
 void MemoOutputLines::Rebuild()
@@ -73,7 +74,9 @@ void MemoOutputLines::Rebuild()
         text += '\n';
         at = found + paragraphSeparator.size();
     }
+    const int before = m_mirror.Count();
     m_mirror.Assign(text);
+    NotifyChanged({0, before, m_mirror.Count()});
 }
 
 int MemoOutputLines::Count() const
@@ -96,15 +99,32 @@ void MemoOutputLines::Append(std::string_view line)
 
 void MemoOutputLines::AppendLines(const std::vector<std::string>& lines)
 {
+    ReplaceLines(Count(), 0, lines);
+}
+
+void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std::string>& lines)
+{
+    const int count = Count();
+    first = std::clamp(first, 0, count);
+    removed = std::clamp(removed, 0, count - first);
     QString text;
     for (const std::string& line : lines) {
         text += FromUtf8(line);
         text += u'\n';
     }
-    QTextCursor cursor(m_memo.document());
-    cursor.movePosition(QTextCursor::End);
+    // From the start of the first paragraph replaced to the start of the one
+    // after the last, or to the end of the text.
+    QTextDocument& document = *m_memo.document();
+    const auto startOf = [&document](int paragraph) {
+        const QTextBlock block = document.findBlockByNumber(paragraph);
+        return block.isValid() ? block.position() : document.characterCount() - 1;
+    };
+    QTextCursor cursor(&document);
+    cursor.setPosition(startOf(first));
+    cursor.setPosition(startOf(first + removed), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
-    if (!cursor.block().text().isEmpty())
+    // Lines put after a last line that has no break yet need one first.
+    if (first == count && !cursor.block().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(text);
     cursor.endEditBlock();

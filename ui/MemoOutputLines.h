@@ -24,8 +24,9 @@ public:
     int Count() const override;
     std::string Line(int index) const override;
     void Append(std::string_view line) override;
-    // One edit of the document, which one undo takes back whole.
+    // Each one edit of the document, which one undo takes back whole.
     void AppendLines(const std::vector<std::string>& lines) override;
+    void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override;
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;

@@ -3,9 +3,13 @@
 #include "CharacterText.h"
 #include "CodeBlock.h"
 #include "EditBox.h"
+#include "FontBlocks.h"
+#include "FontModel.h"
+#include "FontOverview.h"
 #include "FormFont.h"
 #include "GroupBox.h"
 #include "MemoBox.h"
+#include "RewriteDialog.h"
 #include "SpinField.h"
 #include "Utf8Text.h"
 
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -67,6 +72,7 @@ TForm1::TForm1(QWidget* parent)
     m_tools = std::make_unique<GridActions>(*GroupBox5);
     m_output = std::make_unique<MemoOutputLines>(*Memo1);
     SetTabOrder();
+    BuildOutputActions();
     ConnectHandlers();
     ConnectGridTools();
     KeepOnScreen(size());
@@ -80,7 +86,25 @@ void TForm1::KeepOnScreen(const QSize& frameSize)
         move(topLeft);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The overview's list reads the font model, which goes before the
+    // window's children do.
+    delete m_overview;
+}
+
+void TForm1::BuildOutputActions()
+{
+    ShowOverviewAction = new QAction(QStringLiteral("Karakterek áttekintése"), this);
+    ShowOverviewAction->setShortcut(Qt::Key_F2);
+    UpdateBlockAction = new QAction(QStringLiteral("A betöltött blokk frissítése a rácsból"), this);
+    UpdateBlockAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    RewriteBlocksAction = new QAction(QStringLiteral("Minden blokk átírása…"), this);
+    for (QAction* action : {ShowOverviewAction, UpdateBlockAction, RewriteBlocksAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    addActions({ShowOverviewAction, UpdateBlockAction});
+    Memo1->SetMenuActions({UpdateBlockAction, RewriteBlocksAction, ShowOverviewAction});
+}
 
 QPoint TForm1::PlacedTopLeft(const QRect& available, const QSize& frameSize)
 {
@@ -192,6 +216,11 @@ void TForm1::ConnectHandlers()
     connect(m_cellView, &CellView::StrokeStarted, this, [this] { m_history.BeginStep(); });
     connect(m_cellView, &CellView::StrokeFinished, this, [this] { m_history.EndStep(); });
     connect(m_cellView, &CellView::ContextMenuRequested, this, &TForm1::GroupBox5ContextMenu);
+    connect(ShowOverviewAction, &QAction::triggered, this, &TForm1::ShowOverview);
+    connect(UpdateBlockAction, &QAction::triggered, this, &TForm1::UpdateLoadedBlock);
+    connect(RewriteBlocksAction, &QAction::triggered, this, &TForm1::RewriteAllBlocks);
+    for (EditBox* setting : {Edit2, Edit3, Edit4})
+        connect(setting, &QLineEdit::textChanged, this, &TForm1::OutputSettingsChange);
 }
 
 void TForm1::ConnectGridTools()
@@ -276,8 +305,16 @@ glyph::OutputSettings TForm1::ReadOutputSettings() const
 
 void TForm1::ShowWalkResult(const glyph::WalkResult& result)
 {
-    if (!result.loaded)
+    if (result.loaded)
+        MarkLoadedBlock();
+    else
         ShowMessage(this, result.message);
+}
+
+void TForm1::MarkLoadedBlock()
+{
+    if (const auto character = glyph::ReadCharacter(*m_output, m_walk.CurrentRecordLine(), ReadOutputSettings()))
+        Memo1->MarkLines(character->FirstLine(), character->LastLine());
 }
 
 void TForm1::FormShow()
@@ -325,6 +362,63 @@ void TForm1::JvLED1Click(int cellIndex)
 void TForm1::JvLED1Paint(int cellIndex, bool lit)
 {
     m_grid.SetCell(cellIndex, lit);
+}
+
+void TForm1::ShowOverview()
+{
+    if (m_overview == nullptr) {
+        m_fontModel = std::make_unique<FontModel>(*m_output, ReadOutputSettings());
+        m_overview = new FontOverview(*m_fontModel, this);
+        m_overview->setFont(font());
+        connect(m_overview, &FontOverview::CharacterChosen, this, &TForm1::OverviewChoose);
+    }
+    m_overview->show();
+    m_overview->raise();
+    m_overview->activateWindow();
+}
+
+void TForm1::OverviewChoose(int recordLine)
+{
+    ShowWalkResult(m_walk.LoadRecordAt(recordLine, m_grid, ReadOutputSettings(), *m_output));
+}
+
+void TForm1::OutputSettingsChange()
+{
+    if (m_fontModel)
+        m_fontModel->Rebuild(ReadOutputSettings());
+}
+
+void TForm1::UpdateLoadedBlock()
+{
+    const auto edit
+        = glyph::UpdateBlock(*m_output, m_walk.CurrentRecordLine(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
+    if (!edit) {
+        ShowMessage(this, "A legutóbb betöltött sorban már nincs karakterrekord, így nincs mit frissíteni.");
+        return;
+    }
+    m_output->ReplaceLines(edit->first, edit->removed, edit->lines);
+    MarkLoadedBlock();
+}
+
+void TForm1::RewriteAllBlocks()
+{
+    RewriteDialog dialog(ReadOutputSettings(), this);
+    dialog.setFont(font());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const glyph::OutputSettings rewritten = dialog.Settings();
+    m_output->ReplaceLines(
+        0, m_output->Count(), glyph::RewriteBlocks(*m_output, {.from = ReadOutputSettings(), .to = rewritten}));
+    {
+        // The three texts change as one: the blocks are found again once.
+        const QSignalBlocker commentSign(Edit2);
+        const QSignalBlocker dataLineStart(Edit3);
+        const QSignalBlocker dataLineEnd(Edit4);
+        Edit2->setText(FromUtf8(rewritten.commentSign));
+        Edit3->setText(FromUtf8(rewritten.dataLineStart));
+        Edit4->setText(FromUtf8(rewritten.dataLineEnd));
+    }
+    OutputSettingsChange();
 }
 
 void TForm1::GroupBox5ContextMenu(QPoint globalPos)

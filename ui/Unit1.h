@@ -15,7 +15,10 @@
 #include <memory>
 
 class EditBox;
+class FontModel;
+class FontOverview;
 class GroupBox;
+class QAction;
 class MemoBox;
 class QLabel;
 class QPushButton;
@@ -68,6 +71,16 @@ public:
     const CellView& Cells() const { return *m_cellView; }
     // The tools of the grid, in its context menu and on their keys.
     const GridActions& Tools() const { return *m_tools; }
+    // The window over the output's characters, made when first opened.
+    FontOverview* Overview() const { return m_overview; }
+
+    // F2 anywhere in the window: the overview of the output's characters.
+    QAction* ShowOverviewAction;
+    // Ctrl+Return anywhere in the window, and the output box's menu: the
+    // block of the record line loaded last, written again from the grid.
+    QAction* UpdateBlockAction;
+    // The output box's menu: every block written again with other texts.
+    QAction* RewriteBlocksAction;
 
 public slots:
     void FormShow();
@@ -86,6 +99,11 @@ public slots:
     void GridCopy();
     void GridCut();
     void GridPaste();
+    void ShowOverview();
+    void OverviewChoose(int recordLine);
+    void UpdateLoadedBlock();
+    void RewriteAllBlocks();
+    void OutputSettingsChange();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +119,8 @@ private:
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
     void EnableGridTools();
+    void BuildOutputActions();
+    void MarkLoadedBlock();
     void KeepOnScreen(const QSize& frameSize);
 
     glyph::DotGrid m_grid;
@@ -110,4 +130,6 @@ private:
     CellView* m_cellView;
     std::unique_ptr<GridActions> m_tools;
     std::unique_ptr<MemoOutputLines> m_output;
+    std::unique_ptr<FontModel> m_fontModel;
+    FontOverview* m_overview = nullptr;
 };

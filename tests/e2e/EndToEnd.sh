@@ -52,6 +52,7 @@ cleanup() {
         echo "--- program output ---" >&2
         cat "$WORK/app.log" >&2
     fi
+    [[ -n ${KEEP_WORK:-} ]] && cp -r "$WORK" /tmp/e2e-work
     rm -rf "$WORK"
     exit "$rc"
 }
@@ -345,5 +346,99 @@ expect_lamps "TÖRLÉS clears the copied letter" "${ALL_DARK[@]}"
 focus_grid
 x xdotool key ctrl+v
 expect_lamps "Ctrl+V in the grid brings the copied letter back" "${LETTER_A[@]}"
+
+# --- 7. The output as a font -------------------------------------------------
+
+# write_block NAME: names the grid's character and writes it.
+write_block() {
+    click_name_box
+    x xdotool key ctrl+a
+    x xdotool type --delay 50 "$1"
+    press_button KESZ
+}
+
+click_output_box
+x xdotool key ctrl+a Delete
+press_button TORLES
+printf '.###.\n#...#\n#...#\n#####\n#...#\n#...#\n#...#\n' | x xclip -i -selection clipboard
+focus_grid
+x xdotool key ctrl+v
+expect_lamps "a pasted picture draws the letter A" "${LETTER_A[@]}"
+write_block A
+press_button TORLES
+click_lamp 1 1
+write_block B
+press_button TORLES
+click_lamp 2 2
+write_block C
+
+click_name_box
+x xdotool key F2
+OVERVIEW_TITLE_RE='^Karakterek áttekintése$'
+overview_shown() {
+    OVERVIEW=$(x xdotool search --onlyvisible --name "$OVERVIEW_TITLE_RE" 2>/dev/null | head -n 1) && [[ -n $OVERVIEW ]]
+}
+wait_for 10 overview_shown || fail "F2 showed no overview window"
+pass "F2 shows the overview window"
+
+# The characters' pictures are the only pixels of their grey (64, 64, 64),
+# which runs unbroken along each picture's top edge: the second run along
+# the topmost grey row is the second character.
+picture_centres() {
+    x import -window "$OVERVIEW" "$WORK/overview.png" || return 1
+    x convert "$WORK/overview.png" -fill black +opaque '#404040' -fill white -opaque '#404040' \
+        txt:- | awk -F'[,: ]+' '/#FFFFFF/ { print $1, $2 }' >"$WORK/grey.txt"
+    [[ -s $WORK/grey.txt ]] || return 1
+    local row
+    row=$(sort -n -k2 "$WORK/grey.txt" | head -n 1 | awk '{ print $2 }')
+    awk -v row="$row" '$2 == row { print $1 }' "$WORK/grey.txt" | sort -n |
+        awk 'NR == 1 || $1 > last + 1 { if (NR > 1) print start, last; start = $1 } { last = $1 } END { print start, last }' \
+        | awk -v row="$row" '{ print int(($1 + $2) / 2), row + 12 }' >"$WORK/centres.txt"
+    [[ $(wc -l <"$WORK/centres.txt") -eq 3 ]]
+}
+wait_for 10 picture_centres || fail "the overview does not show three characters: $(cat "$WORK/centres.txt" 2>/dev/null)"
+pass "the overview shows the three characters"
+read -r second_x second_y < <(sed -n 2p "$WORK/centres.txt")
+x xdotool mousemove --window "$OVERVIEW" --sync "$second_x" "$second_y" click --repeat 2 --delay 80 1
+expect_lamps "a double-click in the overview loads the second character" \
+    10000 00000 00000 00000 00000 00000 00000
+
+click_lamp 3 3
+x xdotool key ctrl+Return
+sleep 0.3
+copy_output "$WORK/updated.txt"
+tr -d '\r' <"$WORK/updated.txt" >"$WORK/updated.lf"
+[[ $(wc -l <"$WORK/updated.lf") -eq 27 ]] || fail "after Ctrl+Return the output has $(wc -l <"$WORK/updated.lf") lines, not 27"
+[[ $(sed -n 10p "$WORK/updated.lf") == ';CHAR [B]' ]] || fail "the second block lost its header"
+[[ $(sed -n 14p "$WORK/updated.lf") == "RETLW B'00100'" ]] || fail "the second block does not show the new dot: $(sed -n 14p "$WORK/updated.lf")"
+[[ $(sed -n 21p "$WORK/updated.lf") == "RETLW B'00000'" ]] || fail "the third block changed"
+pass "Ctrl+Return rewrites the loaded block in place, and only it"
+
+# Every block rewritten for C, from the output box's context menu: its last
+# entry but one.
+click $((224 + 8 + 156)) $((16 + 200))
+x xdotool click 3
+sleep 0.5
+# With no entry chosen yet, Up goes to the last one.
+x xdotool key Up Up Return
+REWRITE_TITLE_RE='^Minden blokk átírása$'
+rewrite_shown() { x xdotool search --onlyvisible --name "$REWRITE_TITLE_RE" >/dev/null 2>&1; }
+wait_for 10 rewrite_shown || fail "the context menu showed no rewrite dialog"
+x xdotool key ctrl+a
+x xdotool type --delay 50 '//'
+x xdotool key Tab ctrl+a
+x xdotool type --delay 50 '0b'
+x xdotool key Tab ctrl+a
+x xdotool type --delay 50 ','
+x xdotool key Return
+sleep 0.5
+copy_output "$WORK/c.txt"
+{
+    printf '//CHAR [A]\r\n//EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\n'
+    for row in "${LETTER_A[@]}"; do printf '0b%s,\r\n' "$row"; done
+} >"$WORK/c-expected.txt"
+head -c "$(stat -c %s "$WORK/c-expected.txt")" "$WORK/c.txt" >"$WORK/c-head.txt"
+expect_same_bytes "$WORK/c-expected.txt" "$WORK/c-head.txt" "the letter A rewritten for C"
+pass "every block is rewritten for C"
 
 echo "PASS: all end-to-end checks passed"

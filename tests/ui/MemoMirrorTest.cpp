@@ -121,6 +121,10 @@ private slots:
                 break;
             }
             case 5:
+                what = "a block rewritten";
+                lines.ReplaceLines(Pick(0, lines.Count()), Pick(0, 10),
+                    std::vector<std::string>(static_cast<std::size_t>(Pick(0, 9)), "RETLW B'0101'"));
+                break;
             case 6:
                 what = "KÉSZ";
                 grid.ToggleCell(Pick(1, 144));

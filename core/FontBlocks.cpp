@@ -1,0 +1,241 @@
+#include "FontBlocks.h"
+
+#include "CodeBlock.h"
+#include "GridTransforms.h"
+#include "RecordWalk.h"
+
+#include <algorithm>
+
+namespace glyph {
+namespace {
+
+constexpr std::size_t CodeLength = DotGrid::GroupCount;
+// Beyond this many lines a change is searched in bulk rather than line by
+// line, which would copy every line it reads.
+constexpr int LineByLineUpTo = 1000;
+
+bool IsCode(std::string_view code)
+{
+    return code.size() == CodeLength
+        && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
+}
+
+// The bits of a data line written with the data line texts, or nothing.
+std::optional<std::string_view> DataBits(std::string_view line, const OutputSettings& settings)
+{
+    const std::size_t frame = settings.dataLineStart.size() + settings.dataLineEnd.size();
+    if (line.size() <= frame || !line.starts_with(settings.dataLineStart) || !line.ends_with(settings.dataLineEnd))
+        return std::nullopt;
+    const std::string_view bits = line.substr(settings.dataLineStart.size(), line.size() - frame);
+    if (bits.find_first_not_of("01") != std::string_view::npos)
+        return std::nullopt;
+    return bits;
+}
+
+std::vector<std::string> DataLines(const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings)
+{
+    DotGrid grid;
+    grid.SetCells(cells);
+    std::vector<std::string> lines;
+    for (int r = 1; r <= window.Rows(); ++r)
+        lines.push_back(settings.dataLineStart + grid.RowBits(r, window) + settings.dataLineEnd);
+    return lines;
+}
+
+// The record lines from begin to end, inclusive, in order.
+std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker, int begin, int end)
+{
+    std::vector<int> records;
+    begin = std::max(begin, 0);
+    end = std::min(end, output.Count() - 1);
+    if (end - begin < LineByLineUpTo) {
+        for (int line = begin; line <= end; ++line) {
+            if (output.Line(line).find(marker) != std::string::npos)
+                records.push_back(line);
+        }
+        return records;
+    }
+    for (int line = output.FindAfter(marker, begin - 1); line >= 0 && line <= end;
+         line = output.FindAfter(marker, line))
+        records.push_back(line);
+    return records;
+}
+
+} // namespace
+
+std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings)
+{
+    const std::string record = output.Line(line);
+    const std::string marker = RecordMarker(settings);
+    const std::size_t markerAt = record.find(marker);
+    if (markerAt == std::string::npos)
+        return std::nullopt;
+    FontCharacter character;
+    character.recordLine = line;
+    DotGrid grid;
+    DecodeRecord(record, marker, grid);
+    character.cells = grid.Cells();
+    character.malformed = !IsCode(std::string_view(record).substr(markerAt + marker.size(), CodeLength));
+
+    const std::string prefix = settings.commentSign + "CHAR [";
+    const std::string header = line > 0 ? output.Line(line - 1) : std::string();
+    if (header.size() > prefix.size() && header.starts_with(prefix) && header.ends_with(']')) {
+        character.hasHeader = true;
+        character.name = header.substr(prefix.size(), header.size() - prefix.size() - 1);
+    }
+
+    for (int r = 1; r <= GridSide; ++r) {
+        if (line + r >= output.Count())
+            break;
+        // A record line ends the data lines, whatever else it looks like.
+        const std::string data = output.Line(line + r);
+        const auto bits = data.find(marker) == std::string::npos ? DataBits(data, settings) : std::nullopt;
+        if (!bits)
+            break;
+        if (r == 1)
+            character.width = static_cast<int>(bits->size());
+        character.height = r;
+        character.disagrees = character.disagrees || static_cast<int>(bits->size()) != character.width
+            || bits->size() > static_cast<std::size_t>(GridSide) || *bits != grid.RowBits(r, character.width);
+    }
+    if (character.height > 0)
+        character.hiddenDots = ClearInside(character.cells, {character.width, character.height}).any();
+    return character;
+}
+
+FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSettings& settings)
+{
+    Change change{0, Count(), 0, {}};
+    m_characters.clear();
+    m_names.clear();
+    const std::string marker = RecordMarker(settings);
+    for (const int line : RecordsIn(output, marker, 0, output.Count() - 1)) {
+        m_characters.push_back(*ReadCharacter(output, line, settings));
+        CountName(m_characters.back(), 1);
+    }
+    change.added = Count();
+    TakeChangedNames(change);
+    return change;
+}
+
+FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSettings& settings, const LinesChange& lines)
+{
+    // A block reaches from the header above its record to the line after
+    // its last data line, which ends the data lines: the records from 13
+    // lines above the change to the line after it may have another block
+    // now. The lines after the change only move.
+    const int from = lines.first - GridSide - 1;
+    const int to = lines.first + lines.removed;
+    const auto byLine = [](const FontCharacter& character, int line) { return character.recordLine < line; };
+    const auto begin = std::lower_bound(m_characters.begin(), m_characters.end(), from, byLine);
+    const auto end = std::lower_bound(begin, m_characters.end(), to + 1, byLine);
+    Change change;
+    for (auto it = begin; it != end; ++it)
+        CountName(*it, -1);
+    const int delta = lines.added - lines.removed;
+    if (delta != 0) {
+        for (auto it = end; it != m_characters.end(); ++it)
+            it->recordLine += delta;
+    }
+
+    std::vector<FontCharacter> found;
+    for (const int line : RecordsIn(output, RecordMarker(settings), from, to + delta)) {
+        found.push_back(*ReadCharacter(output, line, settings));
+        CountName(found.back(), 1);
+    }
+    change.first = static_cast<int>(begin - m_characters.begin());
+    change.removed = static_cast<int>(end - begin);
+    change.added = static_cast<int>(found.size());
+    // A key typed changes a line or two and leaves as many characters as
+    // it found: they are taken over where they stand, without moving the
+    // thousands after them.
+    if (change.added == change.removed) {
+        std::move(found.begin(), found.end(), begin);
+    } else {
+        const auto at = m_characters.erase(begin, end);
+        m_characters.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
+    TakeChangedNames(change);
+    return change;
+}
+
+void FontIndex::CountName(const FontCharacter& character, int by)
+{
+    // Blocks written without a name are many, and not one name used twice.
+    if (!character.hasHeader || character.name.empty())
+        return;
+    if ((m_names[character.name] += by) == 0)
+        m_names.erase(character.name);
+    m_changedNames[character.name] += by;
+}
+
+void FontIndex::TakeChangedNames(Change& change)
+{
+    // Other characters of a name change only where the name turns from
+    // once to many or back; a name taken away and put back, as a key typed
+    // in a block does, changes none.
+    for (const auto& [name, by] : m_changedNames) {
+        const auto now = m_names.find(name);
+        const int count = now == m_names.end() ? 0 : now->second;
+        if ((count > 1) != (count - by > 1))
+            change.names.push_back(name);
+    }
+    m_changedNames.clear();
+}
+
+bool FontIndex::NameRepeated(int index) const
+{
+    const FontCharacter& character = At(index);
+    const auto found = m_names.find(character.name);
+    return character.hasHeader && found != m_names.end() && found->second > 1;
+}
+
+int FontIndex::Find(const std::string& name) const
+{
+    const auto found = std::find_if(m_characters.begin(), m_characters.end(),
+        [&name](const FontCharacter& character) { return character.hasHeader && character.name == name; });
+    return found == m_characters.end() ? -1 : static_cast<int>(found - m_characters.begin());
+}
+
+std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
+    GridWindow window, const OutputSettings& settings)
+{
+    const auto character = ReadCharacter(output, recordLine, settings);
+    if (!character)
+        return std::nullopt;
+    BlockEdit edit{recordLine, 1 + character->height, {RecordLine(cells, settings)}};
+    for (std::string& line : DataLines(cells, window, settings))
+        edit.lines.push_back(std::move(line));
+    return edit;
+}
+
+std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change)
+{
+    const OutputSettings& from = change.from;
+    const OutputSettings& to = change.to;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(output.Count()));
+    int next = 0;
+    const auto copyUpTo = [&](int end) {
+        for (; next < end; ++next)
+            lines.push_back(output.Line(next));
+    };
+    for (const int record : RecordsIn(output, RecordMarker(from), 0, output.Count() - 1)) {
+        const FontCharacter character = *ReadCharacter(output, record, from);
+        // A header that is the last line of the block before belongs to it.
+        const bool header = character.hasHeader && character.FirstLine() >= next;
+        copyUpTo(header ? character.FirstLine() : record);
+        OutputSettings named = to;
+        named.characterName = character.name;
+        if (header)
+            lines.push_back(HeaderLine(named));
+        lines.push_back(RecordLine(character.cells, to));
+        for (std::string& line : DataLines(character.cells, {character.width, character.height}, to))
+            lines.push_back(std::move(line));
+        next = character.LastLine() + 1;
+    }
+    copyUpTo(output.Count());
+    return lines;
+}
+
+} // namespace glyph

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "DotGrid.h"
+#include "GridWindow.h"
+#include "OutputLines.h"
+#include "OutputSettings.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace glyph {
+
+// The output seen as a font: every record line is a character, with the
+// lines around it that the writer puts there when they are still there.
+
+// One character of the output. Its block is the header line directly above
+// the record line, when that line is the comment sign + "CHAR [" … "]", and
+// the data lines directly below it written with the data line texts, at
+// most 12.
+struct FontCharacter {
+    int recordLine = 0;
+    DotGrid::CellSet cells;
+    bool hasHeader = false;
+    std::string name;
+    // The block's size as its data lines tell it: width is the bits of the
+    // first data line, height the number of data lines.
+    int width = 0;
+    int height = 0;
+
+    // The record's code is not 36 letters "A" … "P".
+    bool malformed = false;
+    // A data line says other than the record (a hand edit), or the data
+    // lines have different widths.
+    bool disagrees = false;
+    // Lit dots outside the block's size, which no data line shows.
+    bool hiddenDots = false;
+
+    int FirstLine() const { return hasHeader ? recordLine - 1 : recordLine; }
+    int LastLine() const { return recordLine + height; }
+
+    friend bool operator==(const FontCharacter&, const FontCharacter&) = default;
+};
+
+// The character whose record line is line, read with settings; nothing when
+// the line holds no record marker.
+std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings);
+
+// All characters of the output in output order, kept current from each
+// change of the lines at the cost of the lines around the change.
+class FontIndex {
+public:
+    // Which characters changed: from first on, removed ones gave way to
+    // added ones. Characters outside may have moved to other lines.
+    struct Change {
+        int first = 0;
+        int removed = 0;
+        int added = 0;
+        // Names that have become, or are no longer, names used twice: their
+        // other characters' checks have changed too.
+        std::vector<std::string> names;
+    };
+
+    Change Rebuild(const OutputLines& output, const OutputSettings& settings);
+    // After a change of the lines; settings must be those of the last
+    // Rebuild.
+    Change Update(const OutputLines& output, const OutputSettings& settings, const LinesChange& lines);
+
+    int Count() const { return static_cast<int>(m_characters.size()); }
+    const FontCharacter& At(int index) const { return m_characters[static_cast<std::size_t>(index)]; }
+    const std::vector<FontCharacter>& Characters() const { return m_characters; }
+    // Another character of the output has the same name.
+    bool NameRepeated(int index) const;
+    // The first character with this name, or -1.
+    int Find(const std::string& name) const;
+
+private:
+    void CountName(const FontCharacter& character, int by);
+    void TakeChangedNames(Change& change);
+
+    std::vector<FontCharacter> m_characters;
+    std::map<std::string, int> m_names;
+    // The net change of each name's count during one update.
+    std::map<std::string, int> m_changedNames;
+};
+
+// What rewriting a block makes of the lines: from first on, removed lines
+// give way to lines.
+struct BlockEdit {
+    int first = 0;
+    int removed = 0;
+    std::vector<std::string> lines;
+};
+
+// The block whose record line is recordLine written again from cells with
+// window and settings: its record line and data lines, the header kept as
+// it stands. Nothing when that line holds no record any more.
+std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
+    GridWindow window, const OutputSettings& settings);
+
+// The texts blocks were written with, and those to write them with.
+struct SettingsChange {
+    OutputSettings from;
+    OutputSettings to;
+};
+
+// Every line of the output, each block written again from its record with
+// the texts of change.to, keeping its name and size; the blocks are found
+// with the texts of change.from, and the lines of no block stay as they are.
+std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change);
+
+} // namespace glyph

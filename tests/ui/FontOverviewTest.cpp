@@ -1,0 +1,216 @@
+#include "FontOverview.h"
+#include "EditBox.h"
+#include "FontModel.h"
+#include "FormFixture.h"
+#include "MemoBox.h"
+#include "RewriteDialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QListView>
+#include <QScrollBar>
+#include <QTextBlock>
+
+// The output as a font: the overview window, the walk that shows where it
+// is, a block updated in place, every block rewritten.
+class FontOverviewTest : public QObject, FormFixture {
+    Q_OBJECT
+
+private:
+    QStringList OutputLines() const
+    {
+        QString text = form->Memo1->toPlainText();
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+
+    // Three blocks, A B C, each with a dot of its own: (1, 1), (1, 2), (1, 3).
+    void WriteThree() const
+    {
+        for (int c = 1; c <= 3; ++c) {
+            form->Button2->click();
+            ClickLamp(1, c);
+            form->Edit1->setText(QString(QChar(u'A' + c - 1)));
+            form->Button1->click();
+        }
+        form->Button2->click();
+    }
+
+    QListView* List() const { return form->Overview()->Characters; }
+    QModelIndex Row(int row) const { return List()->model()->index(row, 0); }
+
+    void OpenOverview() const
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QVERIFY(form->Overview() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(form->Overview()));
+    }
+
+    void DoubleClickRow(int row) const
+    {
+        // The list lays its items out when it next gets round to it.
+        List()->doItemsLayout();
+        const QRect item = List()->visualRect(Row(row));
+        QVERIFY(item.isValid());
+        // A double-click as a user makes it: a click, then the second press.
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, item.center());
+        QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, item.center());
+    }
+
+    // The lines the output box marks, first and last, or (-1, -1).
+    std::pair<int, int> Marked() const
+    {
+        const QList<QTextEdit::ExtraSelection> marks = form->Memo1->extraSelections();
+        if (marks.size() != 1)
+            return {-1, -1};
+        const QTextCursor& mark = marks.front().cursor;
+        return {form->Memo1->document()->findBlock(mark.selectionStart()).blockNumber(),
+            form->Memo1->document()->findBlock(mark.selectionEnd()).blockNumber()};
+    }
+
+private slots:
+    void init() { Open(); }
+    void cleanup() { form.reset(); }
+
+    void theOverviewFollowsTheOutput()
+    {
+        WriteThree();
+        OpenOverview();
+        QCOMPARE(List()->model()->rowCount(), 3);
+        QCOMPARE(Row(1).data().toString(), "B");
+        // Typed by hand: a record line, then a name used twice.
+        QTextCursor end(form->Memo1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(";CHAR [B]\n;EC:" + QString(36, u'P') + "\n");
+        QCOMPARE(List()->model()->rowCount(), 4);
+        QVERIFY(Row(1).data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("több karakternél")));
+        QVERIFY(!Row(0).data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("több karakternél")));
+        // A hand edit of a data line is told on its character.
+        QTextCursor data(form->Memo1->document()->findBlockByNumber(2));
+        data.movePosition(QTextCursor::EndOfBlock);
+        data.movePosition(QTextCursor::PreviousCharacter);
+        data.insertText("1");
+        QVERIFY(Row(0).data(Qt::ToolTipRole).toString().contains(QString::fromUtf8("eltérnek")));
+        form->Memo1->clear();
+        QCOMPARE(List()->model()->rowCount(), 0);
+        // Another comment sign finds other records.
+        form->Memo1->setPlainText("#EC:" + QString(36, u'A') + "\n");
+        QCOMPARE(List()->model()->rowCount(), 0);
+        form->Edit2->setText("#");
+        QCOMPARE(List()->model()->rowCount(), 1);
+    }
+
+    void choosingACharacterLoadsItAndTheWalkGoesOnFromThere()
+    {
+        WriteThree();
+        OpenOverview();
+        DoubleClickRow(1);
+        QVERIFY(form->Grid().Cell(1, 2));
+        QCOMPARE(form->Walk().CurrentRecordLine(), 10);
+        QCOMPARE(Marked(), std::make_pair(9, 17));
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QVERIFY(form->Grid().Cell(1, 3));
+        QCOMPARE(Marked(), std::make_pair(18, 26));
+        // Enter chooses too.
+        List()->setCurrentIndex(Row(0));
+        QTest::keyClick(List(), Qt::Key_Return);
+        QVERIFY(form->Grid().Cell(1, 1));
+        QCOMPARE(form->Walk().CurrentRecordLine(), 1);
+    }
+
+    void theWalkScrollsToWhatItLoadsAndMarksIt()
+    {
+        QString text;
+        for (int line = 0; line < 300; ++line)
+            text += QStringLiteral("; line %1\n").arg(line);
+        text += ";CHAR [far]\n;EC:" + QString(36, u'P') + "\nRETLW B'11111'\n";
+        form->Memo1->setPlainText(text);
+        form->Memo1->verticalScrollBar()->setValue(0);
+        const int caret = form->Memo1->textCursor().position();
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QCOMPARE(form->Walk().CurrentRecordLine(), 301);
+        QCOMPARE(Marked(), std::make_pair(300, 302));
+        QCOMPARE(form->Memo1->textCursor().position(), caret);
+        QVERIFY(!form->Memo1->textCursor().hasSelection());
+        const QTextBlock record = form->Memo1->document()->findBlockByNumber(301);
+        QVERIFY(form->Memo1->viewport()->rect().contains(form->Memo1->cursorRect(QTextCursor(record)).center()));
+        // The mark is no selection: copying all copies the text alone.
+        form->Memo1->selectAll();
+        form->Memo1->copy();
+        QVERIFY(QApplication::clipboard()->text().startsWith("; line 0\r\n"));
+    }
+
+    void aBlockIsUpdatedInPlace()
+    {
+        WriteThree();
+        OpenOverview();
+        DoubleClickRow(1);
+        // Back in the main window, with the caret in the output box.
+        form->Overview()->close();
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        ClickLamp(7, 5);
+        form->Memo1->setFocus();
+        QTest::keyClick(form->Memo1, Qt::Key_Return, Qt::ControlModifier);
+        const QStringList lines = OutputLines();
+        QCOMPARE(lines.size(), 27);
+        QCOMPARE(lines[9], ";CHAR [B]");
+        QCOMPARE(lines[17], "RETLW B'00001'");
+        QCOMPARE(lines[7], "RETLW B'00000'");
+        QCOMPARE(lines[25], "RETLW B'00000'");
+        QCOMPARE(List()->model()->rowCount(), 3);
+        // One undo in the output box takes it back.
+        form->Memo1->undo();
+        QCOMPARE(OutputLines()[17], "RETLW B'00000'");
+
+        // Where the record has gone, nothing changes and a message says why.
+        form->Memo1->setPlainText("nothing here");
+        QString message;
+        QTimer::singleShot(0, [&message] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        form->UpdateBlockAction->trigger();
+        QVERIFY(message.contains(QString::fromUtf8("nincs karakterrekord")));
+        QCOMPARE(OutputLines(), QStringList({"nothing here"}));
+    }
+
+    void everyBlockIsRewrittenForC()
+    {
+        ClickLamp(1, 1);
+        form->Edit1->setText("A");
+        form->Button1->click();
+        QTextCursor end(form->Memo1->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("; the end\n");
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<RewriteDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->CommentSign->text(), ";");
+            dialog->CommentSign->setText("//");
+            dialog->DataLineStart->setText("0b");
+            dialog->DataLineEnd->setText(",");
+            dialog->accept();
+        });
+        form->RewriteBlocksAction->trigger();
+        QCOMPARE(OutputLines(),
+            QStringList({"//CHAR [A]", "//EC:I" + QString(35, u'A'), "0b10000,", "0b00000,", "0b00000,", "0b00000,",
+                "0b00000,", "0b00000,", "0b00000,", "; the end"}));
+        QCOMPARE(form->Edit2->text(), "//");
+        QCOMPARE(form->Edit3->text(), "0b");
+        QCOMPARE(form->Edit4->text(), ",");
+        form->Button2->click();
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QVERIFY(form->Grid().Cell(1, 1));
+        form->Memo1->undo();
+        QCOMPARE(OutputLines().first(), ";CHAR [A]");
+    }
+};
+
+QTEST_MAIN(FontOverviewTest)
+#include "FontOverviewTest.moc"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FontBlocks.h"
+#include "OutputLines.h"
+#include "OutputSettings.h"
+#include "Subscription.h"
+
+#include <QAbstractListModel>
+
+// The characters of the output, one row each in output order, kept current
+// from every change of the output lines. The blocks are found with the
+// settings of the last Rebuild, which the window calls when they change.
+class FontModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    FontModel(const glyph::OutputLines& output, const glyph::OutputSettings& settings, QObject* parent = nullptr);
+
+    void Rebuild(const glyph::OutputSettings& settings);
+    const glyph::FontIndex& Index() const { return m_index; }
+    // Why a character fails its checks, in Hungarian; empty when it passes.
+    QString Problems(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    void Follow(const glyph::LinesChange& change);
+    void Tell(const glyph::FontIndex::Change& change);
+
+    const glyph::OutputLines& m_output;
+    glyph::OutputSettings m_settings;
+    glyph::FontIndex m_index;
+    // The rows the views know of, which catch up with the index's count
+    // through the row signals.
+    int m_rows = 0;
+    glyph::Subscription m_outputChanges;
+};
