@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QValidator>
 
 // What counts as a line break, for each place a text can go.
 //
@@ -35,5 +36,15 @@ inline bool StartsParagraph(QChar ch)
 // The text up to its first line end, without frame edges: what a one-line
 // field keeps of a text put into it.
 QString FirstLine(const QString& text);
+
+// Keeps a one-line field free of breaks. The field held no break before,
+// so a break stands in what was just put in, which ends at the caret: that
+// text is cut at its first break, and what stood after the caret stays.
+// Frame edges are dropped wherever they stand.
+class FirstLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
 
 } // namespace LineBreaks

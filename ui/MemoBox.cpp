@@ -102,6 +102,11 @@ void MemoBox::contextMenuEvent(QContextMenuEvent* event)
 
 QMimeData* MemoBox::createMimeDataFromSelection() const
 {
+    // The whole text handed out: nothing is lost when the window closes
+    // until it changes again.
+    const QTextCursor selection = textCursor();
+    if (selection.selectionStart() == 0 && selection.selectionEnd() >= document()->characterCount() - 1)
+        document()->setModified(false);
     auto* data = new QMimeData;
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));

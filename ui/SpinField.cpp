@@ -1,5 +1,10 @@
 #include "SpinField.h"
 
+#include "LineBreaks.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -37,29 +42,95 @@ std::optional<int> WholeNumber(const QString& text)
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+class SpinFieldAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinFieldAccessible(SpinField* field)
+        : QAccessibleWidget(field, QAccessible::SpinBox)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? Field()->text() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        return state;
+    }
+
+    QVariant currentValue() const override { return Field()->Value(); }
+    void setCurrentValue(const QVariant& value) override { Field()->setText(QString::number(value.toInt())); }
+    QVariant maximumValue() const override { return Field()->Maximum(); }
+    QVariant minimumValue() const override { return Field()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SpinField* Field() const { return static_cast<SpinField*>(widget()); }
+};
+
+QAccessibleInterface* SpinFieldAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(SpinField::staticMetaObject.className()) && object->isWidgetType())
+        return new SpinFieldAccessible(static_cast<SpinField*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 SpinField::SpinField(Limits limits, int value, QWidget* parent)
     : QLineEdit(QString::number(value), parent)
     , m_minimum(limits.minimum)
     , m_maximum(limits.maximum)
-    , m_up(MakeArrow(Qt::UpArrow, 1))
-    , m_down(MakeArrow(Qt::DownArrow, -1))
+    , m_up(MakeArrow(Qt::UpArrow, 1, QStringLiteral("Növelés")))
+    , m_down(MakeArrow(Qt::DownArrow, -1, QStringLiteral("Csökkentés")))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(SpinFieldAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setTextMargins(0, 0, ArrowWidth, 0);
+    setValidator(new LineBreaks::FirstLineValidator(this));
     connect(this, &QLineEdit::textChanged, this, &SpinField::Change);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent valueChange(this, Value());
+            QAccessible::updateAccessibility(&valueChange);
+        }
+    });
+    // A coarse timer may come up to 5 % early; the delay is a promise.
+    m_repeat.setTimerType(Qt::PreciseTimer);
+    connect(&m_repeat, &QTimer::timeout, this, [this] {
+        m_repeat.setInterval(RepeatIntervalMs);
+        StepBy(m_repeatSteps);
+    });
 }
 
-QToolButton* SpinField::MakeArrow(Qt::ArrowType arrow, int steps)
+QToolButton* SpinField::MakeArrow(Qt::ArrowType arrow, int steps, const QString& name)
 {
     auto* button = new QToolButton(this);
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::ArrowCursor);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(RepeatDelayMs);
-    button->setAutoRepeatInterval(RepeatIntervalMs);
-    connect(button, &QToolButton::clicked, this, [this, steps] { StepBy(steps); });
+    button->setAccessibleName(name);
+    // The step comes with the press, as a key's does; holding repeats it,
+    // and letting go adds nothing.
+    connect(button, &QToolButton::pressed, this, [this, steps] {
+        StepBy(steps);
+        m_repeatSteps = steps;
+        m_repeat.start(RepeatDelayMs);
+    });
+    connect(button, &QToolButton::released, &m_repeat, &QTimer::stop);
     return button;
 }
 
@@ -125,7 +196,9 @@ void SpinField::focusOutEvent(QFocusEvent* event)
     // Only a focus that moves on leaves the field; another window or a
     // menu coming up does not.
     const bool leaves = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    if (const auto number = WholeNumber(text()); leaves && number)
+    // Only a number outside the bounds is replaced: "+8" and "08" stay as
+    // they were typed, and no change is told.
+    if (const auto number = WholeNumber(text()); leaves && number && (*number < m_minimum || *number > m_maximum))
         ReplaceText(QString::number(std::clamp(*number, m_minimum, m_maximum)));
     QLineEdit::focusOutEvent(event);
 }

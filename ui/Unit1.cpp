@@ -13,8 +13,11 @@
 #include "SpinField.h"
 #include "Utf8Text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -52,7 +56,26 @@ GroupBox* MakeGroupBox(const char* title, QWidget* parent)
 void ShowMessage(QWidget* parent, std::string_view text)
 {
     QMessageBox box(QMessageBox::NoIcon, parent->windowTitle(), FromUtf8(text), QMessageBox::Ok, parent);
+    // A window of its own takes neither the font nor the style's icons from
+    // the window it belongs to.
+    box.setFont(parent->font());
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
+}
+
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {
+    }
+};
+
+QAccessibleInterface* FormAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) && object->isWidgetType())
+        return new FormAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -62,6 +85,12 @@ TForm1::TForm1(QWidget* parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    static const bool factoryInstalled = [] {
+        // A frame named with its caption, not a filler, to a screen reader.
+        QAccessible::installFactory(FormAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kestrano - Morvale (H) v0.7"));
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -75,6 +104,7 @@ TForm1::TForm1(QWidget* parent)
     BuildOutputActions();
     ConnectHandlers();
     ConnectGridTools();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TForm1::SessionEnding, Qt::DirectConnection);
     KeepOnScreen(size());
 }
 
@@ -276,6 +306,59 @@ void TForm1::showEvent(QShowEvent* event)
     // Only now may a window manager have framed the window; the frame must
     // fit on the screen too.
     QTimer::singleShot(0, this, [this] { KeepOnScreen(frameGeometry().size()); });
+}
+
+bool TForm1::WorkWouldBeLost() const
+{
+    // The output is the user's only copy of the font. A copy of its whole
+    // text marks the document unmodified; an undo back to that state does
+    // too.
+    const QTextDocument& output = *Memo1->document();
+    return output.isModified() && !output.isEmpty() && output.revision() != m_closeAgreedAt;
+}
+
+bool TForm1::AgreeToLoseWork()
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+        QStringLiteral("A generált kód a legutóbbi teljes másolás óta megváltozott, és bezáráskor elvész. "
+                       "Bezárja a programot?"),
+        QMessageBox::NoButton, this);
+    box.setFont(font());
+    QPushButton* close = box.addButton(QStringLiteral("Bezárás, a kód elvetése"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
+    for (QPushButton* button : {close, stay})
+        button->setIcon(QIcon());
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() != close)
+        return false;
+    m_closeAgreedAt = Memo1->document()->revision();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (WorkWouldBeLost() && !AgreeToLoseWork()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::SessionEnding(QSessionManager& manager)
+{
+    if (!WorkWouldBeLost())
+        return;
+    // Without leave to ask, the session ends as the desktop wants; the
+    // clipboard manager, if any, keeps what was last copied.
+    if (!manager.allowsInteraction())
+        return;
+    if (!AgreeToLoseWork()) {
+        manager.cancel();
+        return;
+    }
+    manager.release();
 }
 
 void TForm1::changeEvent(QEvent* event)

@@ -19,6 +19,7 @@ class FontModel;
 class FontOverview;
 class GroupBox;
 class QAction;
+class QSessionManager;
 class MemoBox;
 class QLabel;
 class QPushButton;
@@ -107,6 +108,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing asks first when the output holds work not copied whole.
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -121,6 +124,9 @@ private:
     void EnableGridTools();
     void BuildOutputActions();
     void MarkLoadedBlock();
+    bool WorkWouldBeLost() const;
+    bool AgreeToLoseWork();
+    void SessionEnding(QSessionManager& manager);
     void KeepOnScreen(const QSize& frameSize);
 
     glyph::DotGrid m_grid;
@@ -132,4 +138,7 @@ private:
     std::unique_ptr<MemoOutputLines> m_output;
     std::unique_ptr<FontModel> m_fontModel;
     FontOverview* m_overview = nullptr;
+    // The output's revision when the user last agreed to lose it, so that
+    // the close following a session's end does not ask again.
+    int m_closeAgreedAt = -1;
 };

@@ -193,6 +193,22 @@ expect_lamps() {
     pass "$what"
 }
 
+# --- Without a display ---------------------------------------------------------
+
+# One clear line and status 1, not the toolkit's abort.
+for display in none ":$((RANDOM % 1000 + 5000))"; do
+    status=0
+    if [[ $display == none ]]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
+    else
+        env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$PROGRAM" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
+    fi
+    [[ $status -eq 1 ]] || fail "with display '$display' the program exited with $status, not 1"
+    [[ $(wc -l <"$WORK/nodisplay.err") -eq 1 && ! -s $WORK/nodisplay.out ]] \
+        || fail "with display '$display' the program did not say one line: $(cat "$WORK/nodisplay.err")"
+done
+pass "without a display the program says so in one line and exits with 1"
+
 # --- A private X server and the program --------------------------------------
 
 exec {DISPLAY_FD}>"$WORK/display"
@@ -212,7 +228,9 @@ export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 pass "Xvfb runs on display $DISPLAY"
 
-"$PROGRAM" >"$WORK/app.log" 2>&1 &
+# The program takes no arguments and the toolkit acts on none: had it taken
+# these, the layout would be mirrored, or no window would show at all.
+"$PROGRAM" -reverse -platform offscreen -style windows --anything >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 app_window_shown() {
     kill -0 "$APP_PID" 2>/dev/null || fail "the program exited before showing its window"
@@ -231,6 +249,10 @@ eval "$(x xdotool getwindowgeometry --shell "$WIN")"
 [[ "$WIDTH"x"$HEIGHT" == "$WIN_W"x"$WIN_H" ]] || fail "window size is ${WIDTH}x$HEIGHT, expected ${WIN_W}x$WIN_H"
 [[ "$X,$Y" == "$WIN_X,$WIN_Y" ]] || fail "window position is $X,$Y, expected $WIN_X,$WIN_Y"
 pass "window is ${WIN_W}x$WIN_H at $WIN_X,$WIN_Y"
+
+icon=$(x xprop -id "$WIN" _NET_WM_ICON)
+grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window has no icon: $(head -c 200 <<<"$icon")"
+pass "the window has an icon"
 
 hints=$(x xprop -id "$WIN" WM_NORMAL_HINTS)
 if ! grep -Eq "minimum size: $WIN_W by $WIN_H\$" <<<"$hints" ||

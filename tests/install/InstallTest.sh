@@ -31,7 +31,7 @@ ok() {
     echo "ok: $*"
 }
 
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg desktop-file-validate xmllint ldd od cmp; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps dpkg desktop-file-validate xmllint ldd od cmp lintian zcat; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
 # ---- the program alone ----------------------------------------------------
@@ -57,6 +57,9 @@ mkdir "$ROOT"
 BIN=usr/bin/pontmatrix
 DESKTOP=usr/share/applications/pontmatrix.desktop
 ICON=usr/share/icons/hicolor/scalable/apps/pontmatrix.svg
+MANPAGE=usr/share/man/man1/pontmatrix.1.gz
+COPYRIGHT=usr/share/doc/pontmatrix/copyright
+CHANGELOG=usr/share/doc/pontmatrix/changelog.gz
 
 # The value of one key of the [Desktop Entry] group, the untranslated one.
 desktop_value() {
@@ -117,6 +120,12 @@ root_namespace=$(xmllint --xpath 'namespace-uri(/*)' "$ROOT/$ICON")
     || fail "$ICON has root <$root_element> in namespace '$root_namespace', not an SVG <svg>"
 ok "$ICON is well-formed XML with an <svg> root"
 
+for file in "$MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
+    [[ -f $ROOT/$file ]] || fail "$file is not installed"
+done
+zcat "$ROOT/$MANPAGE" | cmp -s - "$SOURCE/packaging/pontmatrix.1" || fail "$MANPAGE is not packaging/pontmatrix.1"
+ok "the manual page, the copyright file and the changelog are installed"
+
 cmp -s "$ROOT/$DESKTOP" "$SOURCE/packaging/pontmatrix.desktop" || fail "$DESKTOP differs from packaging/pontmatrix.desktop"
 cmp -s "$ROOT/$ICON" "$SOURCE/packaging/pontmatrix.svg" || fail "$ICON differs from packaging/pontmatrix.svg"
 ok "the installed desktop entry and icon are the ones in packaging/"
@@ -141,7 +150,7 @@ ok "the package is pontmatrix $version for $arch"
 
 dpkg-deb -c "$DEB" >"$WORK/listing"
 awk '{ print $6 }' "$WORK/listing" | sed 's|^\./||' >"$WORK/contents"
-for file in "$BIN" "$DESKTOP" "$ICON"; do
+for file in "$BIN" "$DESKTOP" "$ICON" "$MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
     grep -qxF "$file" "$WORK/contents" || { cat "$WORK/listing" >&2; fail "the package lacks $file"; }
 done
 grep -q "^-rwxr-xr-x .* \./$BIN\$" "$WORK/listing" || { cat "$WORK/listing" >&2; fail "$BIN is not executable in the package"; }
@@ -175,7 +184,20 @@ library_package() {
 qt_widgets_package=$(library_package libQt6Widgets.so)
 c_package=$(library_package libc.so)
 
-for package in "$qt_widgets_package" "$c_package" fonts-wine fonts-dejavu-core; do
+for package in "$qt_widgets_package" "$c_package" fonts-wine fonts-dejavu-core qt6-translations-l10n; do
     depends_on "$package" || fail "Depends: $depends -- does not name $package"
 done
-ok "Depends names $qt_widgets_package, $c_package, fonts-wine and fonts-dejavu-core"
+ok "Depends names $qt_widgets_package, $c_package, fonts-wine, fonts-dejavu-core and qt6-translations-l10n"
+
+# ---- lintian ----------------------------------------------------------------
+
+# Debian's own checks of a package: not one error or warning.
+if ! lintian --allow-root --tag-display-limit 0 --fail-on error,warning "$DEB" >"$WORK/lintian.log" 2>&1; then
+    cat "$WORK/lintian.log" >&2
+    fail "lintian reports errors or warnings on $(basename "$DEB")"
+fi
+if grep -qE '^[EW]: ' "$WORK/lintian.log"; then
+    cat "$WORK/lintian.log" >&2
+    fail "lintian reports errors or warnings on $(basename "$DEB")"
+fi
+ok "lintian reports no error and no warning"

@@ -75,6 +75,36 @@ private slots:
         }
     }
 
+    void theWindowIsAFrameNamedWithItsCaption()
+    {
+        QAccessibleInterface* window = Accessible(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kestrano - Morvale (H) v0.7"));
+    }
+
+    void spinFieldsAreSpinButtonsWithTheirValues()
+    {
+        form->SpinEdit2->setText("9");
+        const struct {
+            SpinField* field;
+            int value;
+        } fields[] = {{form->SpinEdit1, 5}, {form->SpinEdit2, 9}};
+        for (const auto& each : fields) {
+            QAccessibleInterface* spin = Accessible(each.field);
+            QCOMPARE(spin->role(), QAccessible::SpinBox);
+            QAccessibleValueInterface* value = spin->valueInterface();
+            QVERIFY(value != nullptr);
+            QCOMPARE(value->currentValue().toInt(), each.value);
+            QCOMPARE(value->minimumValue().toInt(), 3);
+            QCOMPARE(value->maximumValue().toInt(), 12);
+            QStringList arrows;
+            for (int i = 0; i < spin->childCount(); ++i)
+                arrows << spin->child(i)->text(QAccessible::Name);
+            QVERIFY2(arrows.contains(QString::fromUtf8("Növelés")), qPrintable(arrows.join(", ")));
+            QVERIFY2(arrows.contains(QString::fromUtf8("Csökkentés")), qPrintable(arrows.join(", ")));
+        }
+    }
+
     void lampsTellTheirPlaceAndState()
     {
         QAccessibleInterface* lamp = Accessible(Lamp(3, 12));

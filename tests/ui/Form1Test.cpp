@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -338,6 +339,59 @@ private slots:
         cursor.select(QTextCursor::BlockUnderCursor);
         cursor.removeSelectedText();
         QCOMPARE(form->Memo1->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    void standardMenusSpeakHungarian()
+    {
+        for (QWidget* box : std::initializer_list<QWidget*>{form->Memo1, form->Edit1, form->SpinEdit1}) {
+            std::unique_ptr<QMenu> menu;
+            if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+                menu.reset(memo->createStandardContextMenu());
+            else
+                menu.reset(qobject_cast<QLineEdit*>(box)->createStandardContextMenu());
+            QStringList texts;
+            for (const QAction* action : menu->actions())
+                texts << action->text().section(u'\t', 0, 0).remove(u'&');
+            QVERIFY2(texts.contains(QString::fromUtf8("Visszavonás")), qPrintable(texts.join(", ")));
+            QVERIFY2(texts.contains(QString::fromUtf8("Beillesztés")), qPrintable(texts.join(", ")));
+            QVERIFY2(texts.contains(QString::fromUtf8("Összes kijelölése")), qPrintable(texts.join(", ")));
+            QVERIFY2(!texts.contains("Select All"), qPrintable(texts.join(", ")));
+        }
+    }
+
+    void groupBoxFramesRunThroughTheirTitles()
+    {
+        for (auto* box : form->findChildren<GroupBox*>()) {
+            const QImage picture = box->grab().toImage();
+            const qreal ratio = picture.devicePixelRatio();
+            // Down the right edge, past the title, the first pixel unlike the
+            // box's background is the frame's top line.
+            const int x = qRound((box->width() - 3) * ratio);
+            const QColor background = picture.pixelColor(x, picture.height() / 2);
+            int line = -1;
+            for (int y = 0; y < picture.height() && line < 0; ++y)
+                line = picture.pixelColor(x, y) != background ? y : -1;
+            QVERIFY2(line >= 0, qPrintable(box->objectName()));
+            const qreal frameTop = line / ratio;
+            // It runs through the title's middle, above every control in the box.
+            QVERIFY2(std::abs(frameTop - box->fontMetrics().height() / 2.0) <= 1.0, qPrintable(box->objectName()));
+            for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(frameTop < child->y(), qPrintable(child->objectName()));
+            // The title breaks the line.
+            const int titleMiddle = qRound((8 + 2 + box->fontMetrics().horizontalAdvance(box->title()) / 2) * ratio);
+            QVERIFY(picture.pixelColor(titleMiddle, line) != picture.pixelColor(x, line) || box->title().isEmpty());
+        }
+    }
+
+    void theWindowHasTheProgramsIcon()
+    {
+        const QImage icon = form->windowIcon().pixmap(QSize(64, 64), 1.0).toImage();
+        QVERIFY(!icon.isNull());
+        // The top left lamp of the "P" is lit, the one right of it too; the
+        // top right one is dark.
+        QCOMPARE(icon.pixelColor(20, 14), QColor(0x00, 0xFF, 0x00));
+        QCOMPARE(icon.pixelColor(26, 14), QColor(0x00, 0xFF, 0x00));
+        QCOMPARE(icon.pixelColor(44, 14), QColor(0x2E, 0x2E, 0x2E));
     }
 
     void typingIntoTheWidthRefreshesAtEachKeystroke()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LedLamp.h"
+#include "Program.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -17,6 +18,12 @@ struct FormFixture {
 
     void Open()
     {
+        // As the program sets itself up, once.
+        static const bool setUp = [] {
+            Program::SetUp(*qApp);
+            return true;
+        }();
+        Q_UNUSED(setUp);
         form = std::make_unique<TForm1>();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -46,7 +53,8 @@ struct FormFixture {
     void ClickLamp(int r, int c) const { ClickAt(Lamp(r, c), {8, 8}); }
 
     // Presses a button that may answer with a message box and gives back the
-    // message, closing the box with OK; empty when no box came up.
+    // message, closing the box with OK; empty when no box came up. The box
+    // must speak in the window's font, with no icon on its button.
     QString PressForMessage(QPushButton* button) const
     {
         QString message;
@@ -54,9 +62,11 @@ struct FormFixture {
         // box, and the answer must not wait for some later one.
         QTimer closer;
         closer.setSingleShot(true);
-        QObject::connect(&closer, &QTimer::timeout, [&message] {
+        QObject::connect(&closer, &QTimer::timeout, [this, &message] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 message = box->text();
+                if (box->font() != form->font() || !box->button(QMessageBox::Ok)->icon().isNull())
+                    message = QStringLiteral("(a box unlike the window) ") + message;
                 box->button(QMessageBox::Ok)->click();
             }
         });

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,19 +73,52 @@ private slots:
         QCOMPARE(spy.count(), changes);
     }
 
-    void arrowButtonsStepAndRepeat()
+    void anArrowStepsWhenPressed()
     {
         SpinField field({.minimum = 3, .maximum = 12}, 5);
         field.resize(41, 22);
         QSignalSpy spy(&field, &SpinField::Change);
         auto* up = field.findChildren<QToolButton*>().value(0);
         QVERIFY(up != nullptr && up->arrowType() == Qt::UpArrow);
-        up->click();
+        QCOMPARE(up->accessibleName(), QString::fromUtf8("Növelés"));
+        QTest::mousePress(up, Qt::LeftButton);
+        QCOMPARE(field.Value(), 6);
+        QTest::mouseRelease(up, Qt::LeftButton);
         QCOMPARE(field.Value(), 6);
         QCOMPARE(spy.count(), 1);
-        QVERIFY(up->autoRepeat());
-        QCOMPARE(up->autoRepeatDelay(), SpinField::RepeatDelayMs);
-        QCOMPARE(up->autoRepeatInterval(), SpinField::RepeatIntervalMs);
+        // A press held short of the delay steps once, however long the
+        // release takes to come.
+        auto* down = field.findChildren<QToolButton*>().value(1);
+        QTest::mousePress(down, Qt::LeftButton);
+        QTest::qWait(SpinField::RepeatDelayMs - 100);
+        QTest::mouseRelease(down, Qt::LeftButton);
+        QCOMPARE(field.Value(), 5);
+    }
+
+    void holdingAnArrowRepeatsAfterTheDelayAndReleaseAddsNothing()
+    {
+        SpinField field({.minimum = 3, .maximum = 12}, 3);
+        field.resize(41, 22);
+        auto* up = field.findChildren<QToolButton*>().value(0);
+        QElapsedTimer clock;
+        QList<qint64> steps;
+        connect(&field, &SpinField::Change, &field, [&] { steps << clock.elapsed(); });
+        clock.start();
+        QTest::mousePress(up, Qt::LeftButton);
+        QTest::qWait(650);
+        QTest::mouseRelease(up, Qt::LeftButton);
+        const qsizetype held = steps.size();
+        QTest::qWait(300);
+        QCOMPARE(steps.size(), held);
+        // Timers come late on a busy machine, never early: a step at the
+        // press, none before the delay, then none closer than the interval.
+        QVERIFY2(steps.size() >= 2, qPrintable(QString::number(steps.size())));
+        QVERIFY(steps[0] < SpinField::RepeatDelayMs);
+        QVERIFY(steps[1] >= SpinField::RepeatDelayMs);
+        for (qsizetype i = 2; i < steps.size(); ++i)
+            QVERIFY(steps[i] - steps[i - 1] >= SpinField::RepeatIntervalMs - 5);
+        QCOMPARE(field.Value(), 3 + static_cast<int>(steps.size()));
+        QVERIFY(steps.size() <= 4);
     }
 
     void leavingPullsANumberIntoTheRange_data()
@@ -100,6 +134,10 @@ private slots:
                                    << "3" << 1;
         QTest::newRow("inside") << "8"
                                 << "8" << 0;
+        QTest::newRow("inside with a sign") << "+8"
+                                            << "+8" << 0;
+        QTest::newRow("inside with a leading zero") << "08"
+                                                    << "08" << 0;
         QTest::newRow("empty stays") << ""
                                      << "" << 0;
         QTest::newRow("no number stays") << "5,5"
@@ -144,6 +182,12 @@ private slots:
         field.paste();
         QCOMPARE(field.text(), "abc 1");
         QCOMPARE(field.Value(), 3);
+        // Cut at its first line break, as a number copied with its line.
+        field.clear();
+        QApplication::clipboard()->setText("7\r\n8");
+        field.paste();
+        QCOMPARE(field.text(), "7");
+        QCOMPARE(field.Value(), 7);
     }
 };
 
