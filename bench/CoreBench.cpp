@@ -2,6 +2,7 @@
 // is judged against: one plain std::string::find pass over the same text.
 
 #include "CodeBlock.h"
+#include "Font.h"
 #include "FontBlocks.h"
 #include "LineStore.h"
 #include "MemoryOutputLines.h"
@@ -129,6 +130,46 @@ void FontIndexRebuild(benchmark::State& state)
         benchmark::DoNotOptimize(index.Rebuild(output, {}));
 }
 BENCHMARK(FontIndexRebuild)->Arg(100'000);
+
+// The 95 printable ASCII characters of the X11 5 × 7 font drawn, put into a
+// 5 × 7 window and written as blocks; beside it, the floor: the same 95
+// blocks written by the core alone, from a grid already drawn.
+void ImportPrintableAscii(benchmark::State& state)
+{
+    std::string error;
+    const auto font = fontread::Font::OpenFile("/usr/share/fonts/X11/misc/5x7.pcf.gz", 0, error);
+    if (!font || !font->SetPixelSize(7)) {
+        state.SkipWithError("the 5 x 7 font of xfonts-base cannot be read");
+        return;
+    }
+    for (auto _ : state) {
+        MemoryOutputLines output;
+        for (char32_t code = 0x20; code < 0x7F; ++code) {
+            DotGrid grid;
+            if (const auto picture = font->Render(code))
+                grid.SetCells(fontread::Place(*picture, font->Ascent(), {5, 7}, {}).cells);
+            const OutputSettings settings{.characterName = std::string(1, static_cast<char>(code))};
+            WriteCodeBlock(grid, 5, 7, settings, output);
+        }
+        benchmark::DoNotOptimize(output.Count());
+    }
+}
+BENCHMARK(ImportPrintableAscii);
+
+void WriteNinetyFiveBlocksFloor(benchmark::State& state)
+{
+    DotGrid grid;
+    grid.SetAllFromBits("0111010001");
+    for (auto _ : state) {
+        MemoryOutputLines output;
+        for (char32_t code = 0x20; code < 0x7F; ++code) {
+            const OutputSettings settings{.characterName = std::string(1, static_cast<char>(code))};
+            WriteCodeBlock(grid, 5, 7, settings, output);
+        }
+        benchmark::DoNotOptimize(output.Count());
+    }
+}
+BENCHMARK(WriteNinetyFiveBlocksFloor);
 
 void FindFloor(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 #include "FontOverview.h"
 #include "FormFont.h"
 #include "GroupBox.h"
+#include "ImportDialog.h"
 #include "MemoBox.h"
 #include "RewriteDialog.h"
 #include "SpinField.h"
@@ -130,9 +131,11 @@ void TForm1::BuildOutputActions()
     UpdateBlockAction = new QAction(QStringLiteral("A betöltött blokk frissítése a rácsból"), this);
     UpdateBlockAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     RewriteBlocksAction = new QAction(QStringLiteral("Minden blokk átírása…"), this);
-    for (QAction* action : {ShowOverviewAction, UpdateBlockAction, RewriteBlocksAction})
+    ImportFontAction = new QAction(QStringLiteral("Importálás betűkészletből…"), this);
+    ImportFontAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    for (QAction* action : {ShowOverviewAction, UpdateBlockAction, RewriteBlocksAction, ImportFontAction})
         action->setShortcutContext(Qt::WindowShortcut);
-    addActions({ShowOverviewAction, UpdateBlockAction});
+    addActions({ShowOverviewAction, UpdateBlockAction, ImportFontAction});
     Memo1->SetMenuActions({UpdateBlockAction, RewriteBlocksAction, ShowOverviewAction});
 }
 
@@ -249,6 +252,7 @@ void TForm1::ConnectHandlers()
     connect(ShowOverviewAction, &QAction::triggered, this, &TForm1::ShowOverview);
     connect(UpdateBlockAction, &QAction::triggered, this, &TForm1::UpdateLoadedBlock);
     connect(RewriteBlocksAction, &QAction::triggered, this, &TForm1::RewriteAllBlocks);
+    connect(ImportFontAction, &QAction::triggered, this, &TForm1::ImportFromFont);
     for (EditBox* setting : {Edit2, Edit3, Edit4})
         connect(setting, &QLineEdit::textChanged, this, &TForm1::OutputSettingsChange);
 }
@@ -282,6 +286,9 @@ void TForm1::ConnectGridTools()
     connect(tools.copy, &QAction::triggered, this, &TForm1::GridCopy);
     connect(tools.cut, &QAction::triggered, this, &TForm1::GridCut);
     connect(tools.paste, &QAction::triggered, this, &TForm1::GridPaste);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_tools->menu << separator << ImportFontAction;
     m_historyChanges = m_history.Subscribe([this] { EnableGridTools(); });
     EnableGridTools();
 }
@@ -502,6 +509,18 @@ void TForm1::RewriteAllBlocks()
         Edit4->setText(FromUtf8(rewritten.dataLineEnd));
     }
     OutputSettingsChange();
+}
+
+void TForm1::ImportFromFont()
+{
+    ImportDialog dialog(ReadWindow(), ReadOutputSettings(), m_grid.Cells(), this);
+    connect(&dialog, &ImportDialog::CharacterImported, this,
+        [this](const glyph::DotGrid::CellSet& cells) { m_grid.SetCells(cells); });
+    connect(&dialog, &ImportDialog::BlocksImported, this, [this](const std::vector<std::string>& lines) {
+        m_output->AppendLines(lines);
+        Memo1->ShowEnd();
+    });
+    dialog.exec();
 }
 
 void TForm1::GroupBox5ContextMenu(QPoint globalPos)

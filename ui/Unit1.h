@@ -82,6 +82,9 @@ public:
     QAction* UpdateBlockAction;
     // The output box's menu: every block written again with other texts.
     QAction* RewriteBlocksAction;
+    // Ctrl+I anywhere in the window, and the grid's menu: characters from a
+    // font, into the grid or as blocks into the output.
+    QAction* ImportFontAction;
 
 public slots:
     void FormShow();
@@ -104,6 +107,7 @@ public slots:
     void OverviewChoose(int recordLine);
     void UpdateLoadedBlock();
     void RewriteAllBlocks();
+    void ImportFromFont();
     void OutputSettingsChange();
 
 protected:

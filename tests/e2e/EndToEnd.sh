@@ -463,4 +463,67 @@ head -c "$(stat -c %s "$WORK/c-expected.txt")" "$WORK/c.txt" >"$WORK/c-head.txt"
 expect_same_bytes "$WORK/c-expected.txt" "$WORK/c-head.txt" "the letter A rewritten for C"
 pass "every block is rewritten for C"
 
+# --- 8. Importing the digits from the X11 5 × 7 font -------------------------
+
+click_output_box
+x xdotool key ctrl+a Delete
+press_button TORLES
+click_name_box
+x xdotool key ctrl+i
+IMPORT_TITLE_RE='^Karakterek importálása betűkészletből$'
+import_shown() { x xdotool search --onlyvisible --name "$IMPORT_TITLE_RE" >/dev/null 2>&1; }
+wait_for 10 import_shown || fail "Ctrl+I showed no import dialog"
+pass "Ctrl+I shows the import dialog"
+# Alt+F: the file field, Alt+S: the characters to append.
+x xdotool key alt+f ctrl+a
+x xdotool type --delay 20 /usr/share/fonts/X11/misc/5x7.pcf.gz
+x xdotool key Return
+sleep 0.5
+x xdotool key alt+s
+x xdotool type --delay 50 0123456789
+x xdotool key Return
+sleep 0.5
+x xdotool key Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '$IMPORT_TITLE_RE' >/dev/null 2>&1" \
+    || fail "Escape did not close the import dialog"
+copy_output "$WORK/digits.txt"
+tr -d '\r' <"$WORK/digits.txt" >"$WORK/digits.lf"
+# Written with the texts the output was last rewritten with.
+[[ $(grep -c '^//CHAR \[[0-9]\]$' "$WORK/digits.lf") -eq 10 ]] \
+    || fail "the import did not write ten named blocks: $(head -n 3 "$WORK/digits.lf")"
+[[ $(wc -l <"$WORK/digits.lf") -eq 90 ]] || fail "the import wrote $(wc -l <"$WORK/digits.lf") lines, not 90"
+pass "importing 0123456789 from the 5 × 7 font appends ten named blocks"
+
+# Walking them loads ten different characters: the lamps differ each time.
+# Back to the first record: ELÔZÔ until it says there is none before.
+for _ in $(seq 12); do
+    press_button ELOZO
+    if wait_for 1 visible_count_is 2; then
+        x xdotool key Return
+        wait_for 5 visible_count_is 1 || fail "the message did not close"
+        break
+    fi
+done
+: >"$WORK/patterns"
+lamp_pattern() {
+    local fmt="" r c
+    for r in 1 2 3 4 5 6 7; do
+        for c in 1 2 3 4 5; do
+            fmt+="%[fx:p{$((WIN_X + $(lamp_x $r $c) + 10)),$((WIN_Y + $(lamp_y $r $c) + 10))}.g>0.5?1:0]"
+        done
+    done
+    x import -window root "$WORK/walk.png" && x convert "$WORK/walk.png" -format "$fmt" info:
+}
+lamp_pattern >>"$WORK/patterns"
+echo >>"$WORK/patterns"
+for digit in 1 2 3 4 5 6 7 8 9; do
+    press_button KOVETKEZO
+    sleep 0.3
+    lamp_pattern >>"$WORK/patterns"
+    echo >>"$WORK/patterns"
+done
+[[ $(sort -u "$WORK/patterns" | grep -c .) -eq 10 ]] \
+    || fail "walking the ten blocks did not load ten different characters: $(sort "$WORK/patterns" | uniq -c)"
+pass "walking the imported blocks with KÖVETKEZÔ loads ten different characters"
+
 echo "PASS: all end-to-end checks passed"

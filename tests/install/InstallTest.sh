@@ -188,6 +188,9 @@ for package in "$qt_widgets_package" "$c_package" fonts-wine fonts-dejavu-core q
     depends_on "$package" || fail "Depends: $depends -- does not name $package"
 done
 ok "Depends names $qt_widgets_package, $c_package, fonts-wine, fonts-dejavu-core and qt6-translations-l10n"
+[[ $(dpkg-deb -f "$DEB" Recommends) == *xfonts-base* ]] || fail "the package does not recommend xfonts-base"
+depends_on xfonts-base && fail "the package depends on xfonts-base, which is only recommended"
+ok "the package recommends xfonts-base"
 
 # ---- lintian ----------------------------------------------------------------
 

@@ -15,20 +15,22 @@ private:
     std::pair<bool, bool> Close(const QString& answer)
     {
         bool asked = false;
-        QTimer::singleShot(0, [&asked, &answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            asked = true;
-            // Staying is what Enter and Escape choose.
-            QCOMPARE(box->defaultButton()->text(), QString::fromUtf8("Mégse"));
-            QCOMPARE(box->escapeButton(), box->defaultButton());
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text().startsWith(answer))
-                    button->click();
-            }
-        });
-        const bool closed = form->close();
+        bool closed = false;
+        Answering(
+            [&asked, &answer] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box == nullptr)
+                    return;
+                asked = true;
+                // Staying is what Enter and Escape choose.
+                QCOMPARE(box->defaultButton()->text(), QString::fromUtf8("Mégse"));
+                QCOMPARE(box->escapeButton(), box->defaultButton());
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text().startsWith(answer))
+                        button->click();
+                }
+            },
+            [this, &closed] { closed = form->close(); });
         return {asked, closed};
     }
 

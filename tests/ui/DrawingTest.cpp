@@ -98,14 +98,15 @@ private slots:
         QVERIFY(!form->Cells().DarkBackground());
         // A right-click opens the menu and toggles nothing.
         int entries = 0;
-        QTimer::singleShot(0, [&entries] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                entries = static_cast<int>(menu->actions().size());
-                menu->close();
-            }
-        });
-        QTest::mouseClick(Window(), Qt::RightButton, {}, LampMiddle(4, 3));
-        QCOMPARE(entries, 23);
+        Answering(
+            [&entries] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    entries = static_cast<int>(menu->actions().size());
+                    menu->close();
+                }
+            },
+            [this] { QTest::mouseClick(Window(), Qt::RightButton, {}, LampMiddle(4, 3)); });
+        QCOMPARE(entries, 25);
         QCOMPARE(Rows(4, 5).last(), "01010");
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -281,13 +282,14 @@ private slots:
         // Text that is no character changes nothing and says so.
         QApplication::clipboard()->setText("mov a, b");
         QString message;
-        QTimer::singleShot(0, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        Key(Qt::Key_V, Qt::ControlModifier);
+        Answering(
+            [&message] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    message = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            },
+            [this] { Key(Qt::Key_V, Qt::ControlModifier); });
         QCOMPARE(message, QString::fromUtf8("A vágólapon nincs beilleszthető karakter."));
         QCOMPARE(Rows(3, 5), QStringList({"11000", "01000", "00000"}));
     }
@@ -312,7 +314,7 @@ private slots:
             QVERIFY2(QFontMetrics(menu.font()).horizontalAdvance(text) <= menu.actionGeometry(action).width(),
                 qPrintable(action->text()));
         }
-        QCOMPARE(tools, 19);
+        QCOMPARE(tools, 20);
         // The keys draw only where the grid has the focus: H in the name box
         // is a letter.
         form->Edit1->setFocus();

@@ -169,13 +169,14 @@ private slots:
         // Where the record has gone, nothing changes and a message says why.
         form->Memo1->setPlainText("nothing here");
         QString message;
-        QTimer::singleShot(0, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        form->UpdateBlockAction->trigger();
+        Answering(
+            [&message] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    message = box->text();
+                    box->button(QMessageBox::Ok)->click();
+                }
+            },
+            [this] { form->UpdateBlockAction->trigger(); });
         QVERIFY(message.contains(QString::fromUtf8("nincs karakterrekord")));
         QCOMPARE(OutputLines(), QStringList({"nothing here"}));
     }
@@ -188,16 +189,20 @@ private slots:
         QTextCursor end(form->Memo1->document());
         end.movePosition(QTextCursor::End);
         end.insertText("; the end\n");
-        QTimer::singleShot(0, [] {
-            auto* dialog = qobject_cast<RewriteDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            QCOMPARE(dialog->CommentSign->text(), ";");
-            dialog->CommentSign->setText("//");
-            dialog->DataLineStart->setText("0b");
-            dialog->DataLineEnd->setText(",");
-            dialog->accept();
-        });
-        form->RewriteBlocksAction->trigger();
+        bool asked = false;
+        Answering(
+            [&asked] {
+                auto* dialog = qobject_cast<RewriteDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr)
+                    return;
+                asked = dialog->CommentSign->text() == ";";
+                dialog->CommentSign->setText("//");
+                dialog->DataLineStart->setText("0b");
+                dialog->DataLineEnd->setText(",");
+                dialog->accept();
+            },
+            [this] { form->RewriteBlocksAction->trigger(); });
+        QVERIFY(asked);
         QCOMPARE(OutputLines(),
             QStringList({"//CHAR [A]", "//EC:I" + QString(35, u'A'), "0b10000,", "0b00000,", "0b00000,", "0b00000,",
                 "0b00000,", "0b00000,", "0b00000,", "; the end"}));

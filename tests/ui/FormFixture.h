@@ -52,6 +52,18 @@ struct FormFixture {
     }
     void ClickLamp(int r, int c) const { ClickAt(Lamp(r, c), {8, 8}); }
 
+    // Runs act, and answer on the first turn of the event loop act runs,
+    // as a modal box or a popup does; never after act returns, when what
+    // answer reads and writes may be gone.
+    template <typename Answer, typename Act> static void Answering(Answer answer, Act act)
+    {
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, answer);
+        timer.start(0);
+        act();
+    }
+
     // Presses a button that may answer with a message box and gives back the
     // message, closing the box with OK; empty when no box came up. The box
     // must speak in the window's font, with no icon on its button.

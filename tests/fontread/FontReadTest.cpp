@@ -1,0 +1,212 @@
+#include "Font.h"
+#include "FontList.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace fontread;
+
+namespace {
+
+const std::string TestFont = std::string(FONTS_DIR) + "/pontmatrix-test.bdf";
+const std::string Fixed5x7 = "/usr/share/fonts/X11/misc/5x7.pcf.gz";
+
+// The window's rows as "1" / "0", top row first.
+std::vector<std::string> Rows(const glyph::DotGrid::CellSet& cells, glyph::GridWindow window)
+{
+    std::vector<std::string> rows;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        std::string row;
+        for (int c = 1; c <= window.Columns(); ++c)
+            row += cells[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)] ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::unique_ptr<Font> OpenFont(const std::string& path)
+{
+    std::string error;
+    auto font = Font::OpenFile(path, 0, error);
+    EXPECT_TRUE(font != nullptr) << path << ": " << error;
+    return font;
+}
+
+// The lowest row with a lit dot, 1-based; 0 for none.
+int LowestLitRow(const glyph::DotGrid::CellSet& cells)
+{
+    int lowest = 0;
+    for (int index = 1; index <= glyph::DotGrid::CellCount; ++index) {
+        if (cells[static_cast<std::size_t>(index - 1)])
+            lowest = (index - 1) / glyph::GridSide + 1;
+    }
+    return lowest;
+}
+
+} // namespace
+
+TEST(FontRead, ReadsTheBitmapFontsPictures)
+{
+    const auto font = OpenFont(TestFont);
+    ASSERT_TRUE(font);
+    EXPECT_FALSE(font->Scalable());
+    EXPECT_EQ(font->Sizes(), std::vector<int>{9});
+    EXPECT_EQ(font->PixelSize(), 9);
+    EXPECT_EQ(font->Ascent(), 7);
+    EXPECT_FALSE(font->SetPixelSize(8));
+    EXPECT_EQ(font->PixelSize(), 9);
+
+    const auto a = font->Render(U'A');
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->width, 5);
+    EXPECT_EQ(a->height, 7);
+    EXPECT_EQ(a->left, 0);
+    EXPECT_EQ(a->top, 7);
+    const auto j = font->Render(U'j');
+    ASSERT_TRUE(j.has_value());
+    EXPECT_EQ(j->left, -1);
+    EXPECT_EQ(j->top, 6);
+    EXPECT_FALSE(font->Render(U'z').has_value());
+    EXPECT_FALSE(font->Render(U'Ő').has_value());
+}
+
+TEST(FontRead, PlacesEveryCharacterOnOneBaseline)
+{
+    const auto font = OpenFont(TestFont);
+    ASSERT_TRUE(font);
+    const glyph::GridWindow window(5, 7);
+    const struct {
+        char32_t code;
+        std::vector<std::string> rows;
+        bool cut;
+    } cases[] = {
+        {U'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}, false},
+        {U'a', {"00000", "00000", "01110", "00001", "01111", "10001", "01111"}, false},
+        // Left of the pen and below the baseline lie outside the window.
+        {U'j', {"00000", "01000", "00000", "01000", "01000", "01000", "01000"}, true},
+        // Taller than the ascent: its top rows lie above the window.
+        {U'T', {"00100", "00100", "00100", "00100", "00100", "00100", "00100"}, true},
+    };
+    for (const auto& each : cases) {
+        const auto picture = font->Render(each.code);
+        ASSERT_TRUE(picture.has_value());
+        const Placed placed = Place(*picture, font->Ascent(), window, {});
+        EXPECT_EQ(Rows(placed.cells, window), each.rows) << static_cast<char>(each.code);
+        EXPECT_EQ(placed.cut, each.cut) << static_cast<char>(each.code);
+    }
+    // Moved one right and one up, the "j" fits; cells outside the window
+    // keep what they had.
+    glyph::DotGrid::CellSet around;
+    around.set(11);
+    around.set(0);
+    const Placed moved = Place(*font->Render(U'j'), font->Ascent(), window, {.right = 1, .down = -1}, around);
+    EXPECT_EQ(Rows(moved.cells, window),
+        (std::vector<std::string>{"00100", "00000", "00100", "00100", "00100", "00100", "10100"}));
+    EXPECT_TRUE(moved.cut); // the bottom row of its tail
+    EXPECT_TRUE(moved.cells[11]);
+}
+
+TEST(FontRead, RefusesWhatIsNoFont)
+{
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"nothing", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"a BDF cut short", {'S', 'T', 'A', 'R', 'T', 'F', 'O', 'N', 'T', ' ', '2', '.', '1', '\n'}},
+    };
+    for (const auto& each : cases) {
+        std::string error;
+        EXPECT_EQ(Font::Open(each.bytes, 0, error), nullptr) << each.what;
+        EXPECT_FALSE(error.empty()) << each.what;
+    }
+    std::string error;
+    EXPECT_EQ(Font::OpenFile("/nonexistent/font.bdf", 0, error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/font.bdf"), std::string::npos);
+}
+
+TEST(FontRead, TheX11FixedFontGivesTheDigitsWhole)
+{
+    ASSERT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
+    const auto font = OpenFont(Fixed5x7);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(font->SetPixelSize(7));
+    const glyph::GridWindow window(5, 7);
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+        const auto picture = font->Render(digit);
+        ASSERT_TRUE(picture.has_value()) << static_cast<char>(digit);
+        const Placed placed = Place(*picture, font->Ascent(), window, {});
+        EXPECT_TRUE(placed.cells.any()) << static_cast<char>(digit);
+        EXPECT_FALSE(placed.cut) << static_cast<char>(digit);
+    }
+    const Placed upper = Place(*font->Render(U'A'), font->Ascent(), window, {});
+    const Placed lower = Place(*font->Render(U'a'), font->Ascent(), window, {});
+    EXPECT_EQ(LowestLitRow(upper.cells), LowestLitRow(lower.cells));
+    EXPECT_GT(LowestLitRow(upper.cells), 0);
+}
+
+TEST(FontRead, AnEightBitFontIsReadByItsCharset)
+{
+    // No Unicode map: "ő" is looked up as 0xF5, its code in ISO 8859-2.
+    const auto font = OpenFont("/usr/share/fonts/X11/misc/5x7-ISO8859-2.pcf.gz");
+    ASSERT_TRUE(font);
+    const auto o = font->Render(U'ő');
+    ASSERT_TRUE(o.has_value());
+    EXPECT_TRUE(Place(*o, font->Ascent(), {5, 7}, {}).cells.any());
+    EXPECT_FALSE(font->Render(U'ж').has_value());
+}
+
+TEST(FontRead, AScalableFontIsDrawnInDotsAtAPixelSize)
+{
+    const auto font = OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->Scalable());
+    ASSERT_TRUE(font->SetPixelSize(10));
+    EXPECT_GT(font->Ascent(), 5);
+    EXPECT_LE(font->Ascent(), 10);
+    const glyph::GridWindow window(7, 10);
+    const Placed upper = Place(*font->Render(U'A'), font->Ascent(), window, {});
+    const Placed lower = Place(*font->Render(U'a'), font->Ascent(), window, {});
+    EXPECT_TRUE(upper.cells.any());
+    EXPECT_FALSE(upper.cut);
+    EXPECT_EQ(LowestLitRow(upper.cells), LowestLitRow(lower.cells));
+    EXPECT_FALSE(font->SetPixelSize(0));
+    EXPECT_FALSE(font->SetPixelSize(Font::MaximumPixelSize + 1));
+}
+
+TEST(FontRead, ReadsWhichCharactersATextAsksFor)
+{
+    const struct {
+        const char* text;
+        std::u32string codes;
+    } cases[] = {
+        {"0123", U"0123"},
+        {"0x41-0x44", U"ABCD"},
+        {" U+41 – u+43 ", U"ABC"},
+        {"0x30-0x30", U"0"},
+        {"0-9", U"0-9"},
+        {"AÁAÁ", U"AÁ"},
+        {"9-0", U"9-0"},
+        {"0x41-", U"0x41-"},
+        {"", U""},
+    };
+    for (const auto& each : cases) {
+        const std::vector<char32_t> codes = CharactersOf(each.text);
+        EXPECT_EQ(std::u32string(codes.begin(), codes.end()), each.codes) << each.text;
+    }
+}
+
+TEST(FontRead, ListsInstalledBitmapFonts)
+{
+    const std::vector<InstalledFont> fonts = InstalledFonts();
+    const auto fixed = std::find_if(fonts.begin(), fonts.end(),
+        [](const InstalledFont& font) { return font.file == "/usr/share/fonts/X11/misc/5x7.pcf.gz"; });
+    ASSERT_NE(fixed, fonts.end());
+    EXPECT_FALSE(fixed->scalable);
+    EXPECT_EQ(fixed->pixelSize, 7);
+    EXPECT_EQ(fixed->Label(), fixed->family + " " + fixed->style + " (7 px)");
+}

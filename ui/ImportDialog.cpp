@@ -1,0 +1,342 @@
+#include "ImportDialog.h"
+
+#include "CharacterPicture.h"
+#include "CodeBlock.h"
+#include "Utf8Text.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DotSize = 4;
+constexpr int Gap = 8;
+const QColor Cut(0xD0, 0x00, 0x00);
+
+QString FromCode(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+// The sample characters as they would land in the window: a dashed box for
+// one the font lacks, a red frame round one that is cut.
+class ImportPreview : public QWidget {
+public:
+    ImportPreview(const ImportDialog& dialog, glyph::GridWindow window)
+        : m_dialog(dialog)
+        , m_window(window)
+    {
+        const QSize picture = CharacterPicture::Size(window, DotSize);
+        const int count = static_cast<int>(std::char_traits<char32_t>::length(ImportDialog::PreviewCharacters));
+        setMinimumSize(count * (picture.width() + Gap) + Gap, picture.height() + 2 * Gap);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QSize picture = CharacterPicture::Size(m_window, DotSize);
+        int left = Gap;
+        for (const char32_t* code = ImportDialog::PreviewCharacters; *code != 0; ++code) {
+            const QRect box(QPoint(left, Gap), picture);
+            left += picture.width() + Gap;
+            const auto placed = m_dialog.Placement(*code);
+            if (!placed) {
+                painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
+                painter.drawRect(box.adjusted(0, 0, -1, -1));
+                painter.drawText(box, Qt::AlignCenter, FromCode(*code));
+                continue;
+            }
+            CharacterPicture::Paint(painter, box.topLeft(), placed->cells, m_window, DotSize);
+            if (placed->cut) {
+                painter.setPen(QPen(Cut, 2));
+                painter.drawRect(box.adjusted(-2, -2, 1, 1));
+            }
+        }
+    }
+
+private:
+    const ImportDialog& m_dialog;
+    glyph::GridWindow m_window;
+};
+
+// A label for control, beside it in its parent, and its accessible name.
+QLabel* Buddy(const QString& text, QWidget* control)
+{
+    auto* label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    control->setAccessibleName(QString(text).remove(u'&').remove(u':'));
+    return label;
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings& settings,
+    const glyph::DotGrid::CellSet& cells, QWidget* parent)
+    : QDialog(parent)
+    , Installed(new QComboBox(this))
+    , FilePath(new QLineEdit(this))
+    , Browse(new QPushButton(QStringLiteral("Ta&llózás…"), this))
+    , Size(new QComboBox(this))
+    , Right(new QSpinBox(this))
+    , Down(new QSpinBox(this))
+    , Character(new QLineEdit(this))
+    , ToGrid(new QPushButton(QStringLiteral("Betöltés a &rácsba"), this))
+    , Range(new QLineEdit(this))
+    , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
+    , Status(new QLabel(this))
+    , m_window(window)
+    , m_settings(settings)
+    , m_cells(cells)
+    , m_installed(fontread::InstalledFonts())
+{
+    setWindowTitle(QStringLiteral("Karakterek importálása betűkészletből"));
+    setMinimumWidth(460);
+    Preview = new ImportPreview(*this, window);
+    Preview->setAccessibleName(QStringLiteral("Előnézet"));
+    Preview->setAccessibleDescription(QStringLiteral("Néhány karakter úgy, ahogy az ablakba kerülne"));
+    Browse->setAccessibleName(QStringLiteral("Betűkészlet-fájl tallózása"));
+    ToGrid->setAccessibleName(QStringLiteral("Betöltés a rácsba"));
+    ToOutput->setAccessibleName(QStringLiteral("Blokkok hozzáfűzése a kódhoz"));
+    Status->setWordWrap(true);
+    Status->setAccessibleName(QStringLiteral("Állapot"));
+    for (const fontread::InstalledFont& font : m_installed)
+        Installed->addItem(QString::fromStdString(font.Label()));
+    FilePath->setPlaceholderText(QStringLiteral("BDF, PCF, TTF vagy OTF fájl"));
+    for (QSpinBox* offset : {Right, Down})
+        offset->setRange(-glyph::GridSide, glyph::GridSide);
+    Range->setPlaceholderText(QStringLiteral("például 0123456789 vagy 0x20-0x7E"));
+    Character->setMaxLength(2);
+    // The name typed in the main window, a letter of it, is the character
+    // most likely wanted.
+    const QString name = FromUtf8(settings.characterName);
+    Character->setText(name.left(!name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1));
+
+    auto* fontBox = new QGroupBox(QStringLiteral("Betűkészlet"), this);
+    auto* fontForm = new QFormLayout(fontBox);
+    fontForm->addRow(Buddy(QStringLiteral("&Telepített:"), Installed), Installed);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(FilePath, 1);
+    fileRow->addWidget(Browse);
+    fontForm->addRow(Buddy(QStringLiteral("&Fájl:"), FilePath), fileRow);
+    fontForm->addRow(Buddy(QStringLiteral("&Méret (képpont):"), Size), Size);
+    auto* offsetRow = new QHBoxLayout;
+    offsetRow->addWidget(Buddy(QStringLiteral("&jobbra:"), Right));
+    offsetRow->addWidget(Right);
+    offsetRow->addWidget(Buddy(QStringLiteral("l&efelé:"), Down));
+    offsetRow->addWidget(Down);
+    offsetRow->addStretch();
+    fontForm->addRow(new QLabel(QStringLiteral("Eltolás:"), this), offsetRow);
+    Right->setAccessibleName(QStringLiteral("Eltolás jobbra"));
+    Down->setAccessibleName(QStringLiteral("Eltolás lefelé"));
+
+    auto* previewBox = new QGroupBox(QStringLiteral("Előnézet az ablak méretében"), this);
+    (new QVBoxLayout(previewBox))->addWidget(Preview);
+
+    auto* oneBox = new QGroupBox(QStringLiteral("Egy karakter a rácsba"), this);
+    auto* oneRow = new QHBoxLayout(oneBox);
+    oneRow->addWidget(Buddy(QStringLiteral("&Karakter:"), Character));
+    oneRow->addWidget(Character);
+    oneRow->addWidget(ToGrid);
+    oneRow->addStretch();
+
+    auto* rangeBox = new QGroupBox(QStringLiteral("Több karakter blokkokként a kódba"), this);
+    auto* rangeRow = new QHBoxLayout(rangeBox);
+    rangeRow->addWidget(Buddy(QStringLiteral("Karakter&sor:"), Range));
+    rangeRow->addWidget(Range, 1);
+    rangeRow->addWidget(ToOutput);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("&Bezárás"), QDialogButtonBox::RejectRole);
+    // Enter in a field does what that field is for, and never presses a
+    // button elsewhere in the dialog, the file chooser's least of all.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* part : std::initializer_list<QWidget*>{fontBox, previewBox, oneBox, rangeBox, Status, buttons})
+        layout->addWidget(part);
+
+    connect(Installed, &QComboBox::activated, this, &ImportDialog::OpenInstalled);
+    connect(FilePath, &QLineEdit::editingFinished, this, [this] {
+        if (!FilePath->text().isEmpty())
+            OpenFile(FilePath->text());
+    });
+    connect(Browse, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Betűkészlet-fájl választása"),
+            QStringLiteral("/usr/share/fonts"),
+            QStringLiteral("Betűkészletek (*.bdf *.pcf *.pcf.gz *.ttf *.otf);;Minden fájl (*)"));
+        if (!path.isEmpty()) {
+            FilePath->setText(path);
+            OpenFile(path);
+        }
+    });
+    connect(Size, &QComboBox::currentIndexChanged, this, &ImportDialog::ChooseSize);
+    for (QSpinBox* offset : {Right, Down})
+        connect(offset, &QSpinBox::valueChanged, Preview, qOverload<>(&QWidget::update));
+    connect(ToGrid, &QPushButton::clicked, this, &ImportDialog::ImportCharacter);
+    connect(Character, &QLineEdit::returnPressed, this, &ImportDialog::ImportCharacter);
+    connect(ToOutput, &QPushButton::clicked, this, &ImportDialog::ImportRange);
+    connect(Range, &QLineEdit::returnPressed, this, &ImportDialog::ImportRange);
+
+    // A bitmap font drawn for the window's height, if one is installed.
+    const auto fitting = std::find_if(m_installed.begin(), m_installed.end(),
+        [window](const fontread::InstalledFont& font) { return !font.scalable && font.pixelSize == window.Rows(); });
+    if (fitting != m_installed.end()) {
+        const int row = static_cast<int>(fitting - m_installed.begin());
+        Installed->setCurrentIndex(row);
+        OpenInstalled(row);
+    } else {
+        UseFont(nullptr, {});
+    }
+}
+
+ImportDialog::~ImportDialog() = default;
+
+void ImportDialog::OpenInstalled(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_installed.size()))
+        return;
+    const fontread::InstalledFont& installed = m_installed[static_cast<std::size_t>(row)];
+    std::string error;
+    auto font = fontread::Font::OpenFile(installed.file, installed.index, error);
+    if (font && !installed.scalable)
+        font->SetPixelSize(installed.pixelSize);
+    UseFont(std::move(font), error);
+}
+
+void ImportDialog::OpenFile(const QString& path)
+{
+    std::string error;
+    UseFont(fontread::Font::OpenFile(QFile::encodeName(path).toStdString(), 0, error), error);
+}
+
+void ImportDialog::UseFont(std::unique_ptr<fontread::Font> font, const std::string& error)
+{
+    // A font that cannot be read leaves the one in use as it was.
+    if (!font && m_font) {
+        Tell(FromUtf8(error));
+        return;
+    }
+    m_font = std::move(font);
+    for (QWidget* control : std::initializer_list<QWidget*>{Size, Right, Down, ToGrid, ToOutput})
+        control->setEnabled(m_font != nullptr);
+    {
+        const QSignalBlocker blocker(Size);
+        Size->clear();
+        if (m_font) {
+            for (const int size : m_font->Sizes())
+                Size->addItem(QString::number(size), size);
+            Size->setCurrentIndex(Size->findData(m_font->PixelSize()));
+        }
+    }
+    if (!m_font) {
+        Tell(error.empty() ? QStringLiteral("Válasszon betűkészletet.") : FromUtf8(error));
+    } else {
+        // A scalable font starts at the window's height.
+        if (m_font->Scalable() && Size->findData(m_window.Rows()) >= 0)
+            Size->setCurrentIndex(Size->findData(m_window.Rows()));
+        Tell(QStringLiteral("%1, %2 képpont").arg(FromUtf8(m_font->Name())).arg(m_font->PixelSize()));
+    }
+    Preview->update();
+}
+
+void ImportDialog::ChooseSize()
+{
+    if (!m_font)
+        return;
+    if (!m_font->SetPixelSize(Size->currentData().toInt())) {
+        Tell(QStringLiteral("Ezt a méretet a betűkészlet nem adja."));
+        return;
+    }
+    Tell(QStringLiteral("%1, %2 képpont").arg(FromUtf8(m_font->Name())).arg(m_font->PixelSize()));
+    Preview->update();
+}
+
+std::optional<fontread::Placed> ImportDialog::Placement(char32_t code) const
+{
+    if (!m_font)
+        return std::nullopt;
+    const auto picture = m_font->Render(code);
+    if (!picture)
+        return std::nullopt;
+    return fontread::Place(*picture, m_font->Ascent(), m_window, {.right = Right->value(), .down = Down->value()});
+}
+
+void ImportDialog::ImportCharacter()
+{
+    if (!m_font)
+        return;
+    const std::vector<char32_t> codes = fontread::CharactersOf(Character->text().toStdString());
+    if (codes.empty()) {
+        Tell(QStringLiteral("Írjon be egy karaktert."));
+        return;
+    }
+    const auto picture = m_font->Render(codes.front());
+    if (!picture) {
+        Tell(QStringLiteral("A betűkészletben nincs „%1” karakter.").arg(FromCode(codes.front())));
+        return;
+    }
+    const fontread::Placed placed = fontread::Place(
+        *picture, m_font->Ascent(), m_window, {.right = Right->value(), .down = Down->value()}, m_cells);
+    m_cells = placed.cells;
+    emit CharacterImported(placed.cells);
+    Tell(placed.cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(FromCode(codes.front()))
+                    : QStringLiteral("A „%1” a rácsban van.").arg(FromCode(codes.front())));
+}
+
+void ImportDialog::ImportRange()
+{
+    if (!m_font)
+        return;
+    const std::vector<char32_t> codes = fontread::CharactersOf(Range->text().toStdString());
+    if (codes.empty()) {
+        Tell(QStringLiteral("Írja be a karaktereket, vagy az első és az utolsó kódot (például 0x20-0x7E)."));
+        return;
+    }
+    std::vector<std::string> lines;
+    QStringList missing;
+    QStringList cut;
+    for (const char32_t code : codes) {
+        const auto placed = Placement(code);
+        if (!placed) {
+            missing << FromCode(code);
+            continue;
+        }
+        if (placed->cut)
+            cut << FromCode(code);
+        glyph::DotGrid grid;
+        grid.SetCells(placed->cells);
+        glyph::OutputSettings named = m_settings;
+        named.characterName = FromCode(code).toStdString();
+        for (std::string& line : glyph::CodeBlockLines(grid, m_window, named))
+            lines.push_back(std::move(line));
+    }
+    if (!lines.empty())
+        emit BlocksImported(lines);
+    const int blocks = static_cast<int>(codes.size()) - static_cast<int>(missing.size());
+    QString told = QStringLiteral("%1 blokk került a kódba.").arg(blocks);
+    if (!missing.isEmpty())
+        told += QStringLiteral(" Hiányzik a betűkészletből: %1").arg(missing.join(u' '));
+    if (!cut.isEmpty())
+        told += QStringLiteral(" Nem fért el egészen: %1").arg(cut.join(u' '));
+    Tell(told);
+}
+
+void ImportDialog::Tell(const QString& text)
+{
+    Status->setText(text);
+}
