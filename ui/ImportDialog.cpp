@@ -266,14 +266,15 @@ void ImportDialog::ChooseSize()
     Preview->update();
 }
 
-std::optional<fontread::Placed> ImportDialog::Placement(char32_t code) const
+std::optional<fontread::Placed> ImportDialog::Placement(char32_t code, const glyph::DotGrid::CellSet& around) const
 {
     if (!m_font)
         return std::nullopt;
     const auto picture = m_font->Render(code);
     if (!picture)
         return std::nullopt;
-    return fontread::Place(*picture, m_font->Ascent(), m_window, {.right = Right->value(), .down = Down->value()});
+    return fontread::Place(
+        *picture, m_font->Ascent(), m_window, {.right = Right->value(), .down = Down->value()}, around);
 }
 
 void ImportDialog::ImportCharacter()
@@ -285,17 +286,15 @@ void ImportDialog::ImportCharacter()
         Tell(QStringLiteral("Írjon be egy karaktert."));
         return;
     }
-    const auto picture = m_font->Render(codes.front());
-    if (!picture) {
+    const auto placed = Placement(codes.front(), m_cells);
+    if (!placed) {
         Tell(QStringLiteral("A betűkészletben nincs „%1” karakter.").arg(FromCode(codes.front())));
         return;
     }
-    const fontread::Placed placed = fontread::Place(
-        *picture, m_font->Ascent(), m_window, {.right = Right->value(), .down = Down->value()}, m_cells);
-    m_cells = placed.cells;
-    emit CharacterImported(placed.cells);
-    Tell(placed.cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(FromCode(codes.front()))
-                    : QStringLiteral("A „%1” a rácsban van.").arg(FromCode(codes.front())));
+    m_cells = placed->cells;
+    emit CharacterImported(placed->cells);
+    Tell(placed->cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(FromCode(codes.front()))
+                     : QStringLiteral("A „%1” a rácsban van.").arg(FromCode(codes.front())));
 }
 
 void ImportDialog::ImportRange()

@@ -48,9 +48,9 @@ public:
     static constexpr const char32_t* PreviewCharacters = U"AaÁg0";
 
     const fontread::Font* CurrentFont() const { return m_font.get(); }
-    // A character where the preview would show it; nothing where the font
-    // has none.
-    std::optional<fontread::Placed> Placement(char32_t code) const;
+    // A character where the preview would show it, with the cells outside
+    // the window as around has them; nothing where the font has none.
+    std::optional<fontread::Placed> Placement(char32_t code, const glyph::DotGrid::CellSet& around = {}) const;
 
 signals:
     // The grid's cells with the character in the window.

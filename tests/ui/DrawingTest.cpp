@@ -47,14 +47,6 @@ private:
 
     static QStringList LetterA() { return {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}; }
 
-    QStringList OutputLines() const
-    {
-        QString text = form->Memo1->toPlainText();
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        return text.split(u'\n');
-    }
-
 private slots:
     void init()
     {
@@ -281,15 +273,7 @@ private slots:
 
         // Text that is no character changes nothing and says so.
         QApplication::clipboard()->setText("mov a, b");
-        QString message;
-        Answering(
-            [&message] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    message = box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            },
-            [this] { Key(Qt::Key_V, Qt::ControlModifier); });
+        const QString message = Message([this] { Key(Qt::Key_V, Qt::ControlModifier); });
         QCOMPARE(message, QString::fromUtf8("A vágólapon nincs beilleszthető karakter."));
         QCOMPARE(Rows(3, 5), QStringList({"11000", "01000", "00000"}));
     }

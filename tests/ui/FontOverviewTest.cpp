@@ -17,14 +17,6 @@ class FontOverviewTest : public QObject, FormFixture {
     Q_OBJECT
 
 private:
-    QStringList OutputLines() const
-    {
-        QString text = form->Memo1->toPlainText();
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
-
     // Three blocks, A B C, each with a dot of its own: (1, 1), (1, 2), (1, 3).
     void WriteThree() const
     {
@@ -168,15 +160,7 @@ private slots:
 
         // Where the record has gone, nothing changes and a message says why.
         form->Memo1->setPlainText("nothing here");
-        QString message;
-        Answering(
-            [&message] {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    message = box->text();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            },
-            [this] { form->UpdateBlockAction->trigger(); });
+        const QString message = Message([this] { form->UpdateBlockAction->trigger(); });
         QVERIFY(message.contains(QString::fromUtf8("nincs karakterrekord")));
         QCOMPARE(OutputLines(), QStringList({"nothing here"}));
     }

@@ -21,14 +21,6 @@ class Form1Test : public QObject, FormFixture {
     Q_OBJECT
 
 private:
-    QStringList OutputLines() const
-    {
-        QString text = form->Memo1->toPlainText();
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
-
     static QStringList EmptyBlock()
     {
         QStringList block = {";CHAR []", ";EC:" + QString(36, u'A')};

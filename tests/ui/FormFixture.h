@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LedLamp.h"
+#include "MemoBox.h"
 #include "Program.h"
 #include "Unit1.h"
 
@@ -64,26 +65,36 @@ struct FormFixture {
         act();
     }
 
-    // Presses a button that may answer with a message box and gives back the
+    // Runs act, which may answer with a message box, and gives back the
     // message, closing the box with OK; empty when no box came up. The box
     // must speak in the window's font, with no icon on its button.
-    QString PressForMessage(QPushButton* button) const
+    template <typename Act> QString Message(Act act) const
     {
         QString message;
-        // Stopped before this returns: a press that loads a record shows no
-        // box, and the answer must not wait for some later one.
-        QTimer closer;
-        closer.setSingleShot(true);
-        QObject::connect(&closer, &QTimer::timeout, [this, &message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                if (box->font() != form->font() || !box->button(QMessageBox::Ok)->icon().isNull())
-                    message = QStringLiteral("(a box unlike the window) ") + message;
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        closer.start(0);
-        button->click();
+        Answering(
+            [this, &message] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    message = box->text();
+                    if (box->font() != form->font() || !box->button(QMessageBox::Ok)->icon().isNull())
+                        message = QStringLiteral("(a box unlike the window) ") + message;
+                    box->button(QMessageBox::Ok)->click();
+                }
+            },
+            act);
         return message;
+    }
+
+    QString PressForMessage(QPushButton* button) const
+    {
+        return Message([button] { button->click(); });
+    }
+
+    // The output box's lines, without the empty one after the last break.
+    QStringList OutputLines() const
+    {
+        QString text = form->Memo1->toPlainText();
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
     }
 };

@@ -45,14 +45,6 @@ private:
         QTest::keyClick(dialog.FilePath, Qt::Key_Return);
     }
 
-    QStringList OutputLines() const
-    {
-        QString text = form->Memo1->toPlainText();
-        if (text.endsWith(u'\n'))
-            text.chop(1);
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
-
 private slots:
     void init() { Open(); }
     void cleanup() { form.reset(); }
