@@ -7,16 +7,12 @@
 // run of this program shows one of the two windows and reports its first
 // frame, which the real program has no reason to do.
 
+#include "ChildRun.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,10 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -74,42 +67,15 @@ struct Run {
     long peakKilobytes;
 };
 
-Run StartChild(const char* self, const char* which)
+Run StartChild(const char* which)
 {
-    int toParent[2];
-    if (pipe(toParent) != 0)
-        std::exit(1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toParent[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, toParent[0]);
-    char* const args[] = {const_cast<char*>(self), const_cast<char*>("--show"), const_cast<char*>(which), nullptr};
-
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, self, &actions, nullptr, args, environ) != 0)
-        std::exit(1);
-    close(toParent[1]);
-    char answer[16] = {};
-    const ssize_t got = read(toParent[0], answer, sizeof answer - 1);
-    const auto shown = std::chrono::steady_clock::now();
-    close(toParent[0]);
-    posix_spawn_file_actions_destroy(&actions);
-
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (got <= 0 || std::strncmp(answer, "shown", 5) != 0) {
+    const ChildRun run = RunSelf({"--show", which});
+    if (run.answer.rfind("shown", 0) != 0) {
         std::fprintf(stderr, "the %s window reported no frame\n", which);
         std::exit(1);
     }
-    return {std::chrono::duration<double, std::milli>(shown - start).count(), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {std::chrono::duration<double, std::milli>(run.answered - start).count(), run.usage.ru_maxrss};
 }
 
 } // namespace
@@ -125,8 +91,8 @@ int main(int argc, char* argv[])
     std::vector<double> editorTimes, floorTimes, editorMemory, floorMemory;
     // Taken in turns, so that a slow spell of the machine hits both alike.
     for (int i = 0; i < runs; ++i) {
-        const Run editor = StartChild("/proc/self/exe", "editor");
-        const Run floor = StartChild("/proc/self/exe", "label");
+        const Run editor = StartChild("editor");
+        const Run floor = StartChild("label");
         editorTimes.push_back(editor.milliseconds);
         floorTimes.push_back(floor.milliseconds);
         editorMemory.push_back(static_cast<double>(editor.peakKilobytes));

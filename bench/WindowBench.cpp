@@ -19,6 +19,7 @@
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
 //   windowbench overview         the overview alone
 
+#include "ChildRun.h"
 #include "CodeBlock.h"
 #include "EditBox.h"
 #include "FontOverview.h"
@@ -42,10 +43,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,8 +52,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -100,12 +95,6 @@ template <typename Action> double Milliseconds(Action action)
     const auto start = std::chrono::steady_clock::now();
     action();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void Settle()
@@ -463,31 +452,7 @@ int MeasureMemory(const std::string& what, int lines)
 
 long SpawnMeasure(const char* what, int lines)
 {
-    int toParent[2];
-    if (pipe(toParent) != 0)
-        std::exit(1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toParent[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, toParent[0]);
-    const std::string count = std::to_string(lines);
-    char* const args[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>("--memory"), const_cast<char*>(what),
-        const_cast<char*>(count.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args, environ) != 0)
-        std::exit(1);
-    close(toParent[1]);
-    char answer[64] = {};
-    const ssize_t got = read(toParent[0], answer, sizeof answer - 1);
-    close(toParent[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got <= 0) {
-        std::fprintf(stderr, "the %s measure gave no answer\n", what);
-        std::exit(1);
-    }
-    return std::atol(answer);
+    return std::atol(RunSelf({"--memory", what, std::to_string(lines)}).answer.c_str());
 }
 
 void ReportMemory(const std::vector<int>& sizes)
