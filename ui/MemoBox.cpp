@@ -40,6 +40,11 @@ private:
 
 } // namespace
 
+bool MemoBox::IsLong(const QTextBlock& block)
+{
+    return block.userData() != nullptr;
+}
+
 void MemoBox::ChooseWrapping(int position, int charsAdded)
 {
     // Wrapping at words looks, for every row, for a word's end across the
@@ -52,7 +57,7 @@ void MemoBox::ChooseWrapping(int position, int charsAdded)
     const QTextBlock last = text.findBlock(std::min(position + charsAdded, text.characterCount() - 1));
     for (QTextBlock block = text.findBlock(position); block.isValid(); block = block.next()) {
         const bool isLong = block.length() > LongParagraph;
-        if (isLong != (block.userData() != nullptr))
+        if (isLong != IsLong(block))
             block.setUserData(isLong ? new LongParagraphMark(m_longParagraphs) : nullptr);
         if (block == last)
             break;
@@ -85,8 +90,20 @@ void MemoBox::MarkLines(int first, int last)
     QScrollBar& scrollBar = *verticalScrollBar();
     const int top = firstBlock.firstLineNumber();
     const int bottom = lastBlock.firstLineNumber() + std::max(1, lastBlock.lineCount());
-    if (top < scrollBar.value() || bottom > scrollBar.value() + scrollBar.pageStep())
-        scrollBar.setValue(top - std::max(0, (scrollBar.pageStep() - (bottom - top)) / 3));
+    if (top >= scrollBar.value() && bottom <= scrollBar.value() + scrollBar.pageStep())
+        return;
+    // Any sliver of a long paragraph in view lays it out whole, some
+    // milliseconds a megabyte, every time it comes into view: the lines
+    // shown above the marked ones stop short of one.
+    int above = std::max(0, (scrollBar.pageStep() - (bottom - top)) / 3);
+    for (QTextBlock block = firstBlock.previous(); block.isValid() && top - block.next().firstLineNumber() < above;
+         block = block.previous()) {
+        if (IsLong(block)) {
+            above = top - block.next().firstLineNumber();
+            break;
+        }
+    }
+    scrollBar.setValue(top - above);
 }
 
 void MemoBox::contextMenuEvent(QContextMenuEvent* event)

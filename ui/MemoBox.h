@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QTextBlock;
+
 // The output box: plain text whose lines are its paragraphs. What is copied
 // or cut from it reaches the clipboard with CR LF breaks, the breaks the
 // assembler sources it is pasted into use.
@@ -32,6 +34,8 @@ protected:
 
 private:
     void ChooseWrapping(int position, int charsAdded);
+    // Whether the paragraph carries the mark of a long one.
+    static bool IsLong(const QTextBlock& block);
 
     // How many paragraphs are long. Each long paragraph carries a mark that
     // counts itself here while it lives, so a paragraph the document

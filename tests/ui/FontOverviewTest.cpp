@@ -135,6 +135,27 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().startsWith("; line 0\r\n"));
     }
 
+    // A long line in view is laid out whole each time it comes into view,
+    // so the lines shown above a loaded record stop short of one.
+    void theWalkKeepsALongLineAboveTheRecordOutOfView()
+    {
+        QString others;
+        for (int line = 0; line < 300; ++line)
+            others += QStringLiteral("; line %1\n").arg(line);
+        form->Memo1->setPlainText(QString(MemoBox::LongParagraph + 1, u'x') + "\n;CHAR [r]\n;EC:" + QString(36, u'P')
+            + "\nRETLW B'11111'\n" + others);
+        form->Memo1->verticalScrollBar()->setValue(form->Memo1->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QApplication::processEvents();
+        const int viewTop = form->Memo1->cursorForPosition(QPoint(0, 0)).blockNumber();
+        const int viewBottom
+            = form->Memo1->cursorForPosition(QPoint(0, form->Memo1->viewport()->height() - 1)).blockNumber();
+        QVERIFY2(viewTop == 1 && viewBottom >= 3,
+            qPrintable(QStringLiteral("lines %1 to %2 in view").arg(viewTop).arg(viewBottom)));
+    }
+
     void aBlockIsUpdatedInPlace()
     {
         WriteThree();
