@@ -18,6 +18,7 @@
 //
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
 //   windowbench overview         the overview alone
+//   windowbench memory [LINES ...]  the memory alone
 
 #include "ChildRun.h"
 #include "CodeBlock.h"
@@ -42,6 +43,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -398,8 +401,13 @@ void TimeOverview()
 
 // --- memory, each measure in a process of its own -------------------------
 
+// What the process holds. Memory freed is first given back, on both sides
+// alike: otherwise the figure would say how much of what loading the text
+// freed the allocator happens to keep, which swings by a fifth at 1,000,000
+// lines from one sequence of allocations to the next.
 long ResidentKiB()
 {
+    malloc_trim(0);
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -495,11 +503,16 @@ int main(int argc, char* argv[])
         TimeOverview();
         return 0;
     }
+    const bool memoryAlone = argc > 1 && std::strcmp(argv[1], "memory") == 0;
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = memoryAlone ? 2 : 1; i < argc; ++i)
         sizes.push_back(std::max(8, std::atoi(argv[i])));
     if (sizes.empty())
         sizes = {1'000, 10'000, 100'000, 1'000'000};
+    if (memoryAlone) {
+        ReportMemory(sizes);
+        return 0;
+    }
 
     QApplication application(argc, argv);
     std::printf("platform %s\n", qgetenv("QT_QPA_PLATFORM").constData());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace glyph {
 
@@ -27,21 +28,14 @@ public:
     {
         const std::size_t size = line.size() + 1;
         if (!m_lines.empty() && m_bytes + size > ChunkBytes)
-            Finish();
+            Seal();
         m_lines.push_back(line);
         m_bytes += size;
     }
 
     // The lines added are views, so the chunks are made before what they
-    // view goes.
-    std::vector<Chunk> Take()
-    {
-        Finish();
-        return std::move(m_chunks);
-    }
-
-private:
-    void Finish()
+    // view goes: here, or at Take.
+    void Seal()
     {
         if (m_lines.empty())
             return;
@@ -58,6 +52,13 @@ private:
         m_bytes = 0;
     }
 
+    std::vector<Chunk> Take()
+    {
+        Seal();
+        return std::move(m_chunks);
+    }
+
+private:
     std::vector<std::string_view> m_lines;
     std::size_t m_bytes = 0;
     std::vector<Chunk> m_chunks;
@@ -95,15 +96,34 @@ void LineStore::CountFrom(std::size_t chunk)
 
 void LineStore::Assign(std::string_view text)
 {
+    bool given = false;
+    AssignPieces([&given, text]() -> std::optional<std::string_view> {
+        if (std::exchange(given, true))
+            return std::nullopt;
+        return text;
+    });
+}
+
+void LineStore::AssignPieces(const std::function<std::optional<std::string_view>()>& next)
+{
     Builder builder;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', at);
-        builder.Add(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
-        if (end == std::string_view::npos)
-            break;
-        at = end + 1;
+    bool any = false;
+    while (const std::optional<std::string_view> piece = next()) {
+        any = true;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t end = piece->find('\n', at);
+            builder.Add(piece->substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+            if (end == std::string_view::npos)
+                break;
+            at = end + 1;
+        }
+        // The lines added are views into the piece, which the next one may
+        // overwrite.
+        builder.Seal();
     }
+    if (!any)
+        builder.Add({});
     m_chunks = builder.Take();
     CountFrom(0);
 }

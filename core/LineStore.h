@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,12 @@ public:
 
     // The lines of text, parted at each "\n": one more line than breaks.
     void Assign(std::string_view text);
+    // The same for a text that comes in pieces, so that a large text is never
+    // held whole beside its lines: next gives each piece, or nothing when no
+    // piece is left, and a piece is read before next is called again. A
+    // piece is one or more lines parted at "\n", and a line ends where its
+    // piece does; no piece at all is the empty text.
+    void AssignPieces(const std::function<std::optional<std::string_view>()>& next);
     // Replaces removed lines from first on with lines. Indexes outside the
     // list are pulled into it.
     void Replace(int first, int removed, std::span<const std::string> lines);

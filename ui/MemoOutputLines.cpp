@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 MemoOutputLines::MemoOutputLines(QPlainTextEdit& memo)
     : m_memo(memo)
@@ -57,25 +60,38 @@ void MemoOutputLines::Follow(int position, int charsAdded)
 void MemoOutputLines::Rebuild()
 {
     // Paragraphs are parted by U+2029 in the raw text; a line separator
-    // (U+2028) stays inside its paragraph, as it does in a line. In UTF-8,
-    // U+2029 is the run E2 80 A9, which no other character's bytes
-    // contain, so the parting is mended after one fast conversion.
-    const QByteArray utf8 = m_memo.document()->toRawText().toUtf8();
+    // (U+2028) stays inside its paragraph, as it does in a line. The text is
+    // converted a slice of whole paragraphs at a time, so that a large
+    // output is never held in UTF-8 whole beside the mirror, which would
+    // leave the memory it took resident long after. In UTF-8, U+2029 is the
+    // run E2 80 A9, which no other character's bytes contain, so the parting
+    // is mended after each fast conversion.
+    const QString raw = m_memo.document()->toRawText();
     constexpr std::string_view paragraphSeparator = "\xE2\x80\xA9";
-    std::string text;
-    text.reserve(static_cast<std::size_t>(utf8.size()));
-    const std::string_view raw(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    std::size_t at = 0;
-    while (at < raw.size()) {
-        const std::size_t found = raw.find(paragraphSeparator, at);
-        text.append(raw, at, std::min(found, raw.size()) - at);
-        if (found == std::string_view::npos)
-            break;
-        text += '\n';
-        at = found + paragraphSeparator.size();
-    }
+    qsizetype at = 0;
+    bool done = false;
+    std::string piece;
     const int before = m_mirror.Count();
-    m_mirror.Assign(text);
+    m_mirror.AssignPieces([&]() -> std::optional<std::string_view> {
+        if (done)
+            return std::nullopt;
+        const qsizetype cut = raw.indexOf(QChar::ParagraphSeparator, std::min(at + SliceLength, raw.size()));
+        done = cut < 0;
+        const QByteArray utf8 = QStringView(raw).sliced(at, (done ? raw.size() : cut) - at).toUtf8();
+        at = cut + 1;
+        const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        piece.clear();
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t found = bytes.find(paragraphSeparator, from);
+            piece.append(bytes, from, std::min(found, bytes.size()) - from);
+            if (found == std::string_view::npos)
+                break;
+            piece += '\n';
+            from = found + paragraphSeparator.size();
+        }
+        return piece;
+    });
     NotifyChanged({0, before, m_mirror.Count()});
 }
 

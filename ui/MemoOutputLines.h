@@ -34,6 +34,9 @@ public:
     // Past this many paragraphs changed at once, the mirror is made anew
     // from the whole text, which costs less per paragraph.
     static constexpr int RebuildAbove = 4096;
+    // The UTF-16 units a rebuild converts at a time, up to the end of the
+    // paragraph where they end.
+    static constexpr qsizetype SliceLength = qsizetype{256} * 1024;
 
 private:
     void Follow(int position, int charsAdded);

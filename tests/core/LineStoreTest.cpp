@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +67,54 @@ TEST(LineStore, AssignPartsAtEveryBreak)
         LineStore store;
         store.Assign(each.text);
         ExpectSame(store, each.lines, each.text);
+    }
+}
+
+// Each piece is handed out in one buffer, overwritten by the next, as a
+// reader converting a large text a slice at a time hands them out.
+TEST(LineStore, PiecesAreTheirLinesOneAfterAnother)
+{
+    std::string many;
+    for (int line = 0; line < 20'000; ++line)
+        many += "line " + std::to_string(line) + (line % 7 == 6 ? "" : "\n");
+    std::vector<std::string> manyPieces;
+    for (std::size_t at = 0; at < many.size();) {
+        const std::size_t end = std::min(many.find('\n', at + 50'000), many.size());
+        manyPieces.push_back(many.substr(at, end - at));
+        at = end + 1;
+    }
+    const struct {
+        std::vector<std::string> pieces;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{}, {""}},
+        {{""}, {""}},
+        {{"", ""}, {"", ""}},
+        {{"a", "b\nc"}, {"a", "b", "c"}},
+        {{"a\n", "b"}, {"a", "", "b"}},
+        {manyPieces, {}},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> lines = each.lines;
+        if (lines.empty()) {
+            for (std::size_t at = 0;;) {
+                const std::size_t end = std::min(many.find('\n', at), many.size());
+                lines.push_back(many.substr(at, end - at));
+                if (end == many.size())
+                    break;
+                at = end + 1;
+            }
+        }
+        LineStore store;
+        std::size_t next = 0;
+        std::string buffer;
+        store.AssignPieces([&]() -> std::optional<std::string_view> {
+            if (next == each.pieces.size())
+                return std::nullopt;
+            buffer = each.pieces[next++];
+            return buffer;
+        });
+        ExpectSame(store, lines, std::to_string(each.pieces.size()) + " pieces");
     }
 }
 

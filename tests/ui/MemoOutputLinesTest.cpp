@@ -48,6 +48,28 @@ private slots:
         QCOMPARE(lines.Line(-1), "");
     }
 
+    // A large text is mirrored a slice at a time; every line must come out
+    // whole, wherever a slice ends, with characters of every UTF-8 length
+    // and with a long paragraph that runs across a slice's usual end.
+    void aLargeTextIsMirroredWholeAcrossSlices()
+    {
+        MemoBox memo;
+        const MemoOutputLines lines(memo);
+        QString text;
+        for (int line = 0; text.size() < 3 * MemoOutputLines::SliceLength; ++line) {
+            text += QString::fromUtf8(";EC:Ő\u2028é 😀 ") + QString::number(line);
+            if (line == 5000)
+                text += QString(MemoOutputLines::SliceLength, u'x');
+            text += u'\n';
+        }
+        memo.setPlainText(text);
+        QCOMPARE(lines.Count(), memo.document()->blockCount() - 1);
+        int index = 0;
+        for (QTextBlock block = memo.document()->begin(); index < lines.Count(); block = block.next(), ++index)
+            QCOMPARE(lines.Line(index), block.text().toStdString());
+        QCOMPARE(lines.FindBefore(";EC:", lines.Count()), lines.Count() - 1);
+    }
+
     void searchesFollowEveryChange()
     {
         MemoBox memo;
