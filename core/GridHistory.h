@@ -11,7 +11,8 @@ namespace glyph {
 // Undo and redo of the grid's cells. It listens to the grid, so every
 // change of the cells is a step of its own, whatever made it, unless the
 // changes are gathered into one step between BeginStep and EndStep (a
-// stroke of the mouse). A step holds the 144 cells as they were, 18 bytes.
+// stroke of the mouse). A step holds which of the 144 cells it changed, as
+// one bit set of 24 bytes.
 class GridHistory {
 public:
     static constexpr std::size_t DefaultLimit = 10'000;
