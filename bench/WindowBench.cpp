@@ -241,6 +241,9 @@ void TimeScenario(const Scenario& scenario)
     }
     rows.push_back({"ELÔZÔ to a far record", Median(fresh), coreWalk});
 
+    // Each key typed before a walk is taken back after it, untimed, so that
+    // the line typed into below is as long as the bare box's: a longer line
+    // wraps and costs every later key more.
     std::vector<double> afterEdit;
     CaretInTheMiddle(*form.Memo1);
     for (int i = 0; i < repeats; ++i) {
@@ -248,6 +251,7 @@ void TimeScenario(const Scenario& scenario)
         QTest::keyClick(form.Memo1, Qt::Key_1);
         Settle();
         afterEdit.push_back(Milliseconds([&] { Press(form.Button3); }));
+        QTest::keyClick(form.Memo1, Qt::Key_Backspace);
     }
     rows.push_back({"ELÔZÔ, first after a typed key", Median(afterEdit), coreWalk});
 
@@ -261,6 +265,7 @@ void TimeScenario(const Scenario& scenario)
         walk.LoadNextRecord(grid, {}, form.Output());
         walk.LoadNextRecord(grid, {}, form.Output());
         boxWalk.push_back(Milliseconds([&] { walk.LoadPreviousRecord(grid, {}, form.Output()); }));
+        QTest::keyClick(form.Memo1, Qt::Key_Backspace);
     }
     rows.push_back({"  its walk over the box's lines", Median(boxWalk), coreWalk});
 
