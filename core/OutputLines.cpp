@@ -1,6 +1,7 @@
 #include "OutputLines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace glyph {
@@ -8,6 +9,15 @@ namespace glyph {
 Subscription OutputLines::SubscribeChanges(std::function<void(const LinesChange&)> observer) const
 {
     return m_changes.Add(std::move(observer));
+}
+
+std::vector<std::string> OutputLines::Lines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(Count()));
+    for (int index = 0; index < Count(); ++index)
+        lines.push_back(Line(index));
+    return lines;
 }
 
 void OutputLines::AppendLines(const std::vector<std::string>& lines)

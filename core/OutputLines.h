@@ -26,6 +26,8 @@ public:
     virtual int Count() const = 0;
     // The empty text for an index outside 0 … Count() - 1.
     virtual std::string Line(int index) const = 0;
+    // Every line, in order.
+    std::vector<std::string> Lines() const;
     // Puts line and a line break at the end of the text, with a break before
     // it when the last line has none yet.
     virtual void Append(std::string_view line) = 0;

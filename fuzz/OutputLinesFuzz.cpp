@@ -128,10 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string expectedText = text;
     for (const std::string& line : appends) {
-        std::vector<std::string> old;
-        old.reserve(static_cast<std::size_t>(output.Count()));
-        for (int index = 0; index < output.Count(); ++index)
-            old.push_back(output.Line(index));
+        const std::vector<std::string> old = output.Lines();
         if (!expectedText.empty() && !EndsInBreak(expectedText))
             expectedText += "\r\n";
         expectedText += line + "\r\n";

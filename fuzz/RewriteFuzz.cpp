@@ -41,14 +41,6 @@ glyph::OutputSettings ReadSettings(fuzz::ByteReader& input)
     return settings;
 }
 
-std::vector<std::string> LinesOf(const glyph::OutputLines& output)
-{
-    std::vector<std::string> lines;
-    for (int index = 0; index < output.Count(); ++index)
-        lines.push_back(output.Line(index));
-    return lines;
-}
-
 glyph::MemoryOutputLines Holding(const std::vector<std::string>& lines)
 {
     glyph::MemoryOutputLines output;
@@ -83,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const glyph::OutputSettings from = ReadSettings(input);
     const glyph::OutputSettings to = ReadSettings(input);
     const glyph::MemoryOutputLines output{std::string(input.Rest())};
-    const std::vector<std::string> lines = LinesOf(output);
+    const std::vector<std::string> lines = output.Lines();
 
     glyph::FontIndex found;
     found.Rebuild(output, from);

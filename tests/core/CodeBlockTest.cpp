@@ -25,10 +25,7 @@ std::vector<std::string> Block(const DotGrid& grid, int width, int height, const
 {
     MemoryOutputLines output;
     WriteCodeBlock(grid, width, height, settings, output);
-    std::vector<std::string> lines;
-    for (int i = 0; i < output.Count(); ++i)
-        lines.push_back(output.Line(i));
-    return lines;
+    return output.Lines();
 }
 
 } // namespace

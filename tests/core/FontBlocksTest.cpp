@@ -34,14 +34,6 @@ std::vector<std::string> LetterABlock(const std::string& name = "A")
     return lines;
 }
 
-std::vector<std::string> LinesOf(const MemoryOutputLines& output)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < output.Count(); ++i)
-        lines.push_back(output.Line(i));
-    return lines;
-}
-
 } // namespace
 
 TEST(FontBlocks, ReadsACharacterAndItsChecks)
@@ -188,7 +180,7 @@ TEST(FontBlocks, UpdatesABlockInPlace)
     EXPECT_EQ(edit->removed, 8);
     EXPECT_EQ(edit->lines, (std::vector<std::string>{";EC:I" + std::string(35, 'A'), "RETLW B'100'", "RETLW B'000'"}));
     output.ReplaceLines(edit->first, edit->removed, edit->lines);
-    EXPECT_EQ(LinesOf(output),
+    EXPECT_EQ(output.Lines(),
         (std::vector<std::string>{
             "start", ";CHAR [A]", ";EC:I" + std::string(35, 'A'), "RETLW B'100'", "RETLW B'000'", "end"}));
     EXPECT_FALSE(UpdateBlock(output, 1, grid.Cells(), {3, 2}, {}).has_value());
@@ -244,10 +236,10 @@ TEST(MemoryOutputLines, ReplacesLinesAndTellsOfIt)
     const Subscription subscription
         = output.SubscribeChanges([&](const LinesChange& change) { told.push_back(change); });
     output.ReplaceLines(1, 1, {"x", "y"});
-    EXPECT_EQ(LinesOf(output), (std::vector<std::string>{"a", "x", "y", "c", "d"}));
+    EXPECT_EQ(output.Lines(), (std::vector<std::string>{"a", "x", "y", "c", "d"}));
     // A lone CR before the new lines does not join an LF after them.
     output.ReplaceLines(1, 2, {});
-    EXPECT_EQ(LinesOf(output), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(output.Lines(), (std::vector<std::string>{"a", "c", "d"}));
     output.ReplaceLines(3, 0, {"e"});
     EXPECT_EQ(output.Text(), "a\r\nc\r\nd\r\ne\r\n");
     output.Append("f");

@@ -11,14 +11,6 @@ using glyph::OutputLines;
 
 namespace {
 
-std::vector<std::string> LinesOf(const OutputLines& output)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < output.Count(); ++i)
-        lines.push_back(output.Line(i));
-    return lines;
-}
-
 using Lines = std::vector<std::string>;
 
 const struct {
@@ -44,7 +36,7 @@ const struct {
 TEST(MemoryOutputLines, EveryKindOfBreakEndsOneLine)
 {
     for (const auto& each : BreakCases)
-        EXPECT_EQ(LinesOf(MemoryOutputLines(each.text)), each.lines) << testing::PrintToString(each.text);
+        EXPECT_EQ(MemoryOutputLines(each.text).Lines(), each.lines) << testing::PrintToString(each.text);
 }
 
 TEST(MemoryOutputLines, IndexesOutsideTheTextReadEmpty)
@@ -80,12 +72,12 @@ TEST(MemoryOutputLines, AppendKeepsTheLinesThereAndReadsLikeAFreshText)
         for (const auto& line : appended) {
             MemoryOutputLines output(each.text);
             output.Append(line);
-            const Lines lines = LinesOf(output);
+            const Lines lines = output.Lines();
             const auto context = testing::PrintToString(each.text) + " + " + testing::PrintToString(line);
             ASSERT_GE(lines.size(), each.lines.size()) << context;
             EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(each.lines.size())), each.lines)
                 << context;
-            EXPECT_EQ(lines, LinesOf(MemoryOutputLines(output.Text()))) << context;
+            EXPECT_EQ(lines, MemoryOutputLines(output.Text()).Lines()) << context;
         }
     }
 }
