@@ -139,14 +139,16 @@ PastedCharacter ReadPastedCharacter(
         if (line.find(marker) != std::string_view::npos) {
             DotGrid loaded;
             DecodeRecord(line, marker, loaded);
-            return {PastedCharacter::Kind::Record, loaded.Cells()};
+            const std::size_t at = line.find(marker);
+            return {PastedCharacter::Kind::Record, loaded.Cells(),
+                std::string(line.substr(at, marker.size() + DotGrid::GroupCount))};
         }
     }
     if (const auto rows = PictureRows(lines))
-        return {PastedCharacter::Kind::Picture, PlaceRows(*rows, cells, window)};
+        return {PastedCharacter::Kind::Picture, PlaceRows(*rows, cells, window), {}};
     if (const auto rows = DataRows(lines, settings))
-        return {PastedCharacter::Kind::DataLines, PlaceRows(*rows, cells, window)};
-    return {PastedCharacter::Kind::None, cells};
+        return {PastedCharacter::Kind::DataLines, PlaceRows(*rows, cells, window), {}};
+    return {PastedCharacter::Kind::None, cells, {}};
 }
 
 } // namespace glyph

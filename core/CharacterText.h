@@ -25,6 +25,9 @@ struct PastedCharacter {
     };
     Kind kind = Kind::None;
     DotGrid::CellSet cells;
+    // Of a record: the marker and the code as pasted, by which the block it
+    // was copied from is found in the output.
+    std::string record;
 };
 
 // What pasting text into the grid makes of cells. A record is loaded as the

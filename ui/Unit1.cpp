@@ -101,6 +101,7 @@ TForm1::TForm1(QWidget* parent)
     m_cellView = new CellView(*GroupBox5, m_grid);
     m_tools = std::make_unique<GridActions>(*GroupBox5);
     m_output = std::make_unique<MemoOutputLines>(*Memo1);
+    m_loadedBlocks = std::make_unique<glyph::LoadedBlocks>(*m_output);
     SetTabOrder();
     BuildOutputActions();
     ConnectHandlers();
@@ -401,9 +402,36 @@ void TForm1::ShowWalkResult(const glyph::WalkResult& result)
         ShowMessage(this, result.message);
 }
 
+std::optional<int> TForm1::LoadedRecordLine() const
+{
+    const auto& loaded = m_history.Loaded();
+    return loaded ? m_loadedBlocks->Line(*loaded) : std::nullopt;
+}
+
+bool TForm1::HasUnwrittenChange() const
+{
+    // A dark grid holds nothing that could be lost: "TÖRLÉS" after "KÉSZ"
+    // is how the next character is begun.
+    const auto& loaded = m_history.Loaded();
+    return m_grid.Cells().any() && m_grid.Cells() != (loaded ? loaded->cells : m_lastWritten);
+}
+
+void TForm1::LoadWith(const std::function<glyph::WalkResult()>& load)
+{
+    m_history.BeginStep();
+    const glyph::WalkResult result = load();
+    if (result.loaded)
+        m_history.SetLoaded(m_loadedBlocks->Track(m_walk.CurrentRecordLine(), m_grid.Cells()));
+    m_history.EndStep();
+    ShowWalkResult(result);
+}
+
 void TForm1::MarkLoadedBlock()
 {
-    if (const auto character = glyph::ReadCharacter(*m_output, m_walk.CurrentRecordLine(), ReadOutputSettings()))
+    const auto line = LoadedRecordLine();
+    if (!line)
+        return;
+    if (const auto character = glyph::ReadCharacter(*m_output, *line, ReadOutputSettings()))
         Memo1->MarkLines(character->FirstLine(), character->LastLine());
 }
 
@@ -421,6 +449,7 @@ void TForm1::SpinEdit1Change()
 void TForm1::Button1Click()
 {
     glyph::WriteCodeBlock(m_grid, ReadWindow(), ReadOutputSettings(), *m_output);
+    m_lastWritten = m_grid.Cells();
     Memo1->ShowEnd();
 }
 
@@ -431,12 +460,12 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    ShowWalkResult(m_walk.LoadPreviousRecord(m_grid, ReadOutputSettings(), *m_output));
+    LoadWith([this] { return m_walk.LoadPreviousRecord(m_grid, ReadOutputSettings(), *m_output); });
 }
 
 void TForm1::Button4Click()
 {
-    ShowWalkResult(m_walk.LoadNextRecord(m_grid, ReadOutputSettings(), *m_output));
+    LoadWith([this] { return m_walk.LoadNextRecord(m_grid, ReadOutputSettings(), *m_output); });
 }
 
 void TForm1::GroupBox5DblClick()
@@ -469,7 +498,41 @@ void TForm1::ShowOverview()
 
 void TForm1::OverviewChoose(int recordLine)
 {
-    ShowWalkResult(m_walk.LoadRecordAt(recordLine, m_grid, ReadOutputSettings(), *m_output));
+    // Writing the change first may move the chosen block's lines.
+    const auto chosen = m_loadedBlocks->Track(recordLine, {});
+    if (!SettleUnwrittenChange())
+        return;
+    LoadWith([this, &chosen] { return m_walk.LoadRecordAt(chosen->line, m_grid, ReadOutputSettings(), *m_output); });
+}
+
+bool TForm1::SettleUnwrittenChange()
+{
+    if (!HasUnwrittenChange())
+        return true;
+    // A block to write into, or else a new one at the end, as "KÉSZ" does.
+    const bool intoBlock = LoadedRecordLine().has_value();
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+        intoBlock ? QStringLiteral("A rácson lévő karakter változása még nincs beírva a blokkjába.")
+                  : QStringLiteral("A rácson lévő karakter még nincs beírva a kódba."),
+        QMessageBox::NoButton, this);
+    box.setFont(font());
+    QPushButton* write
+        = box.addButton(intoBlock ? QStringLiteral("Beírás a blokkjába") : QStringLiteral("Hozzáfűzés új blokkként"),
+            QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Elvetés"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
+    for (QPushButton* button : {write, discard, stay})
+        button->setIcon(QIcon());
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    if (box.clickedButton() == write) {
+        if (intoBlock)
+            return WriteLoadedBlock();
+        Button1Click();
+        return true;
+    }
+    return box.clickedButton() == discard;
 }
 
 void TForm1::OutputSettingsChange()
@@ -480,14 +543,24 @@ void TForm1::OutputSettingsChange()
 
 void TForm1::UpdateLoadedBlock()
 {
-    const auto edit
-        = glyph::UpdateBlock(*m_output, m_walk.CurrentRecordLine(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
+    WriteLoadedBlock();
+}
+
+bool TForm1::WriteLoadedBlock()
+{
+    const auto line = LoadedRecordLine();
+    const auto edit = line ? glyph::UpdateBlock(*m_output, *line, m_grid.Cells(), ReadWindow(), ReadOutputSettings())
+                           : std::nullopt;
     if (!edit) {
-        ShowMessage(this, "A legutóbb betöltött sorban már nincs karakterrekord, így nincs mit frissíteni.");
-        return;
+        ShowMessage(this,
+            m_history.Loaded() ? "A betöltött karakter blokkja törlődött vagy megváltozott, ezért nem írtam bele."
+                               : "Még nincs betöltött karakter, amelynek a blokkjába írni lehetne.");
+        return false;
     }
     m_output->ReplaceLines(edit->first, edit->removed, edit->lines);
+    m_loadedBlocks->Rewritten(*m_history.Loaded(), m_grid.Cells());
     MarkLoadedBlock();
+    return true;
 }
 
 void TForm1::RewriteAllBlocks()
@@ -563,5 +636,16 @@ void TForm1::GridPaste()
         ShowMessage(this, "A vágólapon nincs beilleszthető karakter.");
         return;
     }
+    // A record copied from a block of the output loads that block, so that
+    // Ctrl+Return writes back where it came from.
+    const int line = pasted.kind == glyph::PastedCharacter::Kind::Record ? m_output->FindAfter(pasted.record, -1) : -1;
+    if (line < 0) {
+        m_grid.SetCells(pasted.cells);
+        return;
+    }
+    m_history.BeginStep();
     m_grid.SetCells(pasted.cells);
+    m_history.SetLoaded(m_loadedBlocks->Track(line, pasted.cells));
+    m_history.EndStep();
+    MarkLoadedBlock();
 }

@@ -6,13 +6,16 @@
 #include "GridHistory.h"
 #include "GridTransforms.h"
 #include "GridWindow.h"
+#include "LoadedBlocks.h"
 #include "MemoOutputLines.h"
 #include "OutputSettings.h"
 #include "RecordWalk.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class EditBox;
 class FontModel;
@@ -74,6 +77,12 @@ public:
     const GridActions& Tools() const { return *m_tools; }
     // The window over the output's characters, made when first opened.
     FontOverview* Overview() const { return m_overview; }
+    // The record line of the block loaded last, while it holds the record
+    // that was loaded.
+    std::optional<int> LoadedRecordLine() const;
+    // The grid has lit dots and differs from the block it was loaded from
+    // or, with none loaded, from what "KÉSZ" wrote last.
+    bool HasUnwrittenChange() const;
 
     // F2 anywhere in the window: the overview of the output's characters.
     QAction* ShowOverviewAction;
@@ -123,6 +132,13 @@ private:
     glyph::GridWindow ReadWindow() const;
     glyph::OutputSettings ReadOutputSettings() const;
     void ShowWalkResult(const glyph::WalkResult& result);
+    // Runs load, one of the walk's, as one step of the grid's history that
+    // also remembers the block it loaded.
+    void LoadWith(const std::function<glyph::WalkResult()>& load);
+    // Asks what becomes of an unwritten change before another character is
+    // loaded over it; false to stay.
+    bool SettleUnwrittenChange();
+    bool WriteLoadedBlock();
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
     void EnableGridTools();
@@ -140,6 +156,9 @@ private:
     CellView* m_cellView;
     std::unique_ptr<GridActions> m_tools;
     std::unique_ptr<MemoOutputLines> m_output;
+    std::unique_ptr<glyph::LoadedBlocks> m_loadedBlocks;
+    // What the last "KÉSZ" wrote.
+    glyph::DotGrid::CellSet m_lastWritten;
     std::unique_ptr<FontModel> m_fontModel;
     FontOverview* m_overview = nullptr;
     // The output's revision when the user last agreed to lose it, so that

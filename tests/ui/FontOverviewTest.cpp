@@ -182,7 +182,7 @@ private slots:
         // Where the record has gone, nothing changes and a message says why.
         form->Memo1->setPlainText("nothing here");
         const QString message = Message([this] { form->UpdateBlockAction->trigger(); });
-        QVERIFY(message.contains(QString::fromUtf8("nincs karakterrekord")));
+        QVERIFY(message.contains(QString::fromUtf8("törlődött vagy megváltozott")));
         QCOMPARE(OutputLines(), QStringList({"nothing here"}));
     }
 
