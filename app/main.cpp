@@ -1,3 +1,4 @@
+#include "CloseOnSignals.h"
 #include "Program.h"
 #include "Unit1.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     guard.reset();
     Program::SetUp(application);
     TForm1 Form1;
+    const CloseOnSignals closeOnSignals(Form1);
     Form1.show();
     // Returning, rather than exiting, lets the application hand what the
     // program put on the clipboard to the desktop's clipboard manager.

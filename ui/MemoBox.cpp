@@ -1,6 +1,8 @@
 #include "MemoBox.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -109,6 +111,12 @@ void MemoBox::MarkLines(int first, int last)
 void MemoBox::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu(event->pos());
+    // Taken now: a cut takes the selection with it.
+    const bool whole = WholeTextSelected();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-copy") || action->objectName() == QLatin1String("edit-cut"))
+            connect(action, &QAction::triggered, this, [this, whole] { Copied(whole); });
+    }
     if (!m_menuActions.isEmpty()) {
         menu->addSeparator();
         menu->addActions(m_menuActions);
@@ -117,13 +125,28 @@ void MemoBox::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
 }
 
+bool MemoBox::WholeTextSelected() const
+{
+    const QTextCursor selection = textCursor();
+    return !document()->isEmpty() && selection.selectionStart() == 0
+        && selection.selectionEnd() >= document()->characterCount() - 1;
+}
+
+void MemoBox::Copied(bool whole)
+{
+    // The whole text handed to the clipboard on purpose is kept, until it
+    // changes again, wherever the clipboard outlives the program. The
+    // clipboard's own copy is shared, not doubled.
+    if (!whole)
+        return;
+    m_wholeCopy = QGuiApplication::clipboard()->text();
+    document()->setModified(false);
+}
+
 QMimeData* MemoBox::createMimeDataFromSelection() const
 {
-    // The whole text handed out: nothing is lost when the window closes
-    // until it changes again.
-    const QTextCursor selection = textCursor();
-    if (selection.selectionStart() == 0 && selection.selectionEnd() >= document()->characterCount() - 1)
-        document()->setModified(false);
+    // Also what any selection offers other programs, so this is no sign
+    // that the text was kept.
     auto* data = new QMimeData;
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
@@ -146,6 +169,12 @@ void MemoBox::insertFromMimeData(const QMimeData* source)
 
 void MemoBox::keyPressEvent(QKeyEvent* event)
 {
+    if (event == QKeySequence::Copy || event == QKeySequence::Cut) {
+        const bool whole = WholeTextSelected();
+        QPlainTextEdit::keyPressEvent(event);
+        Copied(whole);
+        return;
+    }
     // Shift+Enter would put a line separator inside a paragraph, as a paste
     // would; it starts a new line like Enter instead.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() & Qt::ShiftModifier) {

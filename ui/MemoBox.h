@@ -25,6 +25,9 @@ public:
     void MarkLines(int first, int last);
     // Entries of ours under the box's standard context menu.
     void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
+    // The text of the last copy of the whole text (Ctrl+C or the menu; a
+    // selection offered to other programs is no copy), or empty.
+    const QString& WholeCopy() const { return m_wholeCopy; }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -34,6 +37,9 @@ protected:
 
 private:
     void ChooseWrapping(int position, int charsAdded);
+    bool WholeTextSelected() const;
+    // After a copy or a cut of what was selected.
+    void Copied(bool whole);
     // Whether the paragraph carries the mark of a long one.
     static bool IsLong(const QTextBlock& block);
 
@@ -42,4 +48,5 @@ private:
     // deletes takes its count away with it.
     std::shared_ptr<int> m_longParagraphs = std::make_shared<int>(0);
     QList<QAction*> m_menuActions;
+    QString m_wholeCopy;
 };

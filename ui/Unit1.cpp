@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "CharacterText.h"
+#include "ClipboardManager.h"
 #include "CodeBlock.h"
 #include "EditBox.h"
 #include "FontBlocks.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -319,14 +321,25 @@ void TForm1::showEvent(QShowEvent* event)
 bool TForm1::WorkWouldBeLost() const
 {
     // The output is the user's only copy of the font. A copy of its whole
-    // text marks the document unmodified; an undo back to that state does
-    // too.
+    // text marks the document unmodified, and an undo back to that state
+    // does too; but the copy outlives the program only where a clipboard
+    // manager takes it over, and only while the clipboard still holds it.
     const QTextDocument& output = *Memo1->document();
-    return output.isModified() && !output.isEmpty() && output.revision() != m_closeAgreedAt;
+    if (output.isEmpty() || output.revision() == m_closeAgreedAt)
+        return false;
+    const bool kept = !output.isModified() && !Memo1->WholeCopy().isEmpty() && ClipboardManagerRunning()
+        && QGuiApplication::clipboard()->text() == Memo1->WholeCopy();
+    return !kept;
 }
 
 bool TForm1::AgreeToLoseWork()
 {
+    // A second close while the question is open (a signal, the session)
+    // waits for its answer.
+    if (m_askingToClose)
+        return false;
+    m_askingToClose = true;
+    const auto asked = qScopeGuard([this] { m_askingToClose = false; });
     QMessageBox box(QMessageBox::Question, windowTitle(),
         QStringLiteral("A generált kód a legutóbbi teljes másolás óta megváltozott, és bezáráskor elvész. "
                        "Bezárja a programot?"),

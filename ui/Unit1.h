@@ -164,4 +164,5 @@ private:
     // The output's revision when the user last agreed to lose it, so that
     // the close following a session's end does not ask again.
     int m_closeAgreedAt = -1;
+    bool m_askingToClose = false;
 };
