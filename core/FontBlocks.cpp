@@ -209,33 +209,93 @@ std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, 
     return edit;
 }
 
-std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change)
+std::optional<Rewrite> PlanRewrite(const OutputLines& output, const SettingsChange& change, const Progress& progress)
 {
     const OutputSettings& from = change.from;
     const OutputSettings& to = change.to;
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(output.Count()));
+    // Asked about now and then, not at every block.
+    constexpr int ProgressEvery = 1024;
+    Rewrite rewrite;
     int next = 0;
-    const auto copyUpTo = [&](int end) {
-        for (; next < end; ++next)
-            lines.push_back(output.Line(next));
-    };
-    for (const int record : RecordsIn(output, RecordMarker(from), 0, output.Count() - 1)) {
+    int sinceProgress = 0;
+    const int total = output.Count();
+    for (const int record : RecordsIn(output, RecordMarker(from), 0, total - 1)) {
+        if (progress && ++sinceProgress == ProgressEvery) {
+            sinceProgress = 0;
+            if (!progress(record, total))
+                return std::nullopt;
+        }
         const FontCharacter character = *ReadCharacter(output, record, from);
         // A header that is the last line of the block before belongs to it.
         const bool header = character.hasHeader && character.FirstLine() >= next;
-        copyUpTo(header ? character.FirstLine() : record);
+        Rewrite::Block block{{header ? character.FirstLine() : record, 0, {}}, character.disagrees};
         OutputSettings named = to;
         named.characterName = character.name;
         if (header)
-            lines.push_back(HeaderLine(named));
-        lines.push_back(RecordLine(character.cells, to));
+            block.edit.lines.push_back(HeaderLine(named));
+        block.edit.lines.push_back(RecordLine(character.cells, to));
         for (std::string& line : DataLines(character.cells, {character.width, character.height}, to))
-            lines.push_back(std::move(line));
+            block.edit.lines.push_back(std::move(line));
         next = character.LastLine() + 1;
+
+        // Lines written as they stand are left alone, so that the edit and
+        // what undoing it keeps hold only what changes.
+        std::vector<std::string>& lines = block.edit.lines;
+        const auto same
+            = [&](std::size_t at) { return output.Line(block.edit.first + static_cast<int>(at)) == lines[at]; };
+        std::size_t begin = 0;
+        std::size_t end = lines.size();
+        while (begin < end && same(begin))
+            ++begin;
+        while (end > begin && same(end - 1))
+            --end;
+        if (begin == end)
+            continue;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(end), lines.end());
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(begin));
+        block.edit.first += static_cast<int>(begin);
+        block.edit.removed = static_cast<int>(end - begin);
+        rewrite.blocks.push_back(std::move(block));
     }
-    copyUpTo(output.Count());
-    return lines;
+    return rewrite;
+}
+
+int Rewrite::HandEdited() const
+{
+    return static_cast<int>(
+        std::count_if(blocks.begin(), blocks.end(), [](const Block& block) { return block.handEdited; }));
+}
+
+std::vector<BlockEdit> Rewrite::Edits(bool handEditedToo) const
+{
+    std::vector<BlockEdit> edits;
+    edits.reserve(blocks.size());
+    for (const Block& block : blocks) {
+        if (handEditedToo || !block.handEdited)
+            edits.push_back(block.edit);
+    }
+    return edits;
+}
+
+std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change)
+{
+    return WithEdits(output.Lines(), PlanRewrite(output, change)->Edits(true));
+}
+
+std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits)
+{
+    std::vector<std::string> result;
+    result.reserve(lines.size());
+    std::size_t next = 0;
+    for (const BlockEdit& edit : edits) {
+        const auto first = static_cast<std::size_t>(edit.first);
+        result.insert(result.end(), lines.begin() + static_cast<std::ptrdiff_t>(next),
+            lines.begin() + static_cast<std::ptrdiff_t>(first));
+        result.insert(result.end(), edit.lines.begin(), edit.lines.end());
+        next = first + static_cast<std::size_t>(edit.removed);
+    }
+    result.insert(result.end(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(next, lines.size())), lines.end());
+    return result;
 }
 
 } // namespace glyph

@@ -85,14 +85,6 @@ private:
     std::map<std::string, int> m_changedNames;
 };
 
-// What rewriting a block makes of the lines: from first on, removed lines
-// give way to lines.
-struct BlockEdit {
-    int first = 0;
-    int removed = 0;
-    std::vector<std::string> lines;
-};
-
 // The block whose record line is recordLine written again from cells with
 // window and settings: its record line and data lines, the header kept as
 // it stands. Nothing when that line holds no record any more.
@@ -105,9 +97,33 @@ struct SettingsChange {
     OutputSettings to;
 };
 
-// Every line of the output, each block written again from its record with
-// the texts of change.to, keeping its name and size; the blocks are found
-// with the texts of change.from, and the lines of no block stay as they are.
+// Every block written again from its record with the texts of change.to,
+// keeping its name and size; the blocks are found with the texts of
+// change.from, and the lines of no block stay as they are.
+struct Rewrite {
+    struct Block {
+        // Only the lines that change, from the first to the last of them.
+        BlockEdit edit;
+        // Its data lines disagree with its record, most likely edited by
+        // hand: the rewrite would put the record's dots in their place.
+        bool handEdited = false;
+    };
+    // The blocks whose lines change, in order.
+    std::vector<Block> blocks;
+
+    int HandEdited() const;
+    // The edits to make, with or without those of the hand-edited blocks.
+    std::vector<BlockEdit> Edits(bool handEditedToo) const;
+};
+
+// Nothing when progress stops it.
+std::optional<Rewrite> PlanRewrite(
+    const OutputLines& output, const SettingsChange& change, const Progress& progress = {});
+
+// Every line of the output after the rewrite, hand-edited blocks included.
 std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change);
+
+// lines with edits made, which are in order and do not overlap.
+std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits);
 
 } // namespace glyph

@@ -26,6 +26,13 @@ void OutputLines::AppendLines(const std::vector<std::string>& lines)
         Append(line);
 }
 
+void OutputLines::ReplaceEach(const std::vector<BlockEdit>& edits)
+{
+    // From the last, so that each edit's lines are where it says.
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        ReplaceLines(edit->first, edit->removed, edit->lines);
+}
+
 int OutputLines::FindBefore(std::string_view needle, int before) const
 {
     // An index left far past the end by deleted lines must not cost a

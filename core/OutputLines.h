@@ -2,6 +2,7 @@
 
 #include "ObserverList.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,18 @@ struct LinesChange {
     int removed = 0;
     int added = 0;
 };
+
+// What an edit makes of the lines: from first on, removed lines give way to
+// lines.
+struct BlockEdit {
+    int first = 0;
+    int removed = 0;
+    std::vector<std::string> lines;
+};
+
+// Progress of long work: told how far it is, out of how much; false stops
+// it, and the work then changes nothing.
+using Progress = std::function<bool(int done, int total)>;
 
 // The lines of the output text, as the writer and the walk see them. A line
 // is the text between two line breaks; a final empty line after the last
@@ -37,6 +50,9 @@ public:
     // Replaces removed lines from first on with lines, each followed by a
     // line break, as one change. Indexes outside the lines are pulled in.
     virtual void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) = 0;
+    // Makes edits, which are in order and do not overlap, as one change
+    // where the output can make them one; the fallback makes one at a time.
+    virtual void ReplaceEach(const std::vector<BlockEdit>& edits);
 
     // Told of every change of the lines, whoever made it; the lines already
     // read as changed. An output may tell of more lines than changed, never

@@ -1,5 +1,6 @@
 // Fuzzes rewriting every block of an output with other texts. The lines of
-// no block never change and the number of lines stays; and wherever the
+// no block never change, the number of lines stays, and each edit holds
+// only lines that change; and wherever the
 // rewritten output reads as the same blocks with the new texts, rewriting it
 // back gives every block as the writer writes it with the first texts.
 //
@@ -91,6 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(inBlock[line] || rewritten[line] == lines[line],
             "line " + std::to_string(line) + " of no block changed: " + fuzz::Hex(lines[line]) + " became "
                 + fuzz::Hex(rewritten[line]));
+    }
+
+    // Each edit reaches from a changed line to a changed line, so that what
+    // undoing it keeps is only what changed.
+    const auto plan = glyph::PlanRewrite(output, {.from = from, .to = to});
+    for (const glyph::Rewrite::Block& block : plan->blocks) {
+        const glyph::BlockEdit& edit = block.edit;
+        FUZZ_CHECK(edit.removed == static_cast<int>(edit.lines.size()) && edit.removed > 0
+                && edit.lines.front() != lines[static_cast<std::size_t>(edit.first)]
+                && edit.lines.back() != lines[static_cast<std::size_t>(edit.first + edit.removed - 1)],
+            "the edit of lines " + std::to_string(edit.first) + " on reaches past the lines it changes");
     }
 
     const glyph::MemoryOutputLines second = Holding(rewritten);

@@ -120,30 +120,44 @@ void MemoOutputLines::AppendLines(const std::vector<std::string>& lines)
 
 void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std::string>& lines)
 {
+    ReplaceEach({{first, removed, lines}});
+}
+
+void MemoOutputLines::ReplaceEach(const std::vector<glyph::BlockEdit>& edits)
+{
+    // One edit of the document, which one undo takes back whole; made from
+    // the last, so that each edit's lines are where it says.
+    QTextDocument& document = *m_memo.document();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+        Replace(cursor, *edit);
+    cursor.endEditBlock();
+}
+
+void MemoOutputLines::Replace(QTextCursor& cursor, const glyph::BlockEdit& edit)
+{
     const int count = Count();
-    first = std::clamp(first, 0, count);
-    removed = std::clamp(removed, 0, count - first);
+    const int first = std::clamp(edit.first, 0, count);
+    const int removed = std::clamp(edit.removed, 0, count - first);
     QString text;
-    for (const std::string& line : lines) {
+    for (const std::string& line : edit.lines) {
         text += FromUtf8(line);
         text += u'\n';
     }
     // From the start of the first paragraph replaced to the start of the one
     // after the last, or to the end of the text.
-    QTextDocument& document = *m_memo.document();
+    const QTextDocument& document = *m_memo.document();
     const auto startOf = [&document](int paragraph) {
         const QTextBlock block = document.findBlockByNumber(paragraph);
         return block.isValid() ? block.position() : document.characterCount() - 1;
     };
-    QTextCursor cursor(&document);
     cursor.setPosition(startOf(first));
     cursor.setPosition(startOf(first + removed), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
     // Lines put after a last line that has no break yet need one first.
     if (first == count && !cursor.block().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(text);
-    cursor.endEditBlock();
 }
 
 int MemoOutputLines::FindBefore(std::string_view needle, int before) const

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 class QPlainTextEdit;
+class QTextCursor;
 
 // The output box seen as the core's output lines: a line is a paragraph of
 // its document, also where the box shows it wrapped.
@@ -27,6 +28,7 @@ public:
     // Each one edit of the document, which one undo takes back whole.
     void AppendLines(const std::vector<std::string>& lines) override;
     void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override;
+    void ReplaceEach(const std::vector<glyph::BlockEdit>& edits) override;
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;
@@ -39,6 +41,7 @@ public:
     static constexpr qsizetype SliceLength = qsizetype{256} * 1024;
 
 private:
+    void Replace(QTextCursor& cursor, const glyph::BlockEdit& edit);
     void Follow(int position, int charsAdded);
     void Rebuild();
 

@@ -10,6 +10,7 @@
 #include "FormFont.h"
 #include "GroupBox.h"
 #include "ImportDialog.h"
+#include "LongWork.h"
 #include "MemoBox.h"
 #include "RewriteDialog.h"
 #include "SpinField.h"
@@ -583,8 +584,20 @@ void TForm1::RewriteAllBlocks()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const glyph::OutputSettings rewritten = dialog.Settings();
-    m_output->ReplaceLines(
-        0, m_output->Count(), glyph::RewriteBlocks(*m_output, {.from = ReadOutputSettings(), .to = rewritten}));
+    const auto plan = WithProgress(this, QStringLiteral("Blokkok átírása…"), [&](const glyph::Progress& progress) {
+        return glyph::PlanRewrite(*m_output, {.from = ReadOutputSettings(), .to = rewritten}, progress);
+    });
+    if (!plan)
+        return;
+    bool handEditedToo = false;
+    if (const int handEdited = plan->HandEdited(); handEdited > 0) {
+        const auto answer = AskHandEdited(handEdited);
+        if (!answer)
+            return;
+        handEditedToo = *answer;
+    }
+    const auto loadedLine = LoadedRecordLine();
+    m_output->ReplaceEach(plan->Edits(handEditedToo));
     {
         // The three texts change as one: the blocks are found again once.
         const QSignalBlocker commentSign(Edit2);
@@ -595,6 +608,34 @@ void TForm1::RewriteAllBlocks()
         Edit4->setText(FromUtf8(rewritten.dataLineEnd));
     }
     OutputSettingsChange();
+    // A rewrite moves no line, so the loaded block's record line stays
+    // where it was; it holds the record in the new texts.
+    if (loadedLine)
+        m_loadedBlocks->Rewritten(*m_history.Loaded(), m_history.Loaded()->cells);
+}
+
+std::optional<bool> TForm1::AskHandEdited(int handEdited)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(),
+        QStringLiteral("%1 blokk adatsorai eltérnek a rekordjuktól, valószínűleg kézzel szerkesztették őket. "
+                       "Ha ezeket is újraírja, a kézi változtatások elvesznek, és a rekord pontjai kerülnek a "
+                       "helyükre.")
+            .arg(handEdited),
+        QMessageBox::NoButton, this);
+    box.setFont(font());
+    QPushButton* keep = box.addButton(QStringLiteral("Ezek maradjanak változatlanul"), QMessageBox::AcceptRole);
+    QPushButton* all = box.addButton(QStringLiteral("Ezeket is újraírja"), QMessageBox::DestructiveRole);
+    QPushButton* stop = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
+    for (QPushButton* button : {keep, all, stop})
+        button->setIcon(QIcon());
+    box.setDefaultButton(keep);
+    box.setEscapeButton(stop);
+    box.exec();
+    if (box.clickedButton() == keep)
+        return false;
+    if (box.clickedButton() == all)
+        return true;
+    return std::nullopt;
 }
 
 void TForm1::ImportFromFont()

@@ -139,6 +139,9 @@ private:
     // loaded over it; false to stay.
     bool SettleUnwrittenChange();
     bool WriteLoadedBlock();
+    // Whether blocks whose data lines were edited by hand are rewritten
+    // too; nothing to stop the rewrite.
+    std::optional<bool> AskHandEdited(int handEdited);
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
     void EnableGridTools();

@@ -251,3 +251,52 @@ TEST(MemoryOutputLines, ReplacesLinesAndTellsOfIt)
     EXPECT_EQ(told[3].first, 4);
     EXPECT_EQ(told[3].added, 1);
 }
+
+TEST(FontBlocks, ARewriteTouchesOnlyTheLinesThatChangeAndAsksBeforeMendingHandEdits)
+{
+    std::vector<std::string> lines = LetterABlock("A");
+    std::vector<std::string> edited = LetterABlock("E");
+    edited[4] = "RETLW B'11011'"; // a hand edit of row 3
+    lines.insert(lines.end(), edited.begin(), edited.end());
+    lines.push_back("; the end");
+    const MemoryOutputLines output(Text(lines));
+
+    // Only the data lines' end changes: the edits hold those lines alone.
+    OutputSettings comma;
+    comma.dataLineEnd = "',";
+    const auto plan = PlanRewrite(output, {.from = {}, .to = comma});
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->HandEdited(), 1);
+    const std::vector<BlockEdit> edits = plan->Edits(false);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].first, 2);
+    EXPECT_EQ(edits[0].removed, 7);
+    EXPECT_EQ(edits[0].lines.front(), "RETLW B'01110',");
+    std::vector<std::string> expected = lines;
+    for (int row = 2; row < 9; ++row)
+        expected[static_cast<std::size_t>(row)] += ",";
+    EXPECT_EQ(WithEdits(lines, edits), expected);
+    // Asked for, the hand edit gives way to the record.
+    const std::vector<std::string> all = WithEdits(lines, plan->Edits(true));
+    EXPECT_EQ(all[13], "RETLW B'10001',");
+
+    // Written as they stand, the blocks need no edit at all.
+    EXPECT_TRUE(PlanRewrite(output, {.from = {}, .to = {}})->Edits(false).empty());
+}
+
+TEST(FontBlocks, ARewriteStoppedByItsProgressChangesNothing)
+{
+    std::string text;
+    for (int k = 0; k < 3000; ++k)
+        text += Text(LetterABlock(std::to_string(k)));
+    const MemoryOutputLines output(text);
+    OutputSettings c;
+    c.commentSign = "//";
+    int asked = 0;
+    const auto stopped = PlanRewrite(output, {.from = {}, .to = c}, [&asked](int done, int total) {
+        EXPECT_LE(done, total);
+        return ++asked < 2;
+    });
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(asked, 2);
+}

@@ -2,12 +2,14 @@
 #include "EditBox.h"
 #include "FontModel.h"
 #include "FormFixture.h"
+#include "LongWork.h"
 #include "MemoBox.h"
 #include "RewriteDialog.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QListView>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -219,6 +221,96 @@ private slots:
         QVERIFY(form->Grid().Cell(1, 1));
         form->Memo1->undo();
         QCOMPARE(OutputLines().first(), ";CHAR [A]");
+    }
+
+    // Rewrites every block with "," after the bits, answering the question
+    // about hand edits, if it comes, with the button starting with answer.
+    // Whether it came.
+    bool RewriteWithComma(const QString& answer)
+    {
+        bool asked = false;
+        QTimer answering;
+        answering.setInterval(10);
+        connect(&answering, &QTimer::timeout, [&asked, &answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<RewriteDialog*>(modal)) {
+                dialog->DataLineEnd->setText("',");
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ezek maradjanak változatlanul"));
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text().startsWith(answer))
+                        button->click();
+                }
+            }
+        });
+        answering.start();
+        form->RewriteBlocksAction->trigger();
+        return asked;
+    }
+
+    void handEditedBlocksAreRewrittenOnlyWhenAskedFor()
+    {
+        WriteThree();
+        form->Button4->click();
+        // Row 1 of B typed over by hand, in its data line.
+        QTextCursor data(form->Memo1->document()->findBlockByNumber(11));
+        data.movePosition(QTextCursor::EndOfBlock);
+        data.movePosition(QTextCursor::PreviousCharacter);
+        data.deletePreviousChar();
+        data.insertText("1");
+        const QString handEdited = OutputLines()[11];
+
+        QVERIFY(RewriteWithComma(QStringLiteral("Ezek maradjanak")));
+        QStringList lines = OutputLines();
+        QCOMPARE(lines[2], "RETLW B'10000',");
+        QCOMPARE(lines[11], handEdited);
+        QCOMPARE(lines[20], "RETLW B'00100',");
+        // One undo takes the whole rewrite back.
+        form->Memo1->undo();
+        form->Edit4->setText("'");
+        QCOMPARE(OutputLines()[2], "RETLW B'10000'");
+        // The loaded block is still the one written into.
+        QCOMPARE(form->LoadedRecordLine(), 1);
+
+        QVERIFY(RewriteWithComma(QStringLiteral("Ezeket is")));
+        lines = OutputLines();
+        QCOMPARE(lines[11], "RETLW B'01000',");
+        QCOMPARE(form->LoadedRecordLine(), 1);
+        // Stopped at the question, nothing changes.
+        form->Memo1->undo();
+        form->Edit4->setText("'");
+        const QString before = form->Memo1->toPlainText();
+        QVERIFY(RewriteWithComma(QString::fromUtf8("Mégse")));
+        QCOMPARE(form->Memo1->toPlainText(), before);
+    }
+
+    void aRewriteStoppedOnItsWayChangesNothing()
+    {
+        QString text;
+        for (int k = 0; k < 5000; ++k)
+            text += ";CHAR [" + QString::number(k) + "]\n;EC:" + QString(36, u'A') + "\nRETLW B'00000'\n";
+        form->Memo1->setPlainText(text);
+        ProgressShownAfterMs = 0;
+        const auto restore = qScopeGuard([] { ProgressShownAfterMs = 500; });
+        bool stopped = false;
+        QTimer stopping;
+        connect(&stopping, &QTimer::timeout, [this, &stopped] {
+            if (auto* dialog = qobject_cast<RewriteDialog*>(QApplication::activeModalWidget())) {
+                dialog->DataLineEnd->setText("',");
+                dialog->accept();
+            } else if (auto* progress = form->findChild<QProgressDialog*>()) {
+                QCOMPARE(progress->findChild<QPushButton*>()->text(), QString::fromUtf8("Mégse"));
+                progress->cancel();
+                stopped = true;
+            }
+        });
+        stopping.start(0);
+        form->RewriteBlocksAction->trigger();
+        QVERIFY(stopped);
+        QCOMPARE(form->Memo1->toPlainText(), text);
+        QCOMPARE(form->Edit4->text(), "'");
     }
 };
 
