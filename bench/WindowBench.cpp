@@ -19,6 +19,10 @@
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
 //   windowbench overview         the overview alone
 //   windowbench memory [LINES ...]  the memory alone
+//   windowbench rewrite [BLOCKS]    "Minden blokk átírása…" over BLOCKS blocks
+//                                   (100,000 unless given): its time beside
+//                                   loading the same text, and the memory
+//                                   after it beside the memory before
 
 #include "ChildRun.h"
 #include "CodeBlock.h"
@@ -29,6 +33,7 @@
 #include "MemoBox.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
+#include "RewriteDialog.h"
 #include "SpinField.h"
 #include "Unit1.h"
 
@@ -463,6 +468,66 @@ int MeasureMemory(const std::string& what, int lines)
     return 0;
 }
 
+// One child's rewrite of every block, with another data line end, in the
+// window holding blocks distinct blocks. Prints the milliseconds loading the
+// text took, those the rewrite took, and the KiB held before and after it.
+int MeasureRewrite(int blocks)
+{
+    std::string text;
+    for (int k = 0; k < blocks; ++k) {
+        glyph::DotGrid grid;
+        for (int bit = 0; bit < 17; ++bit)
+            grid.SetCell(1 + bit / 5, 1 + bit % 5, (k >> bit & 1) != 0);
+        for (const std::string& line : glyph::CodeBlockLines(grid, {5, 7}, {.characterName = std::to_string(k)}))
+            text += line + "\n";
+    }
+    const QString loaded = QString::fromStdString(text);
+    text = {};
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    const double load = Milliseconds([&] {
+        form.Memo1->setPlainText(loaded);
+        Settle();
+    });
+    const long before = ResidentKiB();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<RewriteDialog*>(QApplication::activeModalWidget())) {
+            dialog->DataLineEnd->setText(QStringLiteral("',"));
+            dialog->accept();
+        }
+    });
+    const double rewrite = Milliseconds([&] {
+        form.RewriteBlocksAction->trigger();
+        Settle();
+    });
+    if (!form.Memo1->document()->findBlockByNumber(2).text().endsWith(QLatin1String("',")))
+        return 1;
+    std::printf("%.1f %.1f %ld %ld\n", load, rewrite, before, ResidentKiB());
+    return 0;
+}
+
+void ReportRewrite(int blocks)
+{
+    std::printf("\nrewriting every block of %d (each a process of its own; medians of 5)\n", blocks);
+    std::vector<double> load, rewrite, before, after;
+    for (int run = 0; run < 5; ++run) {
+        const std::string answer = RunSelf({"--rewrite", std::to_string(blocks)}).answer;
+        double figures[4] = {};
+        if (std::sscanf(answer.c_str(), "%lf %lf %lf %lf", &figures[0], &figures[1], &figures[2], &figures[3]) != 4)
+            std::exit(1);
+        load.push_back(figures[0]);
+        rewrite.push_back(figures[1]);
+        before.push_back(figures[2]);
+        after.push_back(figures[3]);
+    }
+    std::printf("  loading the text   %10.1f ms\n", Median(load));
+    std::printf("  the rewrite        %10.1f ms  %6.2fx loading\n", Median(rewrite), Median(rewrite) / Median(load));
+    std::printf("  memory before      %10.0f KiB\n", Median(before));
+    std::printf("  memory after       %10.0f KiB  %6.2fx before\n", Median(after), Median(after) / Median(before));
+}
+
 long SpawnMeasure(const char* what, int lines)
 {
     return std::atol(RunSelf({"--memory", what, std::to_string(lines)}).answer.c_str());
@@ -502,6 +567,14 @@ int main(int argc, char* argv[])
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         QApplication application(argc, argv);
         return MeasureMemory(argv[2], std::atoi(argv[3]));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--rewrite") == 0) {
+        QApplication application(argc, argv);
+        return MeasureRewrite(std::atoi(argv[2]));
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "rewrite") == 0) {
+        ReportRewrite(argc > 2 ? std::max(1, std::atoi(argv[2])) : 100'000);
+        return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "overview") == 0) {
         QApplication application(argc, argv);

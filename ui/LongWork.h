@@ -2,9 +2,12 @@
 
 #include "OutputLines.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 // How long work runs before its progress window comes up; tests need not
 // wait for it.
@@ -29,4 +32,17 @@ template <typename Work> auto WithProgress(QWidget* parent, const QString& label
         return !dialog.wasCanceled();
     };
     return work(progress);
+}
+
+// A window that says what long work, which cannot be stopped, is doing,
+// shown and drawn before the work begins; it goes when dropped.
+inline std::unique_ptr<QProgressDialog> ShowBusy(QWidget* parent, const QString& label)
+{
+    auto dialog = std::make_unique<QProgressDialog>(label, QString(), 0, 0, parent);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setFont(parent->font());
+    dialog->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return dialog;
 }

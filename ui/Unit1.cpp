@@ -597,7 +597,16 @@ void TForm1::RewriteAllBlocks()
         handEditedToo = *answer;
     }
     const auto loadedLine = LoadedRecordLine();
-    m_output->ReplaceEach(plan->Edits(handEditedToo));
+    const std::vector<glyph::BlockEdit> edits = plan->Edits(handEditedToo);
+    {
+        // About 25 µs an edit: some thousands take long enough to be told.
+        // Halfway through, the box cannot take events, so it cannot be
+        // stopped; the planning before it can.
+        constexpr std::size_t TellFrom = 10'000;
+        const auto busy
+            = edits.size() >= TellFrom ? ShowBusy(this, QStringLiteral("A blokkok beírása a kódba…")) : nullptr;
+        m_output->ReplaceEach(edits);
+    }
     {
         // The three texts change as one: the blocks are found again once.
         const QSignalBlocker commentSign(Edit2);
