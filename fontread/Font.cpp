@@ -6,17 +6,37 @@
 
 #include "Utf8.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 
 namespace fontread {
 namespace {
 
 constexpr int LargestScalableOffered = 48;
+
+struct OpenedFile {
+    explicit OpenedFile(int opened)
+        : descriptor(opened)
+    {
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+
+    int descriptor;
+};
 // A picture larger than this is no character of a small grid, whatever
 // the file says; it is refused before a dot of it is copied.
 constexpr long MaximumPictureDots = 1L << 20;
@@ -72,20 +92,43 @@ Font::~Font() = default;
 
 std::unique_ptr<Font> Font::OpenFile(const std::string& path, int index, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "A fájl nem nyitható meg: " + path;
+    // Opened without waiting: a FIFO would hold the program until some
+    // other program wrote to it. What is opened is then asked what it is,
+    // so that nothing can be swapped in between a look and the open.
+    const OpenedFile file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+    const int descriptor = file.descriptor;
+    if (descriptor < 0) {
+        error = (errno == ENOENT ? "Nincs ilyen fájl: " : "A fájl nem nyitható meg: ") + path;
         return nullptr;
     }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > MaximumBytes) {
+    struct stat about { };
+    if (fstat(descriptor, &about) != 0) {
+        error = "A fájl nem olvasható: " + path;
+        return nullptr;
+    }
+    if (!S_ISREG(about.st_mode)) {
+        error = S_ISDIR(about.st_mode)                         ? "Ez egy mappa, nem betűkészlet-fájl: "
+            : S_ISFIFO(about.st_mode)                          ? "Ez egy csővezeték (FIFO), nem betűkészlet-fájl: "
+            : S_ISCHR(about.st_mode) || S_ISBLK(about.st_mode) ? "Ez egy eszköz, nem betűkészlet-fájl: "
+                                                               : "Ez nem közönséges fájl, nem betűkészlet-fájl: ";
+        error += path;
+        return nullptr;
+    }
+    if (about.st_size < 0 || static_cast<std::size_t>(about.st_size) > MaximumBytes) {
         error = "A fájl túl nagy ahhoz, hogy betűkészlet legyen: " + path;
         return nullptr;
     }
-    file.seekg(0);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(about.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    if (got != bytes.size()) {
         error = "A fájl nem olvasható: " + path;
         return nullptr;
     }
@@ -275,8 +318,9 @@ Placed Place(
     return placed;
 }
 
-std::vector<char32_t> CharactersOf(std::string_view text)
+std::vector<char32_t> CharactersOf(std::string_view text, std::string& error)
 {
+    error.clear();
     std::vector<char32_t> codes;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -296,22 +340,32 @@ std::vector<char32_t> CharactersOf(std::string_view text)
         else if (code != U' ')
             range += '?';
     }
-    const auto number = [](const std::string& digits, char32_t& value) {
-        const bool prefixed = digits.size() > 2
+    const auto prefixed = [](std::string_view digits) {
+        return digits.size() >= 2
             && (digits.starts_with("0x") || digits.starts_with("0X") || digits.starts_with("U+")
                 || digits.starts_with("u+"));
-        const std::string body = prefixed ? digits.substr(2) : std::string();
+    };
+    const auto number = [&prefixed](std::string_view digits, char32_t& value) {
+        const std::string_view body = prefixed(digits) ? digits.substr(2) : std::string_view();
         if (body.empty() || body.size() > 6 || body.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             return false;
-        value = static_cast<char32_t>(std::stoul(body, nullptr, 16));
-        return value <= 0x10FFFF;
+        value = static_cast<char32_t>(std::stoul(std::string(body), nullptr, 16));
+        return value <= LastCode;
     };
     const std::size_t dash = range.find('-', 1);
-    char32_t first = 0;
-    char32_t last = 0;
-    if (dash != std::string::npos && number(range.substr(0, dash), first) && number(range.substr(dash + 1), last)
-        && first <= last && last - first < 0x10000) {
+    // Read as characters, a mistyped range would bring in "0", "x", "-" …
+    // instead of what was asked for; it is refused instead.
+    if (dash != std::string::npos && prefixed(range)) {
+        char32_t first = 0;
+        char32_t last = 0;
+        if (!number(std::string_view(range).substr(0, dash), first)
+            || !number(std::string_view(range).substr(dash + 1), last) || first > last) {
+            error = "Ez nem érvényes kódtartomány. Két hexadecimális kódot írjon, legfeljebb hat számjeggyel, "
+                    "az elsőt a kisebbet: például 0x20-0x7E vagy U+0000-U+10FFFF.";
+            return {};
+        }
         std::vector<char32_t> every;
+        every.reserve(last - first + 1);
         for (char32_t code = first; code <= last; ++code)
             every.push_back(code);
         return every;
@@ -322,6 +376,22 @@ std::vector<char32_t> CharactersOf(std::string_view text)
             once.push_back(code);
     }
     return once;
+}
+
+std::string CharacterName(char32_t code)
+{
+    // What would break a header line (a line break, NUL, a control that
+    // assemblers stop at) or is no character at all (a lone surrogate).
+    const bool unfit = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029
+        || (code >= 0xD800 && code <= 0xDFFF) || code > LastCode;
+    if (unfit) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+        return name;
+    }
+    std::string name;
+    glyph::AppendUtf8(name, code);
+    return name;
 }
 
 } // namespace fontread

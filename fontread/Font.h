@@ -99,9 +99,17 @@ private:
 Placed Place(const Picture& picture, int ascent, glyph::GridWindow window, Offset offset,
     const glyph::DotGrid::CellSet& around = {});
 
-// The characters a text asks for: a first and a last code, such as
-// "0x20-0x7E" or "48–57", for every code between; any other text for its
-// own characters, in order, each once.
-std::vector<char32_t> CharactersOf(std::string_view text);
+// The last code of Unicode.
+inline constexpr char32_t LastCode = 0x10FFFF;
+
+// The characters a text asks for: a first and a last code in hexadecimal,
+// such as "0x20-0x7E" or "U+0000–U+10FFFF", for every code between; any
+// other text for its own characters, in order, each once. A text that
+// begins as a range but is none gives nothing and says why in error.
+std::vector<char32_t> CharactersOf(std::string_view text, std::string& error);
+
+// The name a character's block is given: the character itself, or its
+// code (U+000A) where it could not stand in a header line.
+std::string CharacterName(char32_t code);
 
 } // namespace fontread

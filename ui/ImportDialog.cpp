@@ -2,6 +2,7 @@
 
 #include "CharacterPicture.h"
 #include "CodeBlock.h"
+#include "LongWork.h"
 #include "Utf8Text.h"
 
 #include <QComboBox>
@@ -281,57 +282,98 @@ void ImportDialog::ImportCharacter()
 {
     if (!m_font)
         return;
-    const std::vector<char32_t> codes = fontread::CharactersOf(Character->text().toStdString());
+    std::string error;
+    const std::vector<char32_t> codes = fontread::CharactersOf(Character->text().toStdString(), error);
+    if (!error.empty()) {
+        Tell(FromUtf8(error));
+        return;
+    }
     if (codes.empty()) {
         Tell(QStringLiteral("Írjon be egy karaktert."));
         return;
     }
+    const QString name = FromUtf8(fontread::CharacterName(codes.front()));
     const auto placed = Placement(codes.front(), m_cells);
     if (!placed) {
-        Tell(QStringLiteral("A betűkészletben nincs „%1” karakter.").arg(FromCode(codes.front())));
+        Tell(QStringLiteral("A betűkészletben nincs „%1” karakter.").arg(name));
         return;
     }
     m_cells = placed->cells;
     emit CharacterImported(placed->cells);
-    Tell(placed->cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(FromCode(codes.front()))
-                     : QStringLiteral("A „%1” a rácsban van.").arg(FromCode(codes.front())));
+    Tell(placed->cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(name)
+                     : QStringLiteral("A „%1” a rácsban van.").arg(name));
 }
+
+namespace {
+
+// The count of codes and the first few of them, as names: a range of all
+// Unicode may miss a million.
+QString Listed(const std::vector<char32_t>& codes)
+{
+    constexpr std::size_t Shown = 20;
+    QStringList names;
+    for (std::size_t k = 0; k < std::min(codes.size(), Shown); ++k)
+        names << FromUtf8(fontread::CharacterName(codes[k]));
+    if (codes.size() > Shown)
+        names << QStringLiteral("…");
+    return QStringLiteral("%1 karakter: %2").arg(codes.size()).arg(names.join(u' '));
+}
+
+} // namespace
 
 void ImportDialog::ImportRange()
 {
     if (!m_font)
         return;
-    const std::vector<char32_t> codes = fontread::CharactersOf(Range->text().toStdString());
+    std::string error;
+    const std::vector<char32_t> codes = fontread::CharactersOf(Range->text().toStdString(), error);
+    if (!error.empty()) {
+        Tell(FromUtf8(error));
+        return;
+    }
     if (codes.empty()) {
         Tell(QStringLiteral("Írja be a karaktereket, vagy az első és az utolsó kódot (például 0x20-0x7E)."));
         return;
     }
     std::vector<std::string> lines;
-    QStringList missing;
-    QStringList cut;
-    for (const char32_t code : codes) {
-        const auto placed = Placement(code);
-        if (!placed) {
-            missing << FromCode(code);
-            continue;
-        }
-        if (placed->cut)
-            cut << FromCode(code);
-        glyph::DotGrid grid;
-        grid.SetCells(placed->cells);
-        glyph::OutputSettings named = m_settings;
-        named.characterName = FromCode(code).toStdString();
-        for (std::string& line : glyph::CodeBlockLines(grid, m_window, named))
-            lines.push_back(std::move(line));
+    std::vector<char32_t> missing;
+    std::vector<char32_t> cut;
+    const bool finished
+        = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
+              constexpr std::size_t ProgressEvery = 256;
+              const auto total = static_cast<int>(codes.size());
+              for (std::size_t k = 0; k < codes.size(); ++k) {
+                  if (k % ProgressEvery == ProgressEvery - 1 && !progress(static_cast<int>(k), total))
+                      return false;
+                  const char32_t code = codes[k];
+                  const auto placed = Placement(code);
+                  if (!placed) {
+                      missing.push_back(code);
+                      continue;
+                  }
+                  if (placed->cut)
+                      cut.push_back(code);
+                  glyph::DotGrid grid;
+                  grid.SetCells(placed->cells);
+                  glyph::OutputSettings named = m_settings;
+                  named.characterName = fontread::CharacterName(code);
+                  for (std::string& line : glyph::CodeBlockLines(grid, m_window, named))
+                      lines.push_back(std::move(line));
+              }
+              return true;
+          });
+    if (!finished) {
+        Tell(QStringLiteral("Az importálás megszakadt; a kód nem változott."));
+        return;
     }
     if (!lines.empty())
         emit BlocksImported(lines);
-    const int blocks = static_cast<int>(codes.size()) - static_cast<int>(missing.size());
+    const auto blocks = static_cast<int>(codes.size() - missing.size());
     QString told = QStringLiteral("%1 blokk került a kódba.").arg(blocks);
-    if (!missing.isEmpty())
-        told += QStringLiteral(" Hiányzik a betűkészletből: %1").arg(missing.join(u' '));
-    if (!cut.isEmpty())
-        told += QStringLiteral(" Nem fért el egészen: %1").arg(cut.join(u' '));
+    if (!missing.empty())
+        told += QStringLiteral(" Hiányzik a betűkészletből %1").arg(Listed(missing));
+    if (!cut.empty())
+        told += QStringLiteral(" Nem fért el egészen %1").arg(Listed(cut));
     Tell(told);
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,6 +132,54 @@ TEST(FontRead, RefusesWhatIsNoFont)
     EXPECT_NE(error.find("/nonexistent/font.bdf"), std::string::npos);
 }
 
+// Only a regular file is read: a FIFO no program writes to, a device that
+// never ends and a folder are each told at once, without waiting on them.
+TEST(FontRead, RefusesWhatIsNoRegularFileAtOnce)
+{
+    char folder[] = "/tmp/pontmatrix-fontread-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/font.bdf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* told;
+    } cases[] = {
+        {fifo, "csővezeték"},
+        {"/dev/zero", "eszköz"},
+        {folder, "mappa"},
+    };
+    for (const auto& each : cases) {
+        std::string error;
+        EXPECT_EQ(Font::OpenFile(each.path, 0, error), nullptr) << each.path;
+        EXPECT_NE(error.find(each.told), std::string::npos) << each.path << ": " << error;
+    }
+    unlink(fifo.c_str());
+    rmdir(folder);
+}
+
+TEST(FontRead, NamesACharacterThatCannotStandInAHeaderByItsCode)
+{
+    const struct {
+        char32_t code;
+        const char* name;
+    } cases[] = {
+        {U'A', "A"},
+        {U'Ő', "Ő"},
+        {U'\U0001F600', "\xF0\x9F\x98\x80"},
+        {0x0, "U+0000"},
+        {0xA, "U+000A"},
+        {0xD, "U+000D"},
+        {0x1F, "U+001F"},
+        {0x7F, "U+007F"},
+        {0x85, "U+0085"},
+        {0x2028, "U+2028"},
+        {0x2029, "U+2029"},
+        {0xD800, "U+D800"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(CharacterName(each.code), each.name) << static_cast<unsigned>(each.code);
+}
+
 TEST(FontRead, TheX11FixedFontGivesTheDigitsWhole)
 {
     ASSERT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
@@ -191,12 +242,27 @@ TEST(FontRead, ReadsWhichCharactersATextAsksFor)
         {"0-9", U"0-9"},
         {"AÁAÁ", U"AÁ"},
         {"9-0", U"9-0"},
-        {"0x41-", U"0x41-"},
         {"", U""},
     };
     for (const auto& each : cases) {
-        const std::vector<char32_t> codes = CharactersOf(each.text);
+        std::string error;
+        const std::vector<char32_t> codes = CharactersOf(each.text, error);
         EXPECT_EQ(std::u32string(codes.begin(), codes.end()), each.codes) << each.text;
+        EXPECT_EQ(error, "") << each.text;
+    }
+
+    // Six hexadecimal digits reach the last code of Unicode.
+    std::string error;
+    std::vector<char32_t> every = CharactersOf("0x0-0x10FFFF", error);
+    ASSERT_EQ(every.size(), 0x110000u);
+    EXPECT_EQ(every.back(), U'\U0010FFFF');
+    EXPECT_EQ(CharactersOf("U+10FFF0-U+10FFFF", error).size(), 16u);
+
+    // What begins as a range and is none is refused, not read as its own
+    // characters "0", "x", "-" …
+    for (const char* wrong : {"0x41-", "0x7E-0x20", "0x0-0x110000", "0x1000000-0x1000001", "U+41-U+4G", "0x41-65"}) {
+        EXPECT_TRUE(CharactersOf(wrong, error).empty()) << wrong;
+        EXPECT_NE(error.find("nem érvényes kódtartomány"), std::string::npos) << wrong;
     }
 }
 

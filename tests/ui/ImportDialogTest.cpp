@@ -1,13 +1,16 @@
 #include "ImportDialog.h"
 #include "EditBox.h"
 #include "FormFixture.h"
+#include "LongWork.h"
 #include "MemoBox.h"
 #include "SpinField.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryFile>
 
@@ -129,10 +132,81 @@ private slots:
             QVERIFY(dialog.CurrentFont() != nullptr);
             dialog.Range->setText(QString::fromUtf8("A♞"));
             dialog.ToOutput->click();
-            QVERIFY2(dialog.Status->text().contains(QString::fromUtf8("Hiányzik a betűkészletből: ♞")),
+            QVERIFY2(dialog.Status->text().contains(QString::fromUtf8("Hiányzik a betűkészletből 1 karakter: ♞")),
                 qPrintable(dialog.Status->text()));
         });
         QCOMPARE(OutputLines().size(), 9);
+    }
+
+    void controlCharactersAreNamedByTheirCodes()
+    {
+        // A font that draws a line feed, a carriage return, a separator of
+        // paragraphs and a space, as some terminal fonts draw controls.
+        QTemporaryFile bdf(QDir::tempPath() + QStringLiteral("/XXXXXX.bdf"));
+        QVERIFY(bdf.open());
+        QByteArray font = "STARTFONT 2.1\nFONT -test-Controls-Medium-R-Normal--7-70-75-75-C-50-ISO10646-1\n"
+                          "SIZE 7 75 75\nFONTBOUNDINGBOX 5 7 0 0\nSTARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 0\n"
+                          "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 4\n";
+        for (const int code : {10, 13, 32, 0x2029}) {
+            font += "STARTCHAR c" + QByteArray::number(code) + "\nENCODING " + QByteArray::number(code)
+                + "\nSWIDTH 500 0\nDWIDTH 5 0\nBBX 5 7 0 0\nBITMAP\n";
+            for (int row = 0; row < 7; ++row)
+                font += code == 32 ? "00\n" : "F8\n";
+            font += "ENDCHAR\n";
+        }
+        font += "ENDFONT\n";
+        bdf.write(font);
+        bdf.close();
+        WithDialog([&bdf](ImportDialog& dialog) {
+            OpenFile(dialog, bdf.fileName());
+            QVERIFY2(dialog.CurrentFont() != nullptr, qPrintable(dialog.Status->text()));
+            dialog.Range->setText("0x0-0x2029");
+            dialog.ToOutput->click();
+        });
+        const QStringList lines = OutputLines();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.size() % 9, 0);
+        for (int header = 0; header < lines.size(); header += 9) {
+            const QString& line = lines[header];
+            QVERIFY2(line.startsWith(";CHAR [") && line.endsWith(u']'), qPrintable(line));
+            for (const QChar ch : line)
+                QVERIFY2(ch.unicode() >= 0x20 && ch != QChar::LineSeparator, qPrintable(line));
+        }
+        QCOMPARE(lines.size(), 4 * 9);
+        QCOMPARE(lines[0], ";CHAR [U+000A]");
+        QCOMPARE(lines[9], ";CHAR [U+000D]");
+        QCOMPARE(lines[18], ";CHAR [ ]");
+        QCOMPARE(lines[27], ";CHAR [U+2029]");
+    }
+
+    void aRangeThatIsNoneIsRefusedAndALargeOneCanBeStopped()
+    {
+        WithDialog([](ImportDialog& dialog) {
+            OpenFile(dialog, Fixed5x7);
+            dialog.Range->setText("0x20-0x7G");
+            dialog.ToOutput->click();
+            QVERIFY2(dialog.Status->text().contains(QString::fromUtf8("nem érvényes kódtartomány")),
+                qPrintable(dialog.Status->text()));
+
+            // All of Unicode, stopped on its way: nothing is appended.
+            ProgressShownAfterMs = 0;
+            const auto restore = qScopeGuard([] { ProgressShownAfterMs = 500; });
+            QTimer stopping;
+            bool stopped = false;
+            connect(&stopping, &QTimer::timeout, [&dialog, &stopped] {
+                if (auto* progress = dialog.findChild<QProgressDialog*>()) {
+                    progress->cancel();
+                    stopped = true;
+                }
+            });
+            stopping.start(0);
+            dialog.Range->setText("U+0000-U+10FFFF");
+            dialog.ToOutput->click();
+            QVERIFY(stopped);
+            QVERIFY2(
+                dialog.Status->text().contains(QString::fromUtf8("megszakadt")), qPrintable(dialog.Status->text()));
+        });
+        QCOMPARE(OutputLines().size(), 0);
     }
 
     void everyTextFits()
