@@ -424,10 +424,12 @@ std::optional<int> TForm1::LoadedRecordLine() const
 
 bool TForm1::HasUnwrittenChange() const
 {
-    // A dark grid holds nothing that could be lost: "TÖRLÉS" after "KÉSZ"
-    // is how the next character is begun.
+    // What the output holds as it was loaded, or as "KÉSZ" wrote it, is
+    // not lost; nor is a dark grid: "TÖRLÉS" after "KÉSZ" is how the next
+    // character is begun.
+    const glyph::DotGrid::CellSet& cells = m_grid.Cells();
     const auto& loaded = m_history.Loaded();
-    return m_grid.Cells().any() && m_grid.Cells() != (loaded ? loaded->cells : m_lastWritten);
+    return cells.any() && cells != m_lastWritten && !(loaded && cells == loaded->cells);
 }
 
 void TForm1::LoadWith(const std::function<glyph::WalkResult()>& load)

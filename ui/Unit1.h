@@ -80,8 +80,8 @@ public:
     // The record line of the block loaded last, while it holds the record
     // that was loaded.
     std::optional<int> LoadedRecordLine() const;
-    // The grid has lit dots and differs from the block it was loaded from
-    // or, with none loaded, from what "KÉSZ" wrote last.
+    // The grid has lit dots and differs both from the block it was loaded
+    // from and from what "KÉSZ" wrote last.
     bool HasUnwrittenChange() const;
 
     // F2 anywhere in the window: the overview of the output's characters.

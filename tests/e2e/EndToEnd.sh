@@ -526,4 +526,25 @@ done
     || fail "walking the ten blocks did not load ten different characters: $(sort "$WORK/patterns" | uniq -c)"
 pass "walking the imported blocks with KÖVETKEZÔ loads ten different characters"
 
+# A signal takes the road of the close button: with the imported blocks
+# not copied, SIGTERM brings the question and the program stays; Escape
+# answers it with "Mégse".
+kill -TERM "$APP_PID"
+wait_for 5 visible_count_is 2 || fail "SIGTERM over unkept work did not ask"
+x xdotool key Escape
+wait_for 5 visible_count_is 1 || fail "the question did not close"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended although the question was answered with Mégse"
+pass "SIGTERM over unkept work asks, and the program stays"
+
+# With nothing to lose, SIGHUP ends it at once, with status 0.
+click_output_box
+x xdotool key ctrl+a Delete
+sleep 0.3
+kill -HUP "$APP_PID"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+[[ $status -eq 0 ]] || fail "SIGHUP over an empty output ended the program with status $status"
+pass "SIGHUP over an empty output ends the program with status 0"
+
 echo "PASS: all end-to-end checks passed"

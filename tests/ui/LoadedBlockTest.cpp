@@ -198,6 +198,21 @@ private slots:
         QVERIFY(form->Grid().Cell(1, 1));
     }
 
+    void whatKeszWroteIsNoUnwrittenChangeWhateverWasLoaded()
+    {
+        Write({"A"});
+        // Loaded, then deleted from the output: what the grid holds next
+        // and "KÉSZ" writes is kept all the same.
+        ChooseInOverview(0, QString());
+        DeleteLines(0, 9);
+        ClickLamp(2, 2);
+        QVERIFY(form->HasUnwrittenChange());
+        form->Button1->click();
+        QVERIFY(!form->HasUnwrittenChange());
+        form->Button2->click();
+        QVERIFY(!form->HasUnwrittenChange());
+    }
+
     void aPastedRecordLoadsItsBlock()
     {
         Write({"A", "B"});
