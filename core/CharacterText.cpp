@@ -1,6 +1,6 @@
 #include "CharacterText.h"
 
-#include "CodeBlock.h"
+#include "BlockCodec.h"
 #include "RecordWalk.h"
 
 #include <optional>
@@ -62,34 +62,13 @@ std::optional<Rows> PictureRows(const std::vector<std::string_view>& lines)
     return std::nullopt;
 }
 
-// The bits of a data line written with the data line texts, which may stand
-// after a label or blanks; nothing when the line is no such line.
-std::optional<std::string> DataLineBits(std::string_view line, const OutputSettings& settings)
-{
-    std::size_t from = 0;
-    while (from <= line.size()) {
-        const std::size_t start = line.find(settings.dataLineStart, from);
-        if (start == std::string_view::npos)
-            return std::nullopt;
-        const std::size_t bitsAt = start + settings.dataLineStart.size();
-        const std::size_t bitsEnd = std::min(line.find_first_not_of("01", bitsAt), line.size());
-        const bool closed = line.substr(bitsEnd).starts_with(settings.dataLineEnd);
-        // With no end text the bits must end the line, or "RETLW B'01' ;x"
-        // and any number would pass for data.
-        const bool ends = !settings.dataLineEnd.empty() || Trimmed(line.substr(bitsEnd)).empty();
-        if (bitsEnd > bitsAt && closed && ends)
-            return std::string(line.substr(bitsAt, bitsEnd - bitsAt));
-        from = start + 1;
-    }
-    return std::nullopt;
-}
-
 // Rows from data lines; the other lines may only be blank or comments.
 std::optional<Rows> DataRows(const std::vector<std::string_view>& lines, const OutputSettings& settings)
 {
     Rows rows;
+    const BlockCodec codec(settings);
     for (const std::string_view line : lines) {
-        if (auto bits = DataLineBits(line, settings)) {
+        if (auto bits = codec.DataBitsWithin(line)) {
             rows.push_back(*bits);
             continue;
         }
@@ -127,7 +106,7 @@ std::string CopiedCharacter(const DotGrid::CellSet& cells, GridWindow window, co
             text += cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] ? '#' : '.';
         text += "\r\n";
     }
-    return text + RecordLine(cells, settings) + "\r\n";
+    return text + BlockCodec(settings).RecordLine(cells) + "\r\n";
 }
 
 PastedCharacter ReadPastedCharacter(

@@ -1,46 +1,13 @@
 #include "FontBlocks.h"
 
-#include "CodeBlock.h"
-#include "GridTransforms.h"
-#include "RecordWalk.h"
-
 #include <algorithm>
 
 namespace glyph {
 namespace {
 
-constexpr std::size_t CodeLength = DotGrid::GroupCount;
 // Beyond this many lines a change is searched in bulk rather than line by
 // line, which would copy every line it reads.
 constexpr int LineByLineUpTo = 1000;
-
-bool IsCode(std::string_view code)
-{
-    return code.size() == CodeLength
-        && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
-}
-
-// The bits of a data line written with the data line texts, or nothing.
-std::optional<std::string_view> DataBits(std::string_view line, const OutputSettings& settings)
-{
-    const std::size_t frame = settings.dataLineStart.size() + settings.dataLineEnd.size();
-    if (line.size() <= frame || !line.starts_with(settings.dataLineStart) || !line.ends_with(settings.dataLineEnd))
-        return std::nullopt;
-    const std::string_view bits = line.substr(settings.dataLineStart.size(), line.size() - frame);
-    if (bits.find_first_not_of("01") != std::string_view::npos)
-        return std::nullopt;
-    return bits;
-}
-
-std::vector<std::string> DataLines(const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings)
-{
-    DotGrid grid;
-    grid.SetCells(cells);
-    std::vector<std::string> lines;
-    for (int r = 1; r <= window.Rows(); ++r)
-        lines.push_back(settings.dataLineStart + grid.RowBits(r, window) + settings.dataLineEnd);
-    return lines;
-}
 
 // The record lines from begin to end, inclusive, in order.
 std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker, int begin, int end)
@@ -65,42 +32,7 @@ std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker,
 
 std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings)
 {
-    const std::string record = output.Line(line);
-    const std::string marker = RecordMarker(settings);
-    const std::size_t markerAt = record.find(marker);
-    if (markerAt == std::string::npos)
-        return std::nullopt;
-    FontCharacter character;
-    character.recordLine = line;
-    DotGrid grid;
-    DecodeRecord(record, marker, grid);
-    character.cells = grid.Cells();
-    character.malformed = !IsCode(std::string_view(record).substr(markerAt + marker.size(), CodeLength));
-
-    const std::string prefix = settings.commentSign + "CHAR [";
-    const std::string header = line > 0 ? output.Line(line - 1) : std::string();
-    if (header.size() > prefix.size() && header.starts_with(prefix) && header.ends_with(']')) {
-        character.hasHeader = true;
-        character.name = header.substr(prefix.size(), header.size() - prefix.size() - 1);
-    }
-
-    for (int r = 1; r <= GridSide; ++r) {
-        if (line + r >= output.Count())
-            break;
-        // A record line ends the data lines, whatever else it looks like.
-        const std::string data = output.Line(line + r);
-        const auto bits = data.find(marker) == std::string::npos ? DataBits(data, settings) : std::nullopt;
-        if (!bits)
-            break;
-        if (r == 1)
-            character.width = static_cast<int>(bits->size());
-        character.height = r;
-        character.disagrees = character.disagrees || static_cast<int>(bits->size()) != character.width
-            || bits->size() > static_cast<std::size_t>(GridSide) || *bits != grid.RowBits(r, character.width);
-    }
-    if (character.height > 0)
-        character.hiddenDots = ClearInside(character.cells, {character.width, character.height}).any();
-    return character;
+    return BlockCodec(settings).Read(output, line);
 }
 
 FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSettings& settings)
@@ -108,9 +40,9 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     Change change{0, Count(), 0, {}};
     m_characters.clear();
     m_names.clear();
-    const std::string marker = RecordMarker(settings);
-    for (const int line : RecordsIn(output, marker, 0, output.Count() - 1)) {
-        m_characters.push_back(*ReadCharacter(output, line, settings));
+    const BlockCodec codec(settings);
+    for (const int line : RecordsIn(output, codec.Marker(), 0, output.Count() - 1)) {
+        m_characters.push_back(*codec.Read(output, line));
         CountName(m_characters.back(), 1);
     }
     change.added = Count();
@@ -139,8 +71,9 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     }
 
     std::vector<FontCharacter> found;
-    for (const int line : RecordsIn(output, RecordMarker(settings), from, to + delta)) {
-        found.push_back(*ReadCharacter(output, line, settings));
+    const BlockCodec codec(settings);
+    for (const int line : RecordsIn(output, codec.Marker(), from, to + delta)) {
+        found.push_back(*codec.Read(output, line));
         CountName(found.back(), 1);
     }
     change.first = static_cast<int>(begin - m_characters.begin());
@@ -200,41 +133,40 @@ int FontIndex::Find(const std::string& name) const
 std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
     GridWindow window, const OutputSettings& settings)
 {
-    const auto character = ReadCharacter(output, recordLine, settings);
+    const BlockCodec codec(settings);
+    const auto character = codec.Read(output, recordLine);
     if (!character)
         return std::nullopt;
-    BlockEdit edit{recordLine, 1 + character->height, {RecordLine(cells, settings)}};
-    for (std::string& line : DataLines(cells, window, settings))
+    BlockEdit edit{recordLine, 1 + character->height, {codec.RecordLine(cells)}};
+    for (std::string& line : codec.DataLines(cells, window))
         edit.lines.push_back(std::move(line));
     return edit;
 }
 
 std::optional<Rewrite> PlanRewrite(const OutputLines& output, const SettingsChange& change, const Progress& progress)
 {
-    const OutputSettings& from = change.from;
-    const OutputSettings& to = change.to;
+    const BlockCodec from(change.from);
+    const BlockCodec to(change.to);
     // Asked about now and then, not at every block.
     constexpr int ProgressEvery = 1024;
     Rewrite rewrite;
     int next = 0;
     int sinceProgress = 0;
     const int total = output.Count();
-    for (const int record : RecordsIn(output, RecordMarker(from), 0, total - 1)) {
+    for (const int record : RecordsIn(output, from.Marker(), 0, total - 1)) {
         if (progress && ++sinceProgress == ProgressEvery) {
             sinceProgress = 0;
             if (!progress(record, total))
                 return std::nullopt;
         }
-        const FontCharacter character = *ReadCharacter(output, record, from);
+        const FontCharacter character = *from.Read(output, record);
         // A header that is the last line of the block before belongs to it.
         const bool header = character.hasHeader && character.FirstLine() >= next;
         Rewrite::Block block{{header ? character.FirstLine() : record, 0, {}}, character.disagrees};
-        OutputSettings named = to;
-        named.characterName = character.name;
         if (header)
-            block.edit.lines.push_back(HeaderLine(named));
-        block.edit.lines.push_back(RecordLine(character.cells, to));
-        for (std::string& line : DataLines(character.cells, {character.width, character.height}, to))
+            block.edit.lines.push_back(to.HeaderLine(character.name));
+        block.edit.lines.push_back(to.RecordLine(character.cells));
+        for (std::string& line : to.DataLines(character.cells, {character.width, character.height}))
             block.edit.lines.push_back(std::move(line));
         next = character.LastLine() + 1;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlockCodec.h"
 #include "DotGrid.h"
 #include "GridWindow.h"
 #include "OutputLines.h"
@@ -14,34 +15,6 @@ namespace glyph {
 
 // The output seen as a font: every record line is a character, with the
 // lines around it that the writer puts there when they are still there.
-
-// One character of the output. Its block is the header line directly above
-// the record line, when that line is the comment sign + "CHAR [" … "]", and
-// the data lines directly below it written with the data line texts, at
-// most 12.
-struct FontCharacter {
-    int recordLine = 0;
-    DotGrid::CellSet cells;
-    bool hasHeader = false;
-    std::string name;
-    // The block's size as its data lines tell it: width is the bits of the
-    // first data line, height the number of data lines.
-    int width = 0;
-    int height = 0;
-
-    // The record's code is not 36 letters "A" … "P".
-    bool malformed = false;
-    // A data line says other than the record (a hand edit), or the data
-    // lines have different widths.
-    bool disagrees = false;
-    // Lit dots outside the block's size, which no data line shows.
-    bool hiddenDots = false;
-
-    int FirstLine() const { return hasHeader ? recordLine - 1 : recordLine; }
-    int LastLine() const { return recordLine + height; }
-
-    friend bool operator==(const FontCharacter&, const FontCharacter&) = default;
-};
 
 // The character whose record line is line, read with settings; nothing when
 // the line holds no record marker.

@@ -1,0 +1,174 @@
+#include "BlockCodec.h"
+
+#include "GridTransforms.h"
+#include "Radix.h"
+#include "RecordWalk.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace glyph {
+namespace {
+
+constexpr std::size_t CodeLength = DotGrid::GroupCount;
+
+bool IsCode(std::string_view code)
+{
+    return code.size() == CodeLength
+        && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
+}
+
+// A code of 36 letters "A" … "P" is four bits a letter; anything else is
+// read as the walk reads it, letters past "P" shifting the cells after them.
+DotGrid::CellSet DecodedCells(std::string_view line, std::string_view code, std::string_view marker)
+{
+    if (!IsCode(code)) {
+        DotGrid grid;
+        DecodeRecord(line, marker, grid);
+        return grid.Cells();
+    }
+    DotGrid::CellSet cells;
+    std::size_t cell = 0;
+    for (const char letter : code) {
+        const int value = letter - 'A';
+        for (int bit = DotGrid::GroupSize - 1; bit >= 0; --bit)
+            cells[cell++] = (value >> bit & 1) != 0;
+    }
+    return cells;
+}
+
+} // namespace
+
+BlockCodec::BlockCodec(OutputSettings settings)
+    : m_settings(std::move(settings))
+    , m_marker(RecordMarker(m_settings))
+    , m_headerStart(m_settings.commentSign + "CHAR [")
+{
+}
+
+std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
+{
+    std::string code;
+    code.reserve(DotGrid::GroupCount);
+    for (std::size_t first = 0; first < DotGrid::CellCount; first += DotGrid::GroupSize) {
+        std::string bits;
+        for (std::size_t at = first; at < first + DotGrid::GroupSize; ++at)
+            bits += cells[at] ? '1' : '0';
+        code += static_cast<char>('A' + BaseToInt(bits, 2));
+    }
+    return code;
+}
+
+std::string BlockCodec::HeaderLine(std::string_view name) const
+{
+    return m_headerStart + std::string(name) + "]";
+}
+
+std::string BlockCodec::RecordLine(const DotGrid::CellSet& cells) const
+{
+    return m_marker + RecordCode(cells);
+}
+
+std::vector<std::string> BlockCodec::DataLines(const DotGrid::CellSet& cells, GridWindow window) const
+{
+    DotGrid grid;
+    grid.SetCells(cells);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(window.Rows()));
+    for (int r = 1; r <= window.Rows(); ++r)
+        lines.push_back(m_settings.dataLineStart + grid.RowBits(r, window) + m_settings.dataLineEnd);
+    return lines;
+}
+
+std::vector<std::string> BlockCodec::Block(
+    const DotGrid::CellSet& cells, GridWindow window, std::string_view name) const
+{
+    std::vector<std::string> lines{HeaderLine(name), RecordLine(cells)};
+    for (std::string& line : DataLines(cells, window))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::optional<std::string> BlockCodec::HeaderName(std::string_view line) const
+{
+    if (line.size() <= m_headerStart.size() || !line.starts_with(m_headerStart) || !line.ends_with(']'))
+        return std::nullopt;
+    return std::string(line.substr(m_headerStart.size(), line.size() - m_headerStart.size() - 1));
+}
+
+std::optional<std::string_view> BlockCodec::DataBits(std::string_view line) const
+{
+    const std::string& start = m_settings.dataLineStart;
+    const std::string& end = m_settings.dataLineEnd;
+    if (line.size() <= start.size() + end.size() || !line.starts_with(start) || !line.ends_with(end))
+        return std::nullopt;
+    const std::string_view bits = line.substr(start.size(), line.size() - start.size() - end.size());
+    if (bits.find_first_not_of("01") != std::string_view::npos)
+        return std::nullopt;
+    return bits;
+}
+
+std::optional<std::string> BlockCodec::DataBitsWithin(std::string_view line) const
+{
+    constexpr std::string_view Blank = " \t";
+    const std::string& startText = m_settings.dataLineStart;
+    const std::string& endText = m_settings.dataLineEnd;
+    std::size_t from = 0;
+    while (from <= line.size()) {
+        const std::size_t start = line.find(startText, from);
+        if (start == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t bitsAt = start + startText.size();
+        const std::size_t bitsEnd = std::min(line.find_first_not_of("01", bitsAt), line.size());
+        const bool closed = line.substr(bitsEnd).starts_with(endText);
+        // With no end text the bits must end the line, or "RETLW B'01' ;x"
+        // and any number would pass for data.
+        const bool ends = !endText.empty() || line.find_first_not_of(Blank, bitsEnd) == std::string_view::npos;
+        if (bitsEnd > bitsAt && closed && ends)
+            return std::string(line.substr(bitsAt, bitsEnd - bitsAt));
+        from = start + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int line) const
+{
+    const std::string record = output.Line(line);
+    const std::size_t markerAt = record.find(m_marker);
+    if (markerAt == std::string::npos)
+        return std::nullopt;
+    FontCharacter character;
+    character.recordLine = line;
+    const std::string_view code = std::string_view(record).substr(markerAt + m_marker.size(), CodeLength);
+    character.cells = DecodedCells(record, code, m_marker);
+    character.malformed = !IsCode(code);
+
+    if (line > 0) {
+        if (auto name = HeaderName(output.Line(line - 1))) {
+            character.hasHeader = true;
+            character.name = std::move(*name);
+        }
+    }
+
+    DotGrid grid;
+    grid.SetCells(character.cells);
+    for (int r = 1; r <= GridSide; ++r) {
+        if (line + r >= output.Count())
+            break;
+        // A record line ends the data lines, whatever else it looks like.
+        const std::string data = output.Line(line + r);
+        const auto bits = data.find(m_marker) == std::string::npos ? DataBits(data) : std::nullopt;
+        if (!bits)
+            break;
+        if (r == 1)
+            character.width = static_cast<int>(bits->size());
+        character.height = r;
+        character.disagrees = character.disagrees || static_cast<int>(bits->size()) != character.width
+            || bits->size() > static_cast<std::size_t>(GridSide) || *bits != grid.RowBits(r, character.width);
+    }
+    if (character.height > 0)
+        character.hiddenDots = ClearInside(character.cells, {character.width, character.height}).any();
+    return character;
+}
+
+} // namespace glyph
