@@ -1,0 +1,246 @@
+#include "ExportCommand.h"
+
+#include "FontExport.h"
+#include "MemoryOutputLines.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view Program = "pontmatrix-export";
+
+constexpr std::string_view Usage
+    = "Használat: pontmatrix-export [KAPCSOLÓK] [FÁJL...]\n"
+      "A szerkesztő kimenetét (a fájlokat, vagy a szabványos bemenetet) olvassa, és a betűkészletet\n"
+      "a kért formában írja a szabványos kimenetre.\n"
+      "\n"
+      "  --format asm|pic|c|gfx|bdf|cgram   a forma (alapértelmezés: asm, a szerkesztő blokkjai)\n"
+      "  --name NÉV                         a táblázat neve (font)\n"
+      "  --columns                          8 soros lapok, oszloponként (grafikus kijelzőkhöz)\n"
+      "  --lsb                              a felső (sorban a bal szélső) pont a 0. bit\n"
+      "  --radix 2|10|16                    a számok alapja\n"
+      "  --wide high|low|word               a 8 bitnél szélesebb sor: két bájt, a felső vagy az alsó\n"
+      "                                     elöl, vagy egy 16 bites szó (pic: high, c: word)\n"
+      "  --first KÓD                        a nem kódként olvasható nevű karakterek kódja innen\n"
+      "                                     sorban (0x20)\n"
+      "  --baseline N                       az alapvonal ennyi sorral a karakter teteje alatt (gfx, bdf)\n"
+      "  --widths                           a karakterek szélessége külön táblázatban is (c)\n"
+      "  --size SZxM                        a méret az adatsor nélküli karaktereknek (5x7)\n"
+      "  --comment JEL, --start SZÖVEG, --end SZÖVEG\n"
+      "                                     a megjegyzés jel és az adatsor szövegei (;  RETLW B'  ')\n"
+      "  --check                            csak ellenőriz: minden hiba egy sor, hibánál 1 a kilépési kód\n";
+
+struct Call {
+    glyph::ExportOptions options;
+    bool check = false;
+    bool help = false;
+    std::vector<std::string> files;
+};
+
+std::optional<int> Number(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Reads the call; an error is one line saying what is wrong.
+std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& error)
+{
+    Call call;
+    std::optional<int> radix;
+    std::optional<glyph::ExportLayout::WideRows> wide;
+    static const std::map<std::string, glyph::ExportFormat> formats{
+        {"asm", glyph::ExportFormat::Asm},
+        {"pic", glyph::ExportFormat::Pic},
+        {"c", glyph::ExportFormat::C},
+        {"gfx", glyph::ExportFormat::Gfx},
+        {"bdf", glyph::ExportFormat::Bdf},
+        {"cgram", glyph::ExportFormat::Cgram},
+    };
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& arg = args[k];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (k + 1 >= args.size()) {
+                error = "a(z) " + arg + " kapcsoló után érték kell";
+                return std::nullopt;
+            }
+            return args[++k];
+        };
+        if (arg == "--columns") {
+            call.options.layout.order = glyph::ExportLayout::Order::ColumnPages;
+        } else if (arg == "--lsb") {
+            call.options.layout.lsbFirst = true;
+        } else if (arg == "--check") {
+            call.check = true;
+        } else if (arg == "--widths") {
+            call.options.widths = true;
+        } else if (arg == "--help" || arg == "-h") {
+            call.help = true;
+        } else if (arg == "--format" || arg == "--name" || arg == "--radix" || arg == "--wide" || arg == "--first"
+            || arg == "--baseline" || arg == "--size" || arg == "--comment" || arg == "--start" || arg == "--end") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            if (arg == "--format") {
+                const auto found = formats.find(*given);
+                if (found == formats.end()) {
+                    error = "ismeretlen forma: " + *given + " (asm, pic, c, gfx, bdf vagy cgram)";
+                    return std::nullopt;
+                }
+                call.options.format = found->second;
+            } else if (arg == "--name") {
+                const bool identifier = !given->empty()
+                    && (std::isalpha(static_cast<unsigned char>((*given)[0])) != 0 || (*given)[0] == '_')
+                    && given->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_")
+                        == std::string::npos;
+                if (!identifier) {
+                    error = "a név csak C-azonosító lehet (betűk, számjegyek, aláhúzás): " + *given;
+                    return std::nullopt;
+                }
+                call.options.name = *given;
+            } else if (arg == "--radix") {
+                radix = Number(*given);
+                if (radix != 2 && radix != 10 && radix != 16) {
+                    error = "az alap 2, 10 vagy 16 lehet, nem " + *given;
+                    return std::nullopt;
+                }
+            } else if (arg == "--wide") {
+                static const std::map<std::string, glyph::ExportLayout::WideRows> wides{
+                    {"high", glyph::ExportLayout::WideRows::HighByteFirst},
+                    {"low", glyph::ExportLayout::WideRows::LowByteFirst},
+                    {"word", glyph::ExportLayout::WideRows::Word},
+                };
+                const auto found = wides.find(*given);
+                if (found == wides.end()) {
+                    error = "a --wide értéke high, low vagy word lehet, nem " + *given;
+                    return std::nullopt;
+                }
+                wide = found->second;
+            } else if (arg == "--first") {
+                const auto code = glyph::CodeOfName(*given);
+                const auto decimal = Number(*given);
+                if (given->size() > 1 && !given->starts_with("0x") && !given->starts_with("U+") && decimal) {
+                    call.options.firstCode = static_cast<char32_t>(*decimal);
+                } else if (code && given->size() > 1) {
+                    call.options.firstCode = *code;
+                } else {
+                    error = "az első kód 0x20, U+0020 vagy 32 alakú lehet, nem " + *given;
+                    return std::nullopt;
+                }
+            } else if (arg == "--baseline") {
+                const auto rows = Number(*given);
+                if (!rows || *rows < 1 || *rows > glyph::GridSide) {
+                    error = "az alapvonal 1 és 12 közötti sor lehet, nem " + *given;
+                    return std::nullopt;
+                }
+                call.options.baseline = *rows;
+            } else if (arg == "--size") {
+                const std::size_t x = given->find('x');
+                const auto width = x == std::string::npos ? std::nullopt : Number(given->substr(0, x));
+                const auto height = x == std::string::npos ? std::nullopt : Number(given->substr(x + 1));
+                const auto fits = [](std::optional<int> side) {
+                    return side && *side >= glyph::GridWindow::MinimumSide && *side <= glyph::GridSide;
+                };
+                if (!fits(width) || !fits(height)) {
+                    error = "a méret SZxM alakú, mindkettő 3 és 12 között: például 5x7, nem " + *given;
+                    return std::nullopt;
+                }
+                call.options.window = glyph::GridWindow(*width, *height);
+            } else if (arg == "--comment") {
+                call.options.settings.commentSign = *given;
+            } else if (arg == "--start") {
+                call.options.settings.dataLineStart = *given;
+            } else {
+                call.options.settings.dataLineEnd = *given;
+            }
+        } else if (arg.starts_with("-") && arg != "-") {
+            error = "ismeretlen kapcsoló: " + arg;
+            return std::nullopt;
+        } else {
+            call.files.push_back(arg);
+        }
+    }
+    // Each format's own defaults: PIC reads binary well and takes a byte a
+    // RETLW, C wants hexadecimal and a wide row as one word.
+    glyph::ExportLayout& layout = call.options.layout;
+    const bool c = call.options.format == glyph::ExportFormat::C || call.options.format == glyph::ExportFormat::Cgram;
+    layout.radix = radix.value_or(c ? 16 : 2);
+    layout.wideRows
+        = wide.value_or(call.options.format == glyph::ExportFormat::C ? glyph::ExportLayout::WideRows::Word
+                                                                      : glyph::ExportLayout::WideRows::HighByteFirst);
+    return call;
+}
+
+bool ReadInput(const Call& call, std::istream& input, std::string& text, std::string& error)
+{
+    std::ostringstream all;
+    if (call.files.empty()) {
+        all << input.rdbuf();
+    } else {
+        for (const std::string& name : call.files) {
+            if (name == "-") {
+                all << input.rdbuf();
+                continue;
+            }
+            std::ifstream file(name, std::ios::binary);
+            if (!file) {
+                error = "a fájl nem nyitható meg: " + name;
+                return false;
+            }
+            std::ostringstream one;
+            one << file.rdbuf();
+            std::string content = one.str();
+            if (!content.empty() && content.back() != '\n' && content.back() != '\r')
+                content += '\n';
+            all << content;
+        }
+    }
+    text = all.str();
+    return true;
+}
+
+} // namespace
+
+int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
+{
+    std::string error;
+    const auto call = ReadCall(args, error);
+    if (!call) {
+        errors << Program << ": " << error << "\n";
+        return 2;
+    }
+    if (call->help) {
+        output << Usage;
+        return 0;
+    }
+    std::string text;
+    if (!ReadInput(*call, input, text, error)) {
+        errors << Program << ": " << error << "\n";
+        return 2;
+    }
+    const glyph::MemoryOutputLines lines(std::move(text));
+    const std::vector<glyph::ExportCharacter> characters = glyph::ExportCharacters(lines, call->options);
+    if (characters.empty()) {
+        errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
+               << "…)\n";
+        return 2;
+    }
+    const std::vector<std::string> problems = glyph::ExportProblems(characters, call->options);
+    if (call->check) {
+        for (const std::string& problem : problems)
+            output << problem << "\n";
+        return problems.empty() ? 0 : 1;
+    }
+    for (const std::string& problem : problems)
+        errors << Program << ": figyelmeztetés: " << problem << "\n";
+    output << glyph::ExportText(characters, call->options);
+    return 0;
+}
