@@ -56,13 +56,14 @@ DotGrid::CellSet Inside(const DotGrid::CellSet& cells, GridWindow window)
 
 // The header and the record line of the character written with sign, so
 // that the export pasted back into the output box walks with that sign.
-void PutComments(std::string& text, const ExportCharacter& character, std::string_view indent, std::string_view sign)
+// They start their lines, where the output box reads a header.
+void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign)
 {
     OutputSettings settings;
     settings.commentSign = sign;
     const BlockCodec codec(settings);
-    text += std::string(indent) + codec.HeaderLine(character.block.name) + "\n";
-    text += std::string(indent) + codec.RecordLine(character.block.cells) + "\n";
+    text += codec.HeaderLine(character.block.name) + "\n";
+    text += codec.RecordLine(character.block.cells) + "\n";
 }
 
 enum class Syntax { Pic, C };
@@ -133,7 +134,7 @@ void WritePic(std::string& text, const std::vector<ExportCharacter>& characters,
     text += "; " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)
         + "; egy RETLW egy bájt\n";
     for (const ExportCharacter& character : characters) {
-        PutComments(text, character, "", ";");
+        PutComments(text, character, ";");
         for (const ExportItem item : Items(character, layout))
             text += "\tRETLW " + ItemText(item, layout.radix, Syntax::Pic) + "\n";
     }
@@ -161,7 +162,7 @@ void WriteC(std::string& text, const std::vector<ExportCharacter>& characters, c
     text += "// " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout) + "\n";
     text += std::string("static const ") + (wide ? "uint16_t " : "uint8_t ") + options.name + "[] = {\n";
     for (const ExportCharacter& character : characters) {
-        PutComments(text, character, "    ", "//");
+        PutComments(text, character, "//");
         PutItemLine(text, Items(character, layout), layout);
     }
     text += "};\n";
@@ -190,7 +191,7 @@ void WriteGfx(std::string& text, const std::vector<ExportCharacter>& characters,
     std::size_t offset = 0;
     for (const ExportCharacter* character : sorted) {
         glyphs.push_back({character, offset});
-        PutComments(text, *character, "    ", "//");
+        PutComments(text, *character, "//");
         std::vector<unsigned> bytes;
         int filled = ByteBits;
         for (int r = 1; r <= character->window.Rows(); ++r) {
@@ -272,7 +273,7 @@ void WriteBdf(std::string& text, const std::vector<ExportCharacter>& characters,
     for (const ExportCharacter* character : sorted) {
         const int width = character->window.Columns();
         const int height = character->window.Rows();
-        PutComments(text, *character, "", "COMMENT ");
+        PutComments(text, *character, "COMMENT ");
         text += "STARTCHAR " + CodeText(character->code) + "\nENCODING " + std::to_string(character->code) + "\n";
         // The scalable width of the advance at this size, in thousandths.
         const int advance = width + 1;
@@ -310,7 +311,7 @@ void WriteCgram(std::string& text, const std::vector<ExportCharacter>& character
         if (k % CgramSet == 0)
             text += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
         const ExportCharacter& character = characters[k];
-        PutComments(text, character, "    ", "//");
+        PutComments(text, character, "//");
         const GridWindow window(std::min(character.window.Columns(), CgramWindow.Columns()),
             std::min(character.window.Rows(), CgramWindow.Rows()));
         std::vector<ExportItem> items = LayoutItems(Inside(character.cells, window), CgramWindow, rows);
@@ -381,7 +382,7 @@ std::vector<std::string> ExportProblems(const std::vector<ExportCharacter>& char
             problems.push_back(called + " és " + Called(characters[before->second], before->second)
                 + ": ugyanaz a kódjuk (" + CodeText(character.code) + ")");
         if (k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
-            && character.code != characters[k - 1].code + 1)
+            && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
             problems.push_back(Called(characters[k - 1], k - 1) + " után " + called
                 + " jön: a kódjaik között rés van, vagy rossz a sorrend");
         if (options.format == ExportFormat::Gfx && character.code > LastGfxCode)

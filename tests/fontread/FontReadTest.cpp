@@ -1,7 +1,13 @@
 #include "Font.h"
 #include "FontList.h"
 
+#include "BlockCodec.h"
+#include "FontExport.h"
+#include "MemoryOutputLines.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -275,4 +281,40 @@ TEST(FontRead, ListsInstalledBitmapFonts)
     EXPECT_FALSE(fixed->scalable);
     EXPECT_EQ(fixed->pixelSize, 7);
     EXPECT_EQ(fixed->Label(), fixed->family + " " + fixed->style + " (7 px)");
+}
+
+// A BDF export, read back through the import, gives every character's
+// cells again, at its code, on one baseline.
+TEST(FontRead, ABdfExportReadsBackToTheSameCells)
+{
+    std::mt19937 random(21);
+    std::string output;
+    std::vector<glyph::DotGrid::CellSet> drawn;
+    const glyph::BlockCodec codec({});
+    for (int k = 0; k < 20; ++k) {
+        // Of every width and of two heights, so that some sit above others.
+        const glyph::GridWindow window(3 + k % 10, k % 2 == 0 ? 7 : 9);
+        glyph::DotGrid::CellSet cells;
+        for (int r = 1; r <= window.Rows(); ++r) {
+            for (int c = 1; c <= window.Columns(); ++c)
+                cells[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        drawn.push_back(cells);
+        for (const std::string& line : codec.Block(cells, window, std::string(1, static_cast<char>('a' + k))))
+            output += line + "\n";
+    }
+    glyph::ExportOptions options;
+    options.format = glyph::ExportFormat::Bdf;
+    const std::string bdf
+        = glyph::ExportText(glyph::ExportCharacters(glyph::MemoryOutputLines(output), options), options);
+    std::string error;
+    const auto font = Font::Open(std::vector<unsigned char>(bdf.begin(), bdf.end()), 0, error);
+    ASSERT_NE(font, nullptr) << error << "\n" << bdf;
+    for (int k = 0; k < 20; ++k) {
+        const auto picture = font->Render(static_cast<char32_t>('a' + k));
+        ASSERT_TRUE(picture) << "character " << k;
+        const Placed placed = Place(*picture, font->Ascent(), {12, 12}, {});
+        EXPECT_FALSE(placed.cut);
+        EXPECT_EQ(placed.cells, drawn[static_cast<std::size_t>(k)]) << "character " << k;
+    }
 }

@@ -1,0 +1,234 @@
+#include "FontExport.h"
+#include "MemoryOutputLines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace glyph;
+
+namespace {
+
+using Layout = ExportLayout;
+using Order = ExportLayout::Order;
+using Wide = ExportLayout::WideRows;
+
+DotGrid::CellSet Dot(int r, int c)
+{
+    DotGrid::CellSet cells;
+    cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+    return cells;
+}
+
+// The test's own reading of a table, written from the layouts' definitions
+// and not from the writer: the window's cells from its items.
+DotGrid::CellSet ReadItems(const std::vector<ExportItem>& items, GridWindow window, const Layout& layout)
+{
+    DotGrid::CellSet cells;
+    const auto set = [&cells](int r, int c) { cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)); };
+    const int width = window.Columns();
+    std::size_t next = 0;
+    if (layout.order == Order::ColumnPages) {
+        for (int top = 1; top <= window.Rows(); top += 8) {
+            for (int c = 1; c <= width; ++c) {
+                const unsigned value = items.at(next++).value;
+                for (int k = 0; k < 8; ++k) {
+                    const int bit = layout.lsbFirst ? k : 7 - k;
+                    if ((value >> bit & 1) != 0 && top + k <= window.Rows())
+                        set(top + k, c);
+                }
+            }
+        }
+        return cells;
+    }
+    for (int r = 1; r <= window.Rows(); ++r) {
+        unsigned row = items.at(next++).value;
+        if (width > 8 && layout.wideRows != Wide::Word) {
+            const unsigned second = items.at(next++).value;
+            row = layout.wideRows == Wide::HighByteFirst ? row << 8 | second : second << 8 | row;
+        }
+        for (int c = 1; c <= width; ++c) {
+            const int bit = layout.lsbFirst ? c - 1 : width - c;
+            if ((row >> bit & 1) != 0)
+                set(r, c);
+        }
+    }
+    return cells;
+}
+
+std::vector<Layout> EveryLayout()
+{
+    std::vector<Layout> layouts;
+    for (const Order order : {Order::Rows, Order::ColumnPages}) {
+        for (const bool lsb : {false, true}) {
+            for (const Wide wide : {Wide::HighByteFirst, Wide::LowByteFirst, Wide::Word})
+                layouts.push_back({.order = order, .lsbFirst = lsb, .wideRows = wide, .radix = 16});
+        }
+    }
+    return layouts;
+}
+
+const std::string LetterA = ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\nRETLW B'10001'\n"
+                            "RETLW B'10001'\nRETLW B'11111'\nRETLW B'10001'\nRETLW B'10001'\nRETLW B'10001'\n";
+
+std::string Exported(const std::string& output, ExportOptions options)
+{
+    const MemoryOutputLines lines(output);
+    return ExportText(ExportCharacters(lines, options), options);
+}
+
+} // namespace
+
+TEST(ExportLayout, ASingleDotGivesExactlyTheItemAndBitExpected)
+{
+    // Dot (r, c) of a 12 × 12 window: which item holds it, and which bit.
+    const struct {
+        const char* what;
+        Layout layout;
+        int r, c;
+        std::size_t item;
+        unsigned value;
+    } cases[] = {
+        {"rows, top left, high first", {.order = Order::Rows}, 1, 1, 0, 0x08},
+        {"rows, column 9, high first", {.order = Order::Rows}, 1, 9, 1, 0x08},
+        {"rows, column 12, high first", {.order = Order::Rows}, 2, 12, 3, 0x01},
+        {"rows, column 1, low first", {.order = Order::Rows, .wideRows = Wide::LowByteFirst}, 1, 1, 1, 0x08},
+        {"rows, word", {.order = Order::Rows, .wideRows = Wide::Word}, 3, 1, 2, 0x800},
+        {"rows, lsb, column 1", {.order = Order::Rows, .lsbFirst = true}, 1, 1, 1, 0x01},
+        {"rows, lsb, column 12", {.order = Order::Rows, .lsbFirst = true}, 1, 12, 0, 0x08},
+        {"columns, top dot", {.order = Order::ColumnPages}, 1, 1, 0, 0x80},
+        {"columns, lsb, top dot", {.order = Order::ColumnPages, .lsbFirst = true}, 1, 1, 0, 0x01},
+        {"columns, row 8", {.order = Order::ColumnPages}, 8, 3, 2, 0x01},
+        {"columns, second page", {.order = Order::ColumnPages}, 9, 1, 12, 0x80},
+        {"columns, lsb, second page", {.order = Order::ColumnPages, .lsbFirst = true}, 12, 12, 23, 0x08},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const std::vector<ExportItem> items = LayoutItems(Dot(each.r, each.c), {12, 12}, each.layout);
+        ASSERT_EQ(static_cast<int>(items.size()), ItemsPerCharacter({12, 12}, each.layout));
+        for (std::size_t k = 0; k < items.size(); ++k)
+            EXPECT_EQ(items[k].value, k == each.item ? each.value : 0u) << "item " << k;
+    }
+}
+
+TEST(ExportLayout, EveryLayoutReadsBackToTheSameCellsInEveryWindow)
+{
+    std::mt19937 random(19);
+    for (const Layout& layout : EveryLayout()) {
+        for (int width = 3; width <= 12; ++width) {
+            for (int height = 3; height <= 12; ++height) {
+                DotGrid::CellSet cells;
+                for (int k = 0; k < DotGrid::CellCount; ++k)
+                    cells[static_cast<std::size_t>(k)] = random() % 2 != 0;
+                const GridWindow window(width, height);
+                DotGrid::CellSet inside;
+                for (int r = 1; r <= height; ++r) {
+                    for (int c = 1; c <= width; ++c)
+                        inside[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)]
+                            = cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+                }
+                const std::vector<ExportItem> items = LayoutItems(cells, window, layout);
+                ASSERT_EQ(static_cast<int>(items.size()), ItemsPerCharacter(window, layout));
+                for (const ExportItem item : items)
+                    ASSERT_LT(item.value, 1U << item.bits);
+                ASSERT_EQ(ReadItems(items, window, layout), inside)
+                    << width << " x " << height << ", columns " << (layout.order == Order::ColumnPages) << ", lsb "
+                    << layout.lsbFirst << ", wide " << static_cast<int>(layout.wideRows);
+            }
+        }
+    }
+}
+
+// The worked example's letter A in every format, checked by hand: rows
+// 01110 10001 10001 11111 10001 10001 10001.
+TEST(FontExport, TheLetterAInEveryFormat)
+{
+    ExportOptions options;
+    EXPECT_EQ(Exported(LetterA, options), LetterA);
+
+    options.format = ExportFormat::Pic;
+    const std::string pic = Exported(LetterA, options);
+    EXPECT_NE(pic.find(";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n\tRETLW B'01110'\n\tRETLW B'10001'\n"),
+        std::string::npos)
+        << pic;
+
+    options.format = ExportFormat::C;
+    options.layout.radix = 16;
+    const std::string c = Exported(LetterA, options);
+    EXPECT_NE(c.find("static const uint8_t font[] = {\n//CHAR [A]\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("    0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,\n};"), std::string::npos) << c;
+
+    // The style of small graphic displays: columns, the top dot in bit 0.
+    options.layout.order = Order::ColumnPages;
+    options.layout.lsbFirst = true;
+    EXPECT_NE(Exported(LetterA, options).find("    0x7E, 0x09, 0x09, 0x09, 0x7E,\n"), std::string::npos);
+
+    // GFX runs the rows on: 01110100 01100011 11111000 11000110 001.
+    options.format = ExportFormat::Gfx;
+    const std::string gfx = Exported(LetterA, options);
+    EXPECT_NE(gfx.find("    0x74, 0x63, 0xF8, 0xC6, 0x20,\n"), std::string::npos) << gfx;
+    EXPECT_NE(gfx.find("{0, 5, 7, 6, 0, -7}, // U+0041"), std::string::npos) << gfx;
+    EXPECT_NE(gfx.find("fontGlyphs, 0x41, 0x41, 8};"), std::string::npos) << gfx;
+
+    // BDF rows are left-aligned bytes: 01110 is 0x70.
+    options.format = ExportFormat::Bdf;
+    const std::string bdf = Exported(LetterA, options);
+    EXPECT_NE(bdf.find("ENCODING 65\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("BBX 5 7 0 0\nBITMAP\n70\n88\n88\nF8\n88\n88\n88\nENDCHAR\n"), std::string::npos) << bdf;
+    EXPECT_NE(bdf.find("COMMENT EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n"), std::string::npos) << bdf;
+
+    options.format = ExportFormat::Cgram;
+    EXPECT_NE(Exported(LetterA, options).find("{0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00},"), std::string::npos);
+}
+
+TEST(FontExport, AnExportPastedBackWalksWithItsCommentSign)
+{
+    ExportOptions options;
+    options.format = ExportFormat::C;
+    const MemoryOutputLines pasted(Exported(LetterA, options));
+    ExportOptions walked;
+    walked.settings.commentSign = "//";
+    const std::vector<ExportCharacter> characters = ExportCharacters(pasted, walked);
+    ASSERT_EQ(characters.size(), 1u);
+    EXPECT_EQ(characters[0].block.name, "A");
+    EXPECT_EQ(characters[0].block.cells, ExportCharacters(MemoryOutputLines(LetterA), {})[0].block.cells);
+}
+
+TEST(FontExport, CodesAndProblems)
+{
+    EXPECT_EQ(CodeOfName("A"), U'A');
+    EXPECT_EQ(CodeOfName("Ő"), U'Ő');
+    EXPECT_EQ(CodeOfName("0x41"), U'A');
+    EXPECT_EQ(CodeOfName("U+0150"), U'Ő');
+    EXPECT_EQ(CodeOfName("AB"), std::nullopt);
+    EXPECT_EQ(CodeOfName(""), std::nullopt);
+
+    // C, E, E: a gap after C and a code used twice; the last block's row
+    // is 12 bits wide and its data lines edited by hand.
+    std::string output;
+    for (const char* name : {"C", "E", "E"})
+        output += ";CHAR [" + std::string(name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    output += ";CHAR [wide]\n;EC:" + std::string(36, 'A') + "\nRETLW B'000000000001'\n";
+    ExportOptions options;
+    const std::vector<std::string> problems
+        = ExportProblems(ExportCharacters(MemoryOutputLines(output), options), options);
+    const auto told = [&problems](const std::string& part) {
+        return std::any_of(problems.begin(), problems.end(),
+            [&part](const std::string& problem) { return problem.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(told("„C” után „E” jön")) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(told("ugyanaz a kódjuk (U+0045)"));
+    EXPECT_TRUE(told("„wide”: 12 bites sorai"));
+    EXPECT_TRUE(told("„wide”: az adatsorai eltérnek"));
+    EXPECT_EQ(problems.size(), 4u) << ::testing::PrintToString(problems);
+
+    std::string nine;
+    for (char name = 'A'; name < 'A' + 9; ++name)
+        nine += ";CHAR [" + std::string(1, name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    options.format = ExportFormat::Cgram;
+    const std::vector<std::string> cgram = ExportProblems(ExportCharacters(MemoryOutputLines(nine), options), options);
+    ASSERT_EQ(cgram.size(), 1u);
+    EXPECT_NE(cgram[0].find("9 karakter"), std::string::npos);
+}

@@ -1,0 +1,101 @@
+#include "ExportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string LetterA
+    = ";CHAR [A]\r\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\nRETLW B'01110'\r\nRETLW B'10001'\r\n"
+      "RETLW B'10001'\r\nRETLW B'11111'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\n";
+
+struct Ran {
+    int status;
+    std::string output;
+    std::string errors;
+};
+
+Ran Call(const std::vector<std::string>& args, const std::string& input)
+{
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunExport(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+} // namespace
+
+TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        // Found in the standard output, or with an empty output expected,
+        // in the standard error, which is then one line.
+        std::string said;
+    } cases[] = {
+        // A clean output comes back as it was, with LF breaks.
+        {{}, LetterA, 0, ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\n"},
+        {{"--format", "pic"}, LetterA, 0, "\tRETLW B'11111'\n"},
+        {{"--format", "pic", "--radix", "16"}, LetterA, 0, "\tRETLW 0x1F\n"},
+        {{"--format", "pic", "--radix", "10"}, LetterA, 0, "\tRETLW D'31'\n"},
+        {{"--format", "c", "--name", "glyphs"}, LetterA, 0, "static const uint8_t glyphs[] = {"},
+        {{"--format", "c", "--columns", "--lsb"}, LetterA, 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
+        {{"--format", "c", "--columns"}, LetterA, 0, "0x7E, 0x90, 0x90, 0x90, 0x7E,"},
+        {{"--format", "c", "--lsb"}, LetterA, 0, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"},
+        {{"--format", "c", "--radix", "2"}, LetterA, 0, "0b01110, 0b10001,"},
+        {{"--format", "c", "--widths"}, LetterA, 0, "static const uint8_t font_widths[] = {5};"},
+        {{"--format", "gfx", "--name", "Small"}, LetterA, 0, "const GFXfont Small PROGMEM"},
+        {{"--format", "bdf", "--baseline", "6"}, LetterA, 0, "BBX 5 7 0 -1\n"},
+        {{"--format", "cgram"}, LetterA, 0, "{0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00},"},
+        // Found with other texts: a C table pasted back.
+        {{"--comment", "//", "--start", "0b", "--end", ","}, "//CHAR [x]\n//EC:" + std::string(36, 'P') + "\n0b111,\n",
+            0, "//CHAR [x]\n//EC:" + std::string(36, 'P') + "\n0b111,\n"},
+        // A name that is no code takes its place after the first code.
+        {{"--format", "bdf", "--first", "0x30"}, ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n", 0,
+            "ENCODING 48\n"},
+        {{"--check"}, LetterA, 0, ""},
+        {{"--check"}, ";CHAR [A]\n;EC:" + std::string(36, 'A') + "\nRETLW B'1'\n", 1, "eltérnek a rekordjától"},
+        {{"--help"}, "", 0, "--format asm|pic|c|gfx|bdf|cgram"},
+        {{"--format", "svg"}, LetterA, 2, "ismeretlen forma: svg"},
+        {{"--frobnicate"}, LetterA, 2, "ismeretlen kapcsoló: --frobnicate"},
+        {{"--radix", "8"}, LetterA, 2, "az alap 2, 10 vagy 16 lehet"},
+        {{"--name", "2fonts"}, LetterA, 2, "C-azonosító"},
+        {{"--format"}, LetterA, 2, "kapcsoló után érték kell"},
+        {{"--size", "13x7"}, LetterA, 2, "a méret"},
+        {{}, "", 2, "nincs karakterrekord"},
+        {{}, "RETLW B'01110'\n", 2, "nincs karakterrekord (;EC:"},
+        {{"/nonexistent/font.inc"}, "", 2, "a fájl nem nyitható meg: /nonexistent/font.inc"},
+    };
+    for (const auto& each : cases) {
+        std::string call;
+        for (const std::string& arg : each.args)
+            call += arg + " ";
+        SCOPED_TRACE(call);
+        const Ran ran = Call(each.args, each.input);
+        EXPECT_EQ(ran.status, each.status) << ran.errors;
+        if (each.status == 2) {
+            EXPECT_EQ(ran.output, "");
+            EXPECT_NE(ran.errors.find(each.said), std::string::npos) << ran.errors;
+            EXPECT_EQ(ran.errors.find('\n'), ran.errors.size() - 1) << ran.errors;
+        } else {
+            EXPECT_NE(ran.output.find(each.said), std::string::npos) << ran.output;
+        }
+    }
+}
+
+TEST(ExportCommand, WarnsOfProblemsButWritesTheExport)
+{
+    std::string nine;
+    for (char name = 'A'; name < 'A' + 9; ++name)
+        nine += ";CHAR [" + std::string(1, name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    const Ran ran = Call({"--format", "cgram"}, nine);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_NE(ran.errors.find("figyelmeztetés: HD44780: 9 karakter"), std::string::npos) << ran.errors;
+    EXPECT_NE(ran.output.find("// 2. készlet"), std::string::npos) << ran.output;
+}

@@ -1,0 +1,264 @@
+// The exports meet the toolchains they are for: gpasm and gpsim for the PIC
+// table, gcc for the C array and the Adafruit GFX font. Each program's
+// output is compared with the cells of the font it was made from.
+
+#include "BlockCodec.h"
+#include "ExportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace glyph;
+
+namespace {
+
+constexpr int Characters = 10;
+
+struct Font {
+    std::string output;
+    std::vector<DotGrid::CellSet> cells;
+};
+
+// Ten 12 × 12 characters "A" … "J" of random dots.
+Font RandomFont(GridWindow window)
+{
+    std::mt19937 random(12);
+    Font font;
+    const BlockCodec codec({});
+    for (int k = 0; k < Characters; ++k) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= window.Rows(); ++r) {
+            for (int c = 1; c <= window.Columns(); ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        font.cells.push_back(cells);
+        for (const std::string& line : codec.Block(cells, window, std::string(1, static_cast<char>('A' + k))))
+            font.output += line + "\r\n";
+    }
+    return font;
+}
+
+bool Lit(const DotGrid::CellSet& cells, int r, int c)
+{
+    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+}
+
+// A row as a number, the leftmost dot the highest bit.
+unsigned RowValue(const DotGrid::CellSet& cells, int r, int width)
+{
+    unsigned value = 0;
+    for (int c = 1; c <= width; ++c)
+        value = value << 1 | (Lit(cells, r, c) ? 1U : 0U);
+    return value;
+}
+
+std::string Export(const std::string& output, const std::vector<std::string>& args)
+{
+    std::istringstream input(output);
+    std::ostringstream exported;
+    std::ostringstream errors;
+    EXPECT_EQ(RunExport(args, input, exported, errors), 0) << errors.str();
+    return exported.str();
+}
+
+// Runs command in the shell; its standard output and error, and whether it
+// exited with 0.
+std::pair<std::string, bool> Shell(const std::string& command)
+{
+    std::string said;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return {"cannot run: " + command, false};
+    std::array<char, 4096> buffer{};
+    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        said.append(buffer.data(), got);
+    return {said, pclose(pipe) == 0};
+}
+
+class Folder {
+public:
+    Folder()
+    {
+        char name[] = "/tmp/pontmatrix-toolchain-XXXXXX";
+        m_path = mkdtemp(name) != nullptr ? name : "/tmp";
+    }
+    ~Folder() { std::filesystem::remove_all(m_path); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    std::string Write(const std::string& file, const std::string& text) const
+    {
+        const std::string path = m_path + "/" + file;
+        std::ofstream(path) << text;
+        return path;
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::vector<unsigned> Numbers(const std::string& text)
+{
+    std::vector<unsigned> numbers;
+    std::istringstream words(text);
+    unsigned value = 0;
+    while (words >> value)
+        numbers.push_back(value);
+    return numbers;
+}
+
+} // namespace
+
+// A 12 × 12 font as a PIC table: two RETLW a row, high byte first, none in
+// column 1; gpsim, running a computed jump through the table, reads every
+// row back equal to the record.
+TEST(Toolchain, APicTableOfTwelveWideRowsAssemblesAndReadsBackInGpsim)
+{
+    const Font font = RandomFont({12, 12});
+    const std::string table = Export(font.output, {"--format", "pic"});
+    const int items = Characters * 12 * 2;
+    ASSERT_LE(items, 256);
+    const Folder folder;
+    folder.Write("table.inc", table);
+    folder.Write("read.asm",
+        "        PROCESSOR 16F877A\n"
+        "        #include <p16f877a.inc>\n"
+        "        __CONFIG _WDT_OFF & _LVP_OFF\n"
+        "index   EQU 0x20\n"
+        "        ORG 0\n"
+        "        BANKSEL TRISB\n"
+        "        CLRF TRISB\n"
+        "        BANKSEL PORTB\n"
+        "        CLRF index\n"
+        "next:   CALL item\n"
+        "        MOVWF PORTB\n"
+        "        INCF index, F\n"
+        "        MOVLW D'"
+            + std::to_string(items % 256)
+            + "'\n"
+              "        SUBWF index, W\n"
+              "        BTFSS STATUS, Z\n"
+              "        GOTO next\n"
+              "done:   GOTO done\n"
+              "item:   MOVLW HIGH(table)\n"
+              "        MOVWF PCLATH\n"
+              "        MOVF index, W\n"
+              "        MOVWF PCL\n"
+              "        ORG 0x100\n"
+              "table:\n"
+              "        #include \"table.inc\"\n"
+              "        END\n");
+    // Of the table, not one warning: no opcode in column 1, no literal wider
+    // than a byte. The reading program's own messages (bank bits) are left
+    // out by assembling the table alone first.
+    folder.Write(
+        "alone.asm", "        PROCESSOR 16F877A\n        ORG 0x100\n        #include \"table.inc\"\n        END\n");
+    const auto [tableSaid, alone] = Shell("cd '" + folder.Path() + "' && gpasm alone.asm");
+    ASSERT_TRUE(alone) << tableSaid;
+    EXPECT_EQ(tableSaid.find("Warning"), std::string::npos) << tableSaid;
+    EXPECT_EQ(tableSaid.find("Message"), std::string::npos) << tableSaid;
+    const auto [assembled, ok] = Shell("cd '" + folder.Path() + "' && gpasm read.asm");
+    ASSERT_TRUE(ok) << assembled;
+    std::string script = "load s read.cod\nbreak w portb\n";
+    for (int k = 0; k < items; ++k)
+        script += "run\n";
+    script += "quit\n";
+    folder.Write("read.stc", script);
+    const auto [simulated, ran] = Shell("cd '" + folder.Path() + "' && timeout 120 gpsim -i -c read.stc");
+    ASSERT_TRUE(ran) << simulated;
+    const std::regex wrote("Wrote: 0x([0-9A-Fa-f]+) to portb");
+    std::vector<unsigned> read;
+    for (auto it = std::sregex_iterator(simulated.begin(), simulated.end(), wrote); it != std::sregex_iterator(); ++it)
+        read.push_back(static_cast<unsigned>(std::stoul((*it)[1].str(), nullptr, 16)));
+    ASSERT_EQ(static_cast<int>(read.size()), items) << simulated.substr(0, 2000);
+    std::size_t at = 0;
+    for (int k = 0; k < Characters; ++k) {
+        for (int r = 1; r <= 12; ++r) {
+            const unsigned row = RowValue(font.cells[static_cast<std::size_t>(k)], r, 12);
+            EXPECT_EQ(read[at++], row >> 8) << "character " << k << ", row " << r << ", high byte";
+            EXPECT_EQ(read[at++], row & 0xFF) << "character " << k << ", row " << r << ", low byte";
+        }
+    }
+}
+
+// A C array of 12-bit rows is uint16_t; a program printing it with gcc's
+// strictest warnings gives every row of every character.
+TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
+{
+    const Font font = RandomFont({12, 12});
+    const Folder folder;
+    folder.Write("font.h", Export(font.output, {"--format", "c", "--name", "letters"}));
+    folder.Write("print.c",
+        "#include <stdio.h>\n#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    for (unsigned k = 0; k < sizeof letters / sizeof letters[0]; ++k)\n"
+        "        printf(\"%u\\n\", (unsigned)letters[k]);\n"
+        "    return 0;\n}\n");
+    const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o print print.c");
+    ASSERT_TRUE(ok) << built;
+    const auto [printed, ran] = Shell("'" + folder.Path() + "/print'");
+    ASSERT_TRUE(ran) << printed;
+    const std::vector<unsigned> values = Numbers(printed);
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(Characters * 12));
+    for (int k = 0; k < Characters; ++k) {
+        for (int r = 1; r <= 12; ++r)
+            EXPECT_EQ(values[static_cast<std::size_t>(k * 12 + r - 1)],
+                RowValue(font.cells[static_cast<std::size_t>(k)], r, 12))
+                << "character " << k << ", row " << r;
+    }
+}
+
+// The GFX font compiles beside the library's own structures, and a program
+// drawing each glyph as Adafruit GFX draws it gives the cells back.
+TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
+{
+    const Font font = RandomFont({7, 9});
+    const Folder folder;
+    folder.Write("font.h", Export(font.output, {"--format", "gfx", "--name", "Test7x9"}));
+    folder.Write("draw.c",
+        "#include <stdint.h>\n#include <stdio.h>\n#define PROGMEM\n"
+        "typedef struct { uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t xOffset, yOffset; } "
+        "GFXglyph;\n"
+        "typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first, last; uint8_t yAdvance; } GFXfont;\n"
+        "#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    for (unsigned code = Test7x9.first; code <= Test7x9.last; ++code) {\n"
+        "        const GFXglyph *g = &Test7x9.glyph[code - Test7x9.first];\n"
+        "        const uint8_t *bits = Test7x9.bitmap + g->bitmapOffset;\n"
+        "        unsigned bit = 0;\n"
+        "        printf(\"%u %d %d %d\\n\", code, g->width, g->height, g->yOffset);\n"
+        "        for (int y = 0; y < g->height; ++y) {\n"
+        "            for (int x = 0; x < g->width; ++x, ++bit)\n"
+        "                putchar(bits[bit / 8] & (0x80 >> (bit % 8)) ? '#' : '.');\n"
+        "            putchar('\\n');\n"
+        "        }\n"
+        "    }\n"
+        "    return 0;\n}\n");
+    const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o draw draw.c");
+    ASSERT_TRUE(ok) << built;
+    const auto [drawn, ran] = Shell("'" + folder.Path() + "/draw'");
+    ASSERT_TRUE(ran) << drawn;
+    std::string expected;
+    for (int k = 0; k < Characters; ++k) {
+        expected += std::to_string('A' + k) + " 7 9 -9\n";
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 7; ++c)
+                expected += Lit(font.cells[static_cast<std::size_t>(k)], r, c) ? '#' : '.';
+            expected += '\n';
+        }
+    }
+    EXPECT_EQ(drawn, expected);
+}
