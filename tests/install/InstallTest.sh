@@ -47,8 +47,8 @@ cmake -S "$SOURCE" -B "$BUILD" -DBUILD_TESTING=OFF -DPONTMATRIX_BENCH=OFF \
 cmake --build "$BUILD" --parallel "$(nproc)" >"$WORK/build.log" 2>&1 \
     || { tail -n 40 "$WORK/build.log" >&2; fail "building the program alone failed"; }
 built=$(find "$BUILD/bin" -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
-[[ $built == "pontmatrix " ]] || fail "the program-only build made more than the program: $built"
-ok "the program alone configures and builds without the test libraries, and builds nothing else"
+[[ $built == "pontmatrix pontmatrix-export " ]] || fail "the program-only build made other than the two programs: $built"
+ok "the programs alone configure and build without the test libraries, and build nothing else"
 [[ -f $BUILD/CPackConfig.cmake ]] || fail "$BUILD/CPackConfig.cmake is missing: is packaging/ part of the build?"
 
 ROOT=$WORK/root
@@ -58,6 +58,8 @@ BIN=usr/bin/pontmatrix
 DESKTOP=usr/share/applications/pontmatrix.desktop
 ICON=usr/share/icons/hicolor/scalable/apps/pontmatrix.svg
 MANPAGE=usr/share/man/man1/pontmatrix.1.gz
+EXPORT_BIN=usr/bin/pontmatrix-export
+EXPORT_MANPAGE=usr/share/man/man1/pontmatrix-export.1.gz
 COPYRIGHT=usr/share/doc/pontmatrix/copyright
 CHANGELOG=usr/share/doc/pontmatrix/changelog.gz
 
@@ -120,10 +122,14 @@ root_namespace=$(xmllint --xpath 'namespace-uri(/*)' "$ROOT/$ICON")
     || fail "$ICON has root <$root_element> in namespace '$root_namespace', not an SVG <svg>"
 ok "$ICON is well-formed XML with an <svg> root"
 
-for file in "$MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
+for file in "$MANPAGE" "$EXPORT_MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
     [[ -f $ROOT/$file ]] || fail "$file is not installed"
 done
 zcat "$ROOT/$MANPAGE" | cmp -s - "$SOURCE/packaging/pontmatrix.1" || fail "$MANPAGE is not packaging/pontmatrix.1"
+zcat "$ROOT/$EXPORT_MANPAGE" | cmp -s - "$SOURCE/packaging/pontmatrix-export.1" \
+    || fail "$EXPORT_MANPAGE is not packaging/pontmatrix-export.1"
+[[ -x $ROOT/$EXPORT_BIN ]] || fail "$EXPORT_BIN is not installed"
+"$ROOT/$EXPORT_BIN" --check "$SOURCE/tests/core/golden/letter-A.txt" || fail "the installed $EXPORT_BIN does not run"
 ok "the manual page, the copyright file and the changelog are installed"
 
 cmp -s "$ROOT/$DESKTOP" "$SOURCE/packaging/pontmatrix.desktop" || fail "$DESKTOP differs from packaging/pontmatrix.desktop"
@@ -135,7 +141,7 @@ ok "the installed desktop entry and icon are the ones in packaging/"
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/package" >"$WORK/cpack.log" 2>&1 \
     || { cat "$WORK/cpack.log" >&2; fail "cpack -G DEB failed"; }
 built=$(find "$BUILD/bin" -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
-[[ $built == "pontmatrix " ]] || fail "cpack built more than the program: $built"
+[[ $built == "pontmatrix pontmatrix-export " ]] || fail "cpack built other than the two programs: $built"
 arch=$(dpkg --print-architecture)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $BUILD/CMakeCache.txt"
@@ -150,11 +156,14 @@ ok "the package is pontmatrix $version for $arch"
 
 dpkg-deb -c "$DEB" >"$WORK/listing"
 awk '{ print $6 }' "$WORK/listing" | sed 's|^\./||' >"$WORK/contents"
-for file in "$BIN" "$DESKTOP" "$ICON" "$MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
+for file in "$BIN" "$EXPORT_BIN" "$DESKTOP" "$ICON" "$MANPAGE" "$EXPORT_MANPAGE" "$COPYRIGHT" "$CHANGELOG"; do
     grep -qxF "$file" "$WORK/contents" || { cat "$WORK/listing" >&2; fail "the package lacks $file"; }
 done
-grep -q "^-rwxr-xr-x .* \./$BIN\$" "$WORK/listing" || { cat "$WORK/listing" >&2; fail "$BIN is not executable in the package"; }
-ok "the package holds $BIN, $DESKTOP and $ICON"
+for program in "$BIN" "$EXPORT_BIN"; do
+    grep -q "^-rwxr-xr-x .* \./$program\$" "$WORK/listing" \
+        || { cat "$WORK/listing" >&2; fail "$program is not executable in the package"; }
+done
+ok "the package holds $BIN, $EXPORT_BIN, $DESKTOP and $ICON"
 
 # The names in Depends, without versions; alternatives count as well.
 depends=$(dpkg-deb -f "$DEB" Depends)
