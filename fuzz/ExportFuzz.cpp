@@ -1,0 +1,150 @@
+// Fuzzes exporting arbitrary outputs in every format and layout. Nothing
+// crashes or reads past its input, and no item written disagrees with the
+// record read: each character's items read back, by a reading of this
+// target's own, to the record's dots inside the character's window, and the
+// C array holds exactly those items, character by character.
+//
+// Input layout:
+//   byte    the layout: bit 0 column pages, bit 1 lsb first, bits 2-3 the
+//           wide rows (high, low, word), bits 4-5 the radix (2, 10, 16)
+//   byte    the first code for names that are none
+//   rest    the output's text
+
+#include "FuzzSupport.h"
+
+#include "FontExport.h"
+#include "MemoryOutputLines.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glyph::ExportLayout;
+
+glyph::DotGrid::CellSet ReadItems(
+    const std::vector<glyph::ExportItem>& items, glyph::GridWindow window, const ExportLayout& layout)
+{
+    glyph::DotGrid::CellSet cells;
+    const auto set
+        = [&cells](int r, int c) { cells.set(static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)); };
+    std::size_t next = 0;
+    const auto item = [&]() -> unsigned {
+        FUZZ_CHECK(next < items.size(), "fewer items than the window needs");
+        return items[next++].value;
+    };
+    const int width = window.Columns();
+    if (layout.order == ExportLayout::Order::ColumnPages) {
+        for (int top = 1; top <= window.Rows(); top += 8) {
+            for (int c = 1; c <= width; ++c) {
+                const unsigned value = item();
+                for (int k = 0; k < 8; ++k) {
+                    if ((value >> (layout.lsbFirst ? k : 7 - k) & 1) != 0) {
+                        FUZZ_CHECK(top + k <= window.Rows(), "a dot below the window");
+                        set(top + k, c);
+                    }
+                }
+            }
+        }
+    } else {
+        for (int r = 1; r <= window.Rows(); ++r) {
+            unsigned row = item();
+            if (width > 8 && layout.wideRows != ExportLayout::WideRows::Word) {
+                const unsigned second = item();
+                row = layout.wideRows == ExportLayout::WideRows::HighByteFirst ? row << 8 | second : second << 8 | row;
+            }
+            FUZZ_CHECK(row >> width == 0, "a row wider than the window");
+            for (int c = 1; c <= width; ++c) {
+                if ((row >> (layout.lsbFirst ? c - 1 : width - c) & 1) != 0)
+                    set(r, c);
+            }
+        }
+    }
+    FUZZ_CHECK(next == items.size(), "more items than the window needs");
+    return cells;
+}
+
+glyph::DotGrid::CellSet Inside(const glyph::DotGrid::CellSet& cells, glyph::GridWindow window)
+{
+    glyph::DotGrid::CellSet inside;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = 1; c <= window.Columns(); ++c) {
+            const auto at = static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1);
+            inside[at] = cells[at];
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::ByteReader input(data, size);
+    const std::uint8_t shape = input.Byte();
+    glyph::ExportOptions options;
+    options.layout.order = (shape & 1) != 0 ? ExportLayout::Order::ColumnPages : ExportLayout::Order::Rows;
+    options.layout.lsbFirst = (shape & 2) != 0;
+    options.layout.wideRows = static_cast<ExportLayout::WideRows>((shape >> 2 & 3) % 3);
+    constexpr int radixes[] = {2, 10, 16, 16};
+    options.layout.radix = radixes[shape >> 4 & 3];
+    options.firstCode = input.Byte();
+    const glyph::MemoryOutputLines output{std::string(input.Rest())};
+    const std::vector<glyph::ExportCharacter> characters = glyph::ExportCharacters(output, options);
+
+    for (const glyph::ExportCharacter& character : characters) {
+        const std::vector<glyph::ExportItem> items
+            = glyph::LayoutItems(character.cells, character.window, options.layout);
+        FUZZ_CHECK(static_cast<int>(items.size()) == glyph::ItemsPerCharacter(character.window, options.layout),
+            "the item count differs from what the layout says");
+        FUZZ_CHECK(
+            ReadItems(items, character.window, options.layout) == Inside(character.block.cells, character.window),
+            "the items of the character at line " + std::to_string(character.block.recordLine)
+                + " disagree with its record");
+    }
+
+    for (const glyph::ExportFormat format : {glyph::ExportFormat::Asm, glyph::ExportFormat::Pic, glyph::ExportFormat::C,
+             glyph::ExportFormat::Gfx, glyph::ExportFormat::Bdf, glyph::ExportFormat::Cgram}) {
+        options.format = format;
+        const std::string text = glyph::ExportText(characters, options);
+        glyph::ExportProblems(characters, options);
+        if (format != glyph::ExportFormat::C || options.layout.radix != 16)
+            continue;
+        // Each character's items are the one line after its record comment
+        // that holds numbers; a character without items has none.
+        std::istringstream lines(text);
+        std::string line;
+        std::size_t next = 0;
+        bool afterRecord = false;
+        while (std::getline(lines, line)) {
+            if (line.starts_with("//EC:")) {
+                afterRecord = true;
+                continue;
+            }
+            if (!afterRecord || line.starts_with("//"))
+                continue;
+            afterRecord = false;
+            if (!line.starts_with("    0x"))
+                continue;
+            while (next < characters.size()
+                && glyph::LayoutItems(characters[next].cells, characters[next].window, options.layout).empty())
+                ++next;
+            FUZZ_CHECK(next < characters.size(), "more item lines than characters");
+            std::vector<unsigned> written;
+            std::istringstream numbers(line);
+            std::string number;
+            while (numbers >> number)
+                written.push_back(static_cast<unsigned>(std::stoul(number, nullptr, 16)));
+            std::vector<unsigned> expected;
+            for (const glyph::ExportItem item :
+                glyph::LayoutItems(characters[next].cells, characters[next].window, options.layout))
+                expected.push_back(item.value);
+            FUZZ_CHECK(written == expected, "the C array's line " + line + " is not its character's items");
+            ++next;
+        }
+    }
+    return 0;
+}
