@@ -69,6 +69,42 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
     return items;
 }
 
+DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout)
+{
+    DotGrid::CellSet cells;
+    std::size_t next = 0;
+    const auto item = [&]() -> unsigned { return next < items.size() ? items[next++].value : 0U; };
+    // Dot k of count in value, the first in the top bit unless lsbFirst.
+    const auto dot = [&layout](unsigned value, int k, int count) {
+        return (value >> (layout.lsbFirst ? k : count - 1 - k) & 1) != 0;
+    };
+    const int width = window.Columns();
+    const auto put = [&cells](int r, int c, bool lit) {
+        cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = lit;
+    };
+    if (layout.order == ExportLayout::Order::ColumnPages) {
+        for (int page = 0; page < Pages(window); ++page) {
+            for (int c = 1; c <= width; ++c) {
+                const unsigned value = item();
+                for (int k = 0; k < PageRows && page * PageRows + k < window.Rows(); ++k)
+                    put(page * PageRows + k + 1, c, dot(value, k, PageRows));
+            }
+        }
+        return cells;
+    }
+    for (int r = 1; r <= window.Rows(); ++r) {
+        unsigned row = item();
+        if (width > ByteBits && layout.wideRows != ExportLayout::WideRows::Word) {
+            const unsigned second = item();
+            row = layout.wideRows == ExportLayout::WideRows::HighByteFirst ? row << ByteBits | second
+                                                                           : second << ByteBits | row;
+        }
+        for (int c = 1; c <= width; ++c)
+            put(r, c, dot(row, c - 1, width));
+    }
+    return cells;
+}
+
 int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
 {
     if (layout.order == ExportLayout::Order::ColumnPages)

@@ -47,6 +47,11 @@ struct ExportItem {
 // The items of the window's dots in the layout, in table order.
 std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout);
 
+// The window's cells that items in the layout stand for: the reading of
+// what LayoutItems writes. Items missing at the end are dark; bits beyond
+// the window are not read.
+DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout);
+
 // How many items a character of the window's size has in the layout.
 int ItemsPerCharacter(GridWindow window, const ExportLayout& layout);
 

@@ -116,6 +116,106 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
     return sorted;
 }
 
+bool Lit(const DotGrid::CellSet& cells, int r, int c)
+{
+    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+}
+
+void Put(DotGrid::CellSet& cells, int r, int c)
+{
+    cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+}
+
+// A GFX glyph's dots row by row, the first in the top bit, running on
+// across rows and padded to a byte at the glyph's end.
+std::vector<unsigned> GfxBytes(const ExportCharacter& character)
+{
+    std::vector<unsigned> bytes;
+    int filled = ByteBits;
+    for (int r = 1; r <= character.window.Rows(); ++r) {
+        for (int c = 1; c <= character.window.Columns(); ++c) {
+            if (filled == ByteBits) {
+                bytes.push_back(0);
+                filled = 0;
+            }
+            if (Lit(character.cells, r, c))
+                bytes.back() |= 0x80U >> filled;
+            ++filled;
+        }
+    }
+    return bytes;
+}
+
+DotGrid::CellSet GfxCells(const std::vector<unsigned>& bytes, GridWindow window)
+{
+    DotGrid::CellSet cells;
+    std::size_t bit = 0;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = 1; c <= window.Columns(); ++c, ++bit) {
+            if ((bytes[bit / ByteBits] & 0x80U >> (bit % ByteBits)) != 0)
+                Put(cells, r, c);
+        }
+    }
+    return cells;
+}
+
+// BDF rows: whole bytes, the leftmost dot in the top bit of the first.
+int BdfBytes(GridWindow window)
+{
+    return (window.Columns() + ByteBits - 1) / ByteBits;
+}
+
+std::vector<unsigned> BdfRows(const ExportCharacter& character)
+{
+    const int bits = BdfBytes(character.window) * ByteBits;
+    std::vector<unsigned> rows;
+    for (int r = 1; r <= character.window.Rows(); ++r) {
+        unsigned row = 0;
+        for (int c = 1; c <= character.window.Columns(); ++c) {
+            if (Lit(character.cells, r, c))
+                row |= 1U << (bits - c);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+DotGrid::CellSet BdfCells(const std::vector<unsigned>& rows, GridWindow window)
+{
+    const int bits = BdfBytes(window) * ByteBits;
+    DotGrid::CellSet cells;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = 1; c <= window.Columns(); ++c) {
+            if ((rows[static_cast<std::size_t>(r - 1)] >> (bits - c) & 1) != 0)
+                Put(cells, r, c);
+        }
+    }
+    return cells;
+}
+
+// RETLW takes 8 bits: a wider row is always two.
+ExportLayout PicLayout(ExportLayout layout)
+{
+    if (layout.wideRows == ExportLayout::WideRows::Word)
+        layout.wideRows = ExportLayout::WideRows::HighByteFirst;
+    return layout;
+}
+
+ExportLayout CgramLayout(int radix)
+{
+    return {.order = ExportLayout::Order::Rows,
+        .lsbFirst = false,
+        .wideRows = ExportLayout::WideRows::HighByteFirst,
+        .radix = radix};
+}
+
+DotGrid::CellSet CgramInput(const ExportCharacter& character)
+{
+    const GridWindow window(std::min(character.window.Columns(), CgramWindow.Columns()),
+        std::min(character.window.Rows(), CgramWindow.Rows()));
+    return Inside(character.cells, window);
+}
+
 void WriteAsm(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     const BlockCodec codec(options.settings);
@@ -127,10 +227,7 @@ void WriteAsm(std::string& text, const std::vector<ExportCharacter>& characters,
 
 void WritePic(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    // RETLW takes 8 bits: a wider row is always two.
-    ExportLayout layout = options.layout;
-    if (layout.wideRows == ExportLayout::WideRows::Word)
-        layout.wideRows = ExportLayout::WideRows::HighByteFirst;
+    const ExportLayout layout = PicLayout(options.layout);
     text += "; " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)
         + "; egy RETLW egy bájt\n";
     for (const ExportCharacter& character : characters) {
@@ -192,19 +289,7 @@ void WriteGfx(std::string& text, const std::vector<ExportCharacter>& characters,
     for (const ExportCharacter* character : sorted) {
         glyphs.push_back({character, offset});
         PutComments(text, *character, "//");
-        std::vector<unsigned> bytes;
-        int filled = ByteBits;
-        for (int r = 1; r <= character->window.Rows(); ++r) {
-            for (int c = 1; c <= character->window.Columns(); ++c) {
-                if (filled == ByteBits) {
-                    bytes.push_back(0);
-                    filled = 0;
-                }
-                if (character->cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)])
-                    bytes.back() |= 0x80U >> filled;
-                ++filled;
-            }
-        }
+        const std::vector<unsigned> bytes = GfxBytes(*character);
         if (!bytes.empty()) {
             text += "    ";
             for (std::size_t k = 0; k < bytes.size(); ++k)
@@ -280,15 +365,8 @@ void WriteBdf(std::string& text, const std::vector<ExportCharacter>& characters,
         text += "SWIDTH " + std::to_string(advance * 1000 / pixels) + " 0\nDWIDTH " + std::to_string(advance) + " 0\n";
         text += "BBX " + std::to_string(width) + " " + std::to_string(height) + " 0 "
             + std::to_string(baseline - height) + "\nBITMAP\n";
-        for (int r = 1; r <= height; ++r) {
-            unsigned row = 0;
-            const int bytes = (width + ByteBits - 1) / ByteBits;
-            for (int c = 1; c <= width; ++c) {
-                if (character->cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)])
-                    row |= 1U << (bytes * ByteBits - c);
-            }
-            text += Format(bytes == 2 ? "%04X\n" : "%02X\n", row);
-        }
+        for (const unsigned row : BdfRows(*character))
+            text += Format(width > ByteBits ? "%04X\n" : "%02X\n", row);
         text += "ENDCHAR\n";
     }
     text += "ENDFONT\n";
@@ -296,10 +374,7 @@ void WriteBdf(std::string& text, const std::vector<ExportCharacter>& characters,
 
 void WriteCgram(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    const ExportLayout rows{.order = ExportLayout::Order::Rows,
-        .lsbFirst = false,
-        .wideRows = ExportLayout::WideRows::HighByteFirst,
-        .radix = options.layout.radix};
+    const ExportLayout rows = CgramLayout(options.layout.radix);
     text += "#include <stdint.h>\n\n";
     text += "// " + options.name + ": HD44780 CGRAM, 5 × 8 pont karakterenként; a(z) k. karakter: createChar(k % 8, "
         + options.name + "[k]).\n";
@@ -312,9 +387,7 @@ void WriteCgram(std::string& text, const std::vector<ExportCharacter>& character
             text += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
         const ExportCharacter& character = characters[k];
         PutComments(text, character, "//");
-        const GridWindow window(std::min(character.window.Columns(), CgramWindow.Columns()),
-            std::min(character.window.Rows(), CgramWindow.Rows()));
-        std::vector<ExportItem> items = LayoutItems(Inside(character.cells, window), CgramWindow, rows);
+        const std::vector<ExportItem> items = LayoutItems(CgramInput(character), CgramWindow, rows);
         text += "    {";
         for (std::size_t i = 0; i < items.size(); ++i)
             text += (i > 0 ? ", " : "") + ItemText(items[i], rows.radix, Syntax::C);
@@ -393,6 +466,42 @@ std::vector<std::string> ExportProblems(const std::vector<ExportCharacter>& char
         problems.push_back("HD44780: " + std::to_string(characters.size())
             + " karakter, de a kijelző egyszerre csak 8 saját karaktert tárol");
     return problems;
+}
+
+DotGrid::CellSet ExportedCells(const ExportCharacter& character, const ExportOptions& options)
+{
+    switch (options.format) {
+    case ExportFormat::Asm: {
+        const BlockCodec codec(options.settings);
+        DotGrid::CellSet cells;
+        int r = 0;
+        for (const std::string& line : codec.DataLines(character.cells, character.window)) {
+            ++r;
+            const auto bits = codec.DataBits(line);
+            for (std::size_t c = 0; bits && c < bits->size(); ++c) {
+                if ((*bits)[c] == '1')
+                    Put(cells, r, static_cast<int>(c) + 1);
+            }
+        }
+        return cells;
+    }
+    case ExportFormat::Pic: {
+        const ExportLayout layout = PicLayout(options.layout);
+        return LayoutCells(LayoutItems(character.cells, character.window, layout), character.window, layout);
+    }
+    case ExportFormat::C:
+        return LayoutCells(
+            LayoutItems(character.cells, character.window, options.layout), character.window, options.layout);
+    case ExportFormat::Gfx:
+        return GfxCells(GfxBytes(character), character.window);
+    case ExportFormat::Bdf:
+        return BdfCells(BdfRows(character), character.window);
+    case ExportFormat::Cgram: {
+        const ExportLayout rows = CgramLayout(options.layout.radix);
+        return LayoutCells(LayoutItems(CgramInput(character), CgramWindow, rows), CgramWindow, rows);
+    }
+    }
+    return {};
 }
 
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)

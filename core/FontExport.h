@@ -68,6 +68,10 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 // twice, gaps in a run of one-letter names, too many characters for CGRAM.
 std::vector<std::string> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
+// The dots the export's numbers stand for, read back as the target reads
+// them: beside the character's own, the proof that the layout is right.
+DotGrid::CellSet ExportedCells(const ExportCharacter& character, const ExportOptions& options);
+
 // The whole text of the export.
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 

@@ -68,6 +68,9 @@ QString FontModel::Problems(int row) const
         problems << QStringLiteral("A rekord nem 36 betű A és P között.");
     if (character.disagrees)
         problems << QStringLiteral("Az adatsorok eltérnek a rekordtól (kézi javítás?).");
+    if (character.width > 8)
+        problems << QStringLiteral("A sorai 8 bitnél szélesebbek: egy 8 bites adatsor (például a RETLW) csak az "
+                                   "alsó 8 bitet viszi át. A „Másolás mint…” két bájtra bontja őket.");
     if (character.hiddenDots)
         problems << QStringLiteral("Világító pont van a blokk méretén kívül, amelyet egy adatsor sem mutat.");
     if (m_index.NameRepeated(row))

@@ -1,3 +1,4 @@
+#include "BlockCodec.h"
 #include "FontExport.h"
 #include "MemoryOutputLines.h"
 
@@ -133,6 +134,7 @@ TEST(ExportLayout, EveryLayoutReadsBackToTheSameCellsInEveryWindow)
                 ASSERT_EQ(static_cast<int>(items.size()), ItemsPerCharacter(window, layout));
                 for (const ExportItem item : items)
                     ASSERT_LT(item.value, 1U << item.bits);
+                ASSERT_EQ(LayoutCells(items, window, layout), inside);
                 ASSERT_EQ(ReadItems(items, window, layout), inside)
                     << width << " x " << height << ", columns " << (layout.order == Order::ColumnPages) << ", lsb "
                     << layout.lsbFirst << ", wide " << static_cast<int>(layout.wideRows);
@@ -231,4 +233,44 @@ TEST(FontExport, CodesAndProblems)
     const std::vector<std::string> cgram = ExportProblems(ExportCharacters(MemoryOutputLines(nine), options), options);
     ASSERT_EQ(cgram.size(), 1u);
     EXPECT_NE(cgram[0].find("9 karakter"), std::string::npos);
+}
+
+// What each format's numbers give back is the character's own dots, for
+// every format and window; CGRAM keeps only its 5 × 8.
+TEST(FontExport, EveryFormatReadsBackToTheCharactersDots)
+{
+    std::mt19937 random(7);
+    std::string output;
+    const BlockCodec codec({});
+    for (int width = 3; width <= 12; ++width) {
+        for (int height = 3; height <= 12; height += 3) {
+            DotGrid::CellSet cells;
+            for (int k = 0; k < DotGrid::CellCount; ++k)
+                cells[static_cast<std::size_t>(k)] = random() % 2 != 0;
+            for (const std::string& line : codec.Block(cells, {width, height}, "x"))
+                output += line + "\n";
+        }
+    }
+    for (const ExportFormat format : {ExportFormat::Asm, ExportFormat::Pic, ExportFormat::C, ExportFormat::Gfx,
+             ExportFormat::Bdf, ExportFormat::Cgram}) {
+        for (const Layout& layout : EveryLayout()) {
+            ExportOptions options;
+            options.format = format;
+            options.layout = layout;
+            for (const ExportCharacter& character : ExportCharacters(MemoryOutputLines(output), options)) {
+                DotGrid::CellSet expected = character.cells;
+                if (format == ExportFormat::Cgram) {
+                    for (int r = 1; r <= 12; ++r) {
+                        for (int c = 1; c <= 12; ++c) {
+                            if (r > 8 || c > 5)
+                                expected.reset(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                        }
+                    }
+                }
+                ASSERT_EQ(ExportedCells(character, options), expected)
+                    << static_cast<int>(format) << " " << character.window.Columns() << " x "
+                    << character.window.Rows();
+            }
+        }
+    }
 }
