@@ -18,6 +18,9 @@ public:
 
     void Rebuild(const glyph::OutputSettings& settings);
     const glyph::FontIndex& Index() const { return m_index; }
+    const glyph::OutputLines& Output() const { return m_output; }
+    // The texts the blocks are found with.
+    const glyph::OutputSettings& Settings() const { return m_settings; }
     // Why a character fails its checks, in Hungarian; empty when it passes.
     QString Problems(int row) const;
 

@@ -1,12 +1,16 @@
 #include "FontOverview.h"
 
 #include "CharacterPicture.h"
+#include "ExportDialog.h"
 #include "FontModel.h"
 
+#include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -153,12 +157,25 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     Characters->setSelectionMode(QAbstractItemView::SingleSelection);
     Characters->setSpacing(2);
 
+    CopyAs = new QPushButton(QStringLiteral("Másolás &mint…"), this);
+    CopyAs->setToolTip(QStringLiteral("A betűkészlet PIC, C, GFX, BDF vagy HD44780 formában (Ctrl+Shift+C)"));
+    auto* copyAs = new QAction(this);
+    copyAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyAs->setShortcutContext(Qt::WindowShortcut);
+    addAction(copyAs);
+    connect(copyAs, &QAction::triggered, this, &FontOverview::ShowExport);
+    connect(CopyAs, &QPushButton::clicked, this, &FontOverview::ShowExport);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CopyAs);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sampleLabel);
     layout->addWidget(Sample);
     layout->addWidget(SamplePicture);
     layout->addWidget(listLabel);
     layout->addWidget(Characters, 1);
+    layout->addLayout(buttons);
     resize(520, 420);
 
     connect(Sample, &QLineEdit::textChanged, SamplePicture, qOverload<>(&QWidget::update));
@@ -169,4 +186,11 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
         if (index.row() < m_model.Index().Count())
             emit CharacterChosen(m_model.Index().At(index.row()).recordLine);
     });
+}
+
+void FontOverview::ShowExport()
+{
+    ExportDialog dialog(m_model.Output(), m_model.Settings(), this);
+    dialog.setFont(font());
+    dialog.exec();
 }

@@ -5,6 +5,7 @@
 class FontModel;
 class QLineEdit;
 class QListView;
+class QPushButton;
 
 // A window over the whole font of the output: every character as a small
 // picture with its name, in output order, marked when it fails a check; a
@@ -19,6 +20,11 @@ public:
     QLineEdit* Sample;
     QWidget* SamplePicture;
     QListView* Characters;
+    // "Másolás mint…", and Ctrl+Shift+C in the window: the font in the form
+    // its target needs.
+    QPushButton* CopyAs;
+
+    void ShowExport();
 
     // The size of a dot in the pictures, in pixels.
     static constexpr int DotSize = 3;

@@ -1,0 +1,78 @@
+#include "ExportDialog.h"
+#include "EditBox.h"
+#include "FontOverview.h"
+#include "FormFixture.h"
+#include "SpinField.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+// "Másolás mint…" in the overview: the preview is what reaches the
+// clipboard, every character reads back from its numbers, and the output
+// is left as it was.
+class ExportDialogTest : public QObject, FormFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { Open(); }
+    void cleanup() { form.reset(); }
+
+    void thePreviewIsWhatIsCopiedAndNothingIsAppended()
+    {
+        // A, B and a 12-wide W.
+        for (int k = 0; k < 3; ++k) {
+            form->Button2->click();
+            ClickLamp(1 + k, 1 + k);
+            form->Edit1->setText(QString(QChar(u"ABW"[k])));
+            if (k == 2)
+                form->SpinEdit1->StepBy(7);
+            form->Button1->click();
+        }
+        const QString output = form->Memo1->toPlainText();
+        form->ShowOverviewAction->trigger();
+        QVERIFY(form->Overview() != nullptr);
+        bool opened = false;
+        Answering(
+            [this, &opened] {
+                auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                opened = true;
+                // Closed whatever fails, so that a failure does not hold the
+                // test in the dialog's loop.
+                const auto close = qScopeGuard([dialog] { dialog->reject(); });
+                QCOMPARE(dialog->Characters().size(), std::size_t{3});
+                for (int format = 0; format < dialog->Format->count(); ++format) {
+                    dialog->Format->setCurrentIndex(format);
+                    for (int order = 0; order < dialog->Order->count(); ++order) {
+                        dialog->Order->setCurrentIndex(order);
+                        const QString text = dialog->Preview->toPlainText();
+                        QVERIFY(text.contains(QStringLiteral("CHAR [W]")));
+                        for (const glyph::ExportCharacter& character : dialog->Characters()) {
+                            if (dialog->Options().format != glyph::ExportFormat::Cgram)
+                                QCOMPARE(glyph::ExportedCells(character, dialog->Options()), character.cells);
+                        }
+                        dialog->Copy->click();
+                        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+                    }
+                }
+                // The block format at 12 wide is told: RETLW takes a byte.
+                dialog->Format->setCurrentIndex(0);
+                QVERIFY2(dialog->Problems->text().contains(QStringLiteral("12 bites")),
+                    qPrintable(dialog->Problems->text()));
+                // C: a wide row is one 16-bit word.
+                dialog->Order->setCurrentIndex(0);
+                dialog->Format->setCurrentIndex(2);
+                QVERIFY(dialog->Preview->toPlainText().contains(QStringLiteral("static const uint16_t font[]")));
+                // The dialog fits its controls at this pixel ratio.
+                QVERIFY(dialog->Preview->height() > dialog->fontMetrics().height() * 5);
+            },
+            [this] { form->Overview()->CopyAs->click(); });
+        QVERIFY(opened);
+        QCOMPARE(form->Memo1->toPlainText(), output);
+    }
+};
+
+QTEST_MAIN(ExportDialogTest)
+#include "ExportDialogTest.moc"
