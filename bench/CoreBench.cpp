@@ -1,9 +1,11 @@
 // The two hot paths of the core on a large output, each beside the floor it
 // is judged against: one plain std::string::find pass over the same text.
 
+#include "BlockCodec.h"
 #include "CodeBlock.h"
 #include "Font.h"
 #include "FontBlocks.h"
+#include "FontExport.h"
 #include "LineStore.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -130,6 +133,54 @@ void FontIndexRebuild(benchmark::State& state)
         benchmark::DoNotOptimize(index.Rebuild(output, {}));
 }
 BENCHMARK(FontIndexRebuild)->Arg(100'000);
+
+// 10,000 distinct characters, 5 × 7, named by codes from U+0100 on.
+std::string TenThousandCharacters()
+{
+    const BlockCodec codec({});
+    std::string text;
+    for (int k = 0; k < 10'000; ++k) {
+        DotGrid::CellSet cells;
+        for (int bit = 0; bit < 14; ++bit)
+            cells[static_cast<std::size_t>(DotGrid::CellIndex(1 + bit / 5, 1 + bit % 5) - 1)] = (k >> bit & 1) != 0;
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", 0x100 + k);
+        for (const std::string& line : codec.Block(cells, {5, 7}, name))
+            text += line + "\r\n";
+    }
+    return text;
+}
+
+// Exporting 10,000 characters in each format (argument: the format), the
+// characters found and the text written; beside it, the floor: reading
+// them, the font index built over the same output.
+void ExportTenThousand(benchmark::State& state)
+{
+    const MemoryOutputLines output(TenThousandCharacters());
+    ExportOptions options;
+    options.format = static_cast<ExportFormat>(state.range(0));
+    options.layout.radix = 16;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportText(ExportCharacters(output, options), options));
+}
+BENCHMARK(ExportTenThousand)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(ExportFormat::Asm))
+    ->Arg(static_cast<int>(ExportFormat::Pic))
+    ->Arg(static_cast<int>(ExportFormat::C))
+    ->Arg(static_cast<int>(ExportFormat::Gfx))
+    ->Arg(static_cast<int>(ExportFormat::Bdf))
+    ->Arg(static_cast<int>(ExportFormat::Cgram))
+    ->Unit(benchmark::kMillisecond);
+
+void ReadTenThousandFloor(benchmark::State& state)
+{
+    const MemoryOutputLines output(TenThousandCharacters());
+    FontIndex index;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.Rebuild(output, {}));
+}
+BENCHMARK(ReadTenThousandFloor)->Unit(benchmark::kMillisecond);
 
 // The 95 printable ASCII characters of the X11 5 × 7 font drawn, put into a
 // 5 × 7 window and written as blocks; beside it, the floor: the same 95
