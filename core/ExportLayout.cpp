@@ -79,9 +79,8 @@ DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow wi
         return (value >> (layout.lsbFirst ? k : count - 1 - k) & 1) != 0;
     };
     const int width = window.Columns();
-    const auto put = [&cells](int r, int c, bool lit) {
-        cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = lit;
-    };
+    const auto put
+        = [&cells](int r, int c, bool lit) { cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = lit; };
     if (layout.order == ExportLayout::Order::ColumnPages) {
         for (int page = 0; page < Pages(window); ++page) {
             for (int c = 1; c <= width; ++c) {

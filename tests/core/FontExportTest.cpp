@@ -1,5 +1,5 @@
-#include "BlockCodec.h"
 #include "FontExport.h"
+#include "BlockCodec.h"
 #include "MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
