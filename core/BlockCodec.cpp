@@ -18,10 +18,12 @@ bool IsCode(std::string_view code)
         && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
 }
 
-// A code of 36 letters "A" … "P" is four bits a letter; anything else is
-// read as the walk reads it, letters past "P" shifting the cells after them.
-DotGrid::CellSet DecodedCells(std::string_view line, std::string_view code, std::string_view marker)
+// The record after the marker, which stands at markerAt. A code of 36
+// letters "A" … "P" is four bits a letter; anything else is read as the
+// walk reads it, letters past "P" shifting the cells after them.
+DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::string_view marker)
 {
+    const std::string_view code = line.substr(markerAt + marker.size(), CodeLength);
     if (!IsCode(code)) {
         DotGrid grid;
         DecodeRecord(line, marker, grid);
@@ -140,7 +142,7 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     FontCharacter character;
     character.recordLine = line;
     const std::string_view code = std::string_view(record).substr(markerAt + m_marker.size(), CodeLength);
-    character.cells = DecodedCells(record, code, m_marker);
+    character.cells = DecodedCells(record, markerAt, m_marker);
     character.malformed = !IsCode(code);
 
     if (line > 0) {

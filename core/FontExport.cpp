@@ -111,6 +111,7 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
             byCode.emplace(character.code, &character);
     }
     std::vector<const ExportCharacter*> sorted;
+    sorted.reserve(byCode.size());
     for (const auto& [code, character] : byCode)
         sorted.push_back(character);
     return sorted;

@@ -179,7 +179,9 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     return call;
 }
 
-bool ReadInput(const Call& call, std::istream& input, std::string& text, std::string& error)
+// Every file named, or standard input; nothing, with error, when a file
+// cannot be read.
+std::optional<std::string> ReadInput(const Call& call, std::istream& input, std::string& error)
 {
     std::ostringstream all;
     if (call.files.empty()) {
@@ -193,7 +195,7 @@ bool ReadInput(const Call& call, std::istream& input, std::string& text, std::st
             std::ifstream file(name, std::ios::binary);
             if (!file) {
                 error = "a fájl nem nyitható meg: " + name;
-                return false;
+                return std::nullopt;
             }
             std::ostringstream one;
             one << file.rdbuf();
@@ -203,8 +205,7 @@ bool ReadInput(const Call& call, std::istream& input, std::string& text, std::st
             all << content;
         }
     }
-    text = all.str();
-    return true;
+    return all.str();
 }
 
 } // namespace
@@ -221,12 +222,12 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
         output << Usage;
         return 0;
     }
-    std::string text;
-    if (!ReadInput(*call, input, text, error)) {
+    std::optional<std::string> text = ReadInput(*call, input, error);
+    if (!text) {
         errors << Program << ": " << error << "\n";
         return 2;
     }
-    const glyph::MemoryOutputLines lines(std::move(text));
+    const glyph::MemoryOutputLines lines(std::move(*text));
     const std::vector<glyph::ExportCharacter> characters = glyph::ExportCharacters(lines, call->options);
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
