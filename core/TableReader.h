@@ -1,0 +1,58 @@
+#pragma once
+
+#include "BlockCodec.h"
+#include "ExportLayout.h"
+#include "GridWindow.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyph {
+
+// Font tables written for a compiler or an assembler, read back into
+// characters with the export's layouts: what a layout writes, it reads.
+
+// One number of a table.
+struct TableNumber {
+    std::uint32_t value = 0;
+    // The line it stands on, from 0.
+    int line = 0;
+};
+
+// The numbers a C or assembler table holds, in order: 0x7E, 7Eh, $7E, H'7E',
+// 0b01111110, B'01111110', D'126', .126 and plain decimal. Comments (//,
+// /* */, ;), preprocessor lines, strings and character literals, array
+// sizes in brackets, and every name (declarations, labels, mnemonics, the
+// 5 and 7 of font5x7) are passed over.
+std::vector<TableNumber> TableNumbers(std::string_view text);
+
+// The characters of a table read with a layout, a character of window's
+// size after another, and what did not fit.
+struct TableRead {
+    std::vector<DotGrid::CellSet> characters;
+    // Items left after the last whole character.
+    int leftOver = 0;
+    // Numbers wider than their item (8 bits, or 16 for words), each one
+    // line; such a number's character is read from its low bits.
+    std::vector<std::string> problems;
+};
+
+TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout);
+
+// A layout and size a table may have been written in, and how plausible
+// its characters look: higher is likelier.
+struct TableGuess {
+    ExportLayout layout;
+    GridWindow window;
+    double score = 0;
+};
+
+// The likeliest layouts, best first, at most count. With a window given
+// only its size is tried; otherwise every size from 3 × 3 to 12 × 12. A
+// guess is only ever a proposal, to be shown before it is applied.
+std::vector<TableGuess> GuessTableLayouts(
+    const std::vector<TableNumber>& numbers, const GridWindow* window = nullptr, int count = 3);
+
+} // namespace glyph

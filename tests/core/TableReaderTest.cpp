@@ -1,0 +1,163 @@
+#include "BlockCodec.h"
+#include "FontExport.h"
+#include "MemoryOutputLines.h"
+#include "TableReader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace glyph;
+
+namespace {
+
+std::vector<std::uint32_t> Values(std::string_view text)
+{
+    std::vector<std::uint32_t> values;
+    for (const TableNumber& number : TableNumbers(text))
+        values.push_back(number.value);
+    return values;
+}
+
+DotGrid::CellSet Picture(const std::vector<std::string>& rows)
+{
+    DotGrid::CellSet cells;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c] == '#')
+                cells.set(static_cast<std::size_t>(DotGrid::CellIndex(static_cast<int>(r) + 1, static_cast<int>(c) + 1) - 1));
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(TableReader, ReadsEveryFormOfNumber)
+{
+    const struct {
+        const char* text;
+        std::vector<std::uint32_t> values;
+    } cases[] = {
+        {"0x7E, 0x7e,0X7E", {126, 126, 126}},
+        {"7Eh 0FFh 7EH", {126, 255, 126}},
+        {"$7E", {126}},
+        {"0b01111110", {126}},
+        {"B'01111110' b'1' H'7E' D'126' O'176'", {126, 1, 126, 126, 126}},
+        {".126", {126}},
+        {"126\n127\n\n128", {126, 127, 128}},
+        {"\tRETLW B'01110'\n\tRETLW 0x11", {14, 17}},
+        {"  DB 7Eh, 09h ; a comment 5", {126, 9}},
+        {"static const uint8_t font5x7[95][5] PROGMEM = { 0x7E, /* 8 */ 9 }; // 10", {126, 9}},
+        {"#define WIDTH 5\n#include \"font.h\"\n{1,2}", {1, 2}},
+        {"table:\n  ORG 0x100\nvalue EQU 3\n  dt 4, 5", {4, 5}},
+        {"char s[] = \"12\"; x = 'A';", {}},
+        {"/* a\n 5\n */ 6", {6}},
+        {"5x7 8u 0x 0b2 12G", {}},
+        {"0x123456789", {0xFFFFFFFF}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(Values(each.text), each.values) << each.text;
+    // Lines are counted for the messages.
+    const std::vector<TableNumber> numbers = TableNumbers("/* a\nb */ 1\n\n2");
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].line, 1);
+    EXPECT_EQ(numbers[1].line, 3);
+}
+
+// Every format's export of a random font, read as a table with the layout
+// it was written in, gives the same cells: across every layout and window.
+TEST(TableReader, ReadsBackEveryExportInItsOwnLayout)
+{
+    std::mt19937 random(20);
+    using Order = ExportLayout::Order;
+    using Wide = ExportLayout::WideRows;
+    for (const Order order : {Order::Rows, Order::ColumnPages}) {
+        for (const bool lsb : {false, true}) {
+            for (const Wide wide : {Wide::HighByteFirst, Wide::LowByteFirst, Wide::Word}) {
+                for (const int radix : {2, 10, 16}) {
+                    const GridWindow window(3 + static_cast<int>(random() % 10), 3 + static_cast<int>(random() % 10));
+                    const BlockCodec codec({});
+                    std::string output;
+                    std::vector<DotGrid::CellSet> drawn;
+                    for (int k = 0; k < 5; ++k) {
+                        DotGrid::CellSet cells;
+                        for (int r = 1; r <= window.Rows(); ++r) {
+                            for (int c = 1; c <= window.Columns(); ++c)
+                                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+                        }
+                        drawn.push_back(cells);
+                        for (const std::string& line : codec.Block(cells, window, std::string(1, static_cast<char>('A' + k))))
+                            output += line + "\n";
+                    }
+                    const ExportLayout layout{.order = order, .lsbFirst = lsb, .wideRows = wide, .radix = radix};
+                    for (const ExportFormat format : {ExportFormat::Pic, ExportFormat::C}) {
+                        if (format == ExportFormat::Pic && wide == Wide::Word)
+                            continue;
+                        ExportOptions options;
+                        options.format = format;
+                        options.layout = layout;
+                        const std::string text = ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
+                        const TableRead read = ReadTable(TableNumbers(text), window, layout);
+                        EXPECT_EQ(read.leftOver, 0);
+                        EXPECT_TRUE(read.problems.empty());
+                        EXPECT_EQ(read.characters, drawn) << text;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(TableReader, TellsWhatDoesNotFit)
+{
+    const TableRead read = ReadTable(TableNumbers("1, 2, 3, 4, 5, 6, 7, 0x100, 9, 10"), {5, 7}, {});
+    EXPECT_EQ(read.characters.size(), 1u);
+    EXPECT_EQ(read.leftOver, 3);
+    // 0x100 was the eighth number, in the left-over part: not read, so not
+    // told; the one within a character is.
+    EXPECT_TRUE(read.problems.empty());
+    const TableRead wide = ReadTable(TableNumbers("1, 2, 3, 4, 5, 6, 0x100"), {5, 7}, {});
+    ASSERT_EQ(wide.problems.size(), 1u);
+    EXPECT_NE(wide.problems[0].find("256"), std::string::npos);
+}
+
+// Real glyph data in each common layout, written here from pictures of
+// letters whose mirror images differ, is guessed right at its size.
+TEST(TableReader, GuessesTheCommonLayouts)
+{
+    const std::vector<DotGrid::CellSet> letters = {
+        Picture({"#####", "#....", "#....", "####.", "#....", "#....", "#...."}),
+        Picture({"#....", "#....", "#....", "#....", "#....", "#....", "#####"}),
+        Picture({"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}),
+        Picture({"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}),
+        Picture({"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}),
+    };
+    const BlockCodec codec({});
+    std::string output;
+    for (const DotGrid::CellSet& cells : letters) {
+        for (const std::string& line : codec.Block(cells, {5, 7}, "x"))
+            output += line + "\n";
+    }
+    using Order = ExportLayout::Order;
+    const ExportLayout layouts[] = {
+        {.order = Order::Rows, .lsbFirst = false, .radix = 16},
+        {.order = Order::Rows, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = false, .radix = 16},
+    };
+    const GridWindow window(5, 7);
+    for (const ExportLayout& layout : layouts) {
+        ExportOptions options;
+        options.format = ExportFormat::C;
+        options.layout = layout;
+        const std::string table = ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
+        const std::vector<TableGuess> guesses = GuessTableLayouts(TableNumbers(table), &window);
+        ASSERT_FALSE(guesses.empty());
+        EXPECT_EQ(guesses[0].layout.order, layout.order) << table;
+        EXPECT_EQ(guesses[0].layout.lsbFirst, layout.lsbFirst) << table;
+        EXPECT_LE(guesses.size(), 3u);
+    }
+}
