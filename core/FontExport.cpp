@@ -416,6 +416,19 @@ std::optional<char32_t> CodeOfName(std::string_view name)
     return value <= LastCode ? std::optional<char32_t>(value) : std::nullopt;
 }
 
+std::string NameOfCode(char32_t code)
+{
+    // What would break a header line (a line break, NUL, a control that
+    // assemblers stop at) or is no character at all (a lone surrogate).
+    const bool unfit = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029
+        || (code >= 0xD800 && code <= 0xDFFF) || code > LastCode;
+    if (unfit)
+        return CodeText(code);
+    std::string name;
+    AppendUtf8(name, code);
+    return name;
+}
+
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options)
 {
     FontIndex index;

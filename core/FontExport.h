@@ -60,6 +60,10 @@ struct ExportCharacter {
 // written 0x41 or U+0041.
 std::optional<char32_t> CodeOfName(std::string_view name);
 
+// The name a character's block is given: the character itself, or its
+// code (U+000A) where it could not stand in a header line.
+std::string NameOfCode(char32_t code);
+
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
 

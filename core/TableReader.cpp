@@ -1,5 +1,7 @@
 #include "TableReader.h"
 
+#include "MemoryOutputLines.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,8 +16,8 @@ constexpr std::uint32_t Largest = std::numeric_limits<std::uint32_t>::max();
 bool IsDigitIn(char ch, int radix)
 {
     const int value = std::isdigit(static_cast<unsigned char>(ch)) != 0 ? ch - '0'
-        : std::isxdigit(static_cast<unsigned char>(ch)) != 0      ? std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10
-                                                                   : 99;
+        : std::isxdigit(static_cast<unsigned char>(ch)) != 0 ? std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10
+                                                             : 99;
     return value < radix;
 }
 
@@ -37,7 +39,8 @@ std::uint32_t ValueOf(std::string_view digits, int radix)
 
 bool AllDigits(std::string_view digits, int radix)
 {
-    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return IsDigitIn(ch, radix); });
+    return !digits.empty()
+        && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return IsDigitIn(ch, radix); });
 }
 
 bool IsNameStart(char ch)
@@ -92,8 +95,8 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
         // text when there is none.
         const std::size_t found = text.find(end, at);
         const std::size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
-        line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
-            text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+        line += static_cast<int>(std::count(
+            text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
         at = stop;
         if (end == "\n")
             lineStart = true;
@@ -130,9 +133,13 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
         } else if (ch == '[') {
             ++at;
             skipTo("]");
-        } else if (rest.size() > 2 && rest[1] == '\'' && std::string_view("BbHhDdOo").find(ch) != std::string_view::npos) {
+        } else if (rest.size() > 2 && rest[1] == '\''
+            && std::string_view("BbHhDdOo").find(ch) != std::string_view::npos) {
             // B'0101', H'7E', D'126', O'176': the MPASM forms.
-            const int radix = (ch == 'B' || ch == 'b') ? 2 : (ch == 'H' || ch == 'h') ? 16 : (ch == 'D' || ch == 'd') ? 10 : 8;
+            const int radix = (ch == 'B' || ch == 'b') ? 2
+                : (ch == 'H' || ch == 'h')             ? 16
+                : (ch == 'D' || ch == 'd')             ? 10
+                                                       : 8;
             const std::size_t close = rest.find('\'', 2);
             const std::string_view digits = rest.substr(2, close == std::string_view::npos ? 0 : close - 2);
             if (close != std::string_view::npos && AllDigits(digits, radix))
@@ -152,7 +159,9 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
                 skipLine();
             else {
                 const std::size_t next = text.find_first_not_of(" \t", at);
-                if (next != std::string_view::npos && IsDirective(text.substr(next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next)))
+                if (next != std::string_view::npos
+                    && IsDirective(text.substr(
+                        next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next)))
                     skipLine();
             }
         } else if (ch == '$' && rest.size() > 1 && IsDigitIn(rest[1], 16)) {
@@ -236,7 +245,8 @@ double Plausibility(const std::vector<DotGrid::CellSet>& characters, GridWindow 
                 if (!Lit(cells, r, c))
                     continue;
                 ++lit;
-                const bool side = Lit(cells, r - 1, c) || Lit(cells, r + 1, c) || Lit(cells, r, c - 1) || Lit(cells, r, c + 1);
+                const bool side
+                    = Lit(cells, r - 1, c) || Lit(cells, r + 1, c) || Lit(cells, r, c - 1) || Lit(cells, r, c + 1);
                 const bool corner = Lit(cells, r - 1, c - 1) || Lit(cells, r - 1, c + 1) || Lit(cells, r + 1, c - 1)
                     || Lit(cells, r + 1, c + 1);
                 joined += side ? 1 : 0;
@@ -281,6 +291,38 @@ bool BitsBeyond(const std::vector<TableNumber>& numbers, GridWindow window, cons
 
 } // namespace
 
+TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
+    const OutputSettings& settings, char32_t firstCode)
+{
+    TextCharacters found;
+    ExportOptions options;
+    options.settings = settings;
+    options.window = window;
+    options.firstCode = firstCode;
+    found.characters = ExportCharacters(MemoryOutputLines(std::string(text)), options);
+    if (!found.characters.empty())
+        return found;
+    const std::vector<TableNumber> numbers = TableNumbers(text);
+    found.numbers = static_cast<int>(numbers.size());
+    found.perCharacter = ItemsPerCharacter(window, layout);
+    found.read = ReadTable(numbers, window, layout);
+    const BlockCodec codec(settings);
+    for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
+        ExportCharacter character;
+        character.code = firstCode + static_cast<char32_t>(k);
+        character.window = window;
+        character.cells = found.read.characters[k];
+        FontCharacter& block = character.block;
+        block.cells = character.cells;
+        block.hasHeader = true;
+        block.name = NameOfCode(character.code);
+        block.width = window.Columns();
+        block.height = window.Rows();
+        found.characters.push_back(std::move(character));
+    }
+    return found;
+}
+
 std::vector<TableGuess> GuessTableLayouts(const std::vector<TableNumber>& numbers, const GridWindow* window, int count)
 {
     std::vector<TableGuess> guesses;
@@ -317,8 +359,8 @@ std::vector<TableGuess> GuessTableLayouts(const std::vector<TableNumber>& number
     }
     // Equal scores keep the order tried: rows before columns, the first
     // dot in the top bit before bit 0, as the editor writes them.
-    std::stable_sort(guesses.begin(), guesses.end(),
-        [](const TableGuess& a, const TableGuess& b) { return a.score > b.score; });
+    std::stable_sort(
+        guesses.begin(), guesses.end(), [](const TableGuess& a, const TableGuess& b) { return a.score > b.score; });
     if (static_cast<int>(guesses.size()) > count)
         guesses.resize(static_cast<std::size_t>(count));
     return guesses;

@@ -2,6 +2,7 @@
 
 #include "BlockCodec.h"
 #include "ExportLayout.h"
+#include "FontExport.h"
 #include "GridWindow.h"
 
 #include <cstdint>
@@ -54,5 +55,21 @@ struct TableGuess {
 // guess is only ever a proposal, to be shown before it is applied.
 std::vector<TableGuess> GuessTableLayouts(
     const std::vector<TableNumber>& numbers, const GridWindow* window = nullptr, int count = 3);
+
+// The characters a text holds: its blocks, as the walk reads them, where it
+// has record lines found with settings; otherwise its numbers read as a
+// table of window's size in layout, the characters named after their codes
+// from firstCode on.
+struct TextCharacters {
+    std::vector<ExportCharacter> characters;
+    // Of a table: how many numbers it held, how many a character takes,
+    // and what did not fit.
+    int numbers = 0;
+    int perCharacter = 0;
+    TableRead read;
+};
+
+TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
+    const OutputSettings& settings, char32_t firstCode);
 
 } // namespace glyph

@@ -2,6 +2,7 @@
 
 #include "FontExport.h"
 #include "MemoryOutputLines.h"
+#include "TableReader.h"
 
 #include <charconv>
 #include <fstream>
@@ -33,12 +34,17 @@ constexpr std::string_view Usage
       "  --size SZxM                        a méret az adatsor nélküli karaktereknek (5x7)\n"
       "  --comment JEL, --start SZÖVEG, --end SZÖVEG\n"
       "                                     a megjegyzés jel és az adatsor szövegei (;  RETLW B'  ')\n"
-      "  --check                            csak ellenőriz: minden hiba egy sor, hibánál 1 a kilépési kód\n";
+      "  --check                            csak ellenőriz: minden hiba egy sor, hibánál 1 a kilépési kód\n"
+      "  --from blocks|table                a bemenet a szerkesztő blokkjai (alapértelmezés), vagy egy C\n"
+      "                                     vagy assembler táblázat számai --size méretű karakterekkel,\n"
+      "                                     a --columns, --lsb és --wide szerinti elrendezésben\n";
 
 struct Call {
     glyph::ExportOptions options;
     bool check = false;
     bool help = false;
+    bool fromTable = false;
+    bool sizeGiven = false;
     std::vector<std::string> files;
 };
 
@@ -84,6 +90,15 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.options.widths = true;
         } else if (arg == "--help" || arg == "-h") {
             call.help = true;
+        } else if (arg == "--from") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            if (*given != "blocks" && *given != "table") {
+                error = "a --from értéke blocks vagy table lehet, nem " + *given;
+                return std::nullopt;
+            }
+            call.fromTable = *given == "table";
         } else if (arg == "--format" || arg == "--name" || arg == "--radix" || arg == "--wide" || arg == "--first"
             || arg == "--baseline" || arg == "--size" || arg == "--comment" || arg == "--start" || arg == "--end") {
             const auto given = value();
@@ -154,6 +169,7 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
                     return std::nullopt;
                 }
                 call.options.window = glyph::GridWindow(*width, *height);
+                call.sizeGiven = true;
             } else if (arg == "--comment") {
                 call.options.settings.commentSign = *given;
             } else if (arg == "--start") {
@@ -167,6 +183,10 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         } else {
             call.files.push_back(arg);
         }
+    }
+    if (call.fromTable && !call.sizeGiven) {
+        error = "a --from table mellé a karakterek mérete is kell: --size SZxM";
+        return std::nullopt;
     }
     // Each format's own defaults: PIC reads binary well and takes a byte a
     // RETLW, C wants hexadecimal and a wide row as one word.
@@ -227,8 +247,23 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
         errors << Program << ": " << error << "\n";
         return 2;
     }
-    const glyph::MemoryOutputLines lines(std::move(*text));
-    const std::vector<glyph::ExportCharacter> characters = glyph::ExportCharacters(lines, call->options);
+    std::vector<glyph::ExportCharacter> characters;
+    if (call->fromTable) {
+        // The table's layout is what --columns, --lsb and --wide say, as for
+        // writing one: the same meaning in both directions.
+        glyph::TextCharacters table = glyph::CharactersOfText(
+            *text, call->options.window, call->options.layout, call->options.settings, call->options.firstCode);
+        if (table.perCharacter > 0 && (table.characters.empty() || table.read.leftOver > 0)) {
+            errors << Program << ": a táblázatban " << table.numbers << " szám van, de egy karakterhez "
+                   << table.perCharacter << " kell, így " << table.read.leftOver << " nem ad ki egész karaktert\n";
+            return 2;
+        }
+        for (const std::string& problem : table.read.problems)
+            errors << Program << ": figyelmeztetés: " << problem << "\n";
+        characters = std::move(table.characters);
+    } else {
+        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)), call->options);
+    }
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
                << "…)\n";

@@ -378,20 +378,4 @@ std::vector<char32_t> CharactersOf(std::string_view text, std::string& error)
     return once;
 }
 
-std::string CharacterName(char32_t code)
-{
-    // What would break a header line (a line break, NUL, a control that
-    // assemblers stop at) or is no character at all (a lone surrogate).
-    const bool unfit = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029
-        || (code >= 0xD800 && code <= 0xDFFF) || code > LastCode;
-    if (unfit) {
-        char name[16];
-        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-        return name;
-    }
-    std::string name;
-    glyph::AppendUtf8(name, code);
-    return name;
-}
-
 } // namespace fontread

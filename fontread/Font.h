@@ -108,8 +108,4 @@ inline constexpr char32_t LastCode = 0x10FFFF;
 // begins as a range but is none gives nothing and says why in error.
 std::vector<char32_t> CharactersOf(std::string_view text, std::string& error);
 
-// The name a character's block is given: the character itself, or its
-// code (U+000A) where it could not stand in a header line.
-std::string CharacterName(char32_t code);
-
 } // namespace fontread

@@ -2,6 +2,7 @@
 
 #include "CharacterPicture.h"
 #include "CodeBlock.h"
+#include "FontExport.h"
 #include "LongWork.h"
 #include "Utf8Text.h"
 
@@ -292,7 +293,7 @@ void ImportDialog::ImportCharacter()
         Tell(QStringLiteral("Írjon be egy karaktert."));
         return;
     }
-    const QString name = FromUtf8(fontread::CharacterName(codes.front()));
+    const QString name = FromUtf8(glyph::NameOfCode(codes.front()));
     const auto placed = Placement(codes.front(), m_cells);
     if (!placed) {
         Tell(QStringLiteral("A betűkészletben nincs „%1” karakter.").arg(name));
@@ -313,7 +314,7 @@ QString Listed(const std::vector<char32_t>& codes)
     constexpr std::size_t Shown = 20;
     QStringList names;
     for (std::size_t k = 0; k < std::min(codes.size(), Shown); ++k)
-        names << FromUtf8(fontread::CharacterName(codes[k]));
+        names << FromUtf8(glyph::NameOfCode(codes[k]));
     if (codes.size() > Shown)
         names << QStringLiteral("…");
     return QStringLiteral("%1 karakter: %2").arg(codes.size()).arg(names.join(u' '));
@@ -356,7 +357,7 @@ void ImportDialog::ImportRange()
                   glyph::DotGrid grid;
                   grid.SetCells(placed->cells);
                   glyph::OutputSettings named = m_settings;
-                  named.characterName = fontread::CharacterName(code);
+                  named.characterName = glyph::NameOfCode(code);
                   for (std::string& line : glyph::CodeBlockLines(grid, m_window, named))
                       lines.push_back(std::move(line));
               }

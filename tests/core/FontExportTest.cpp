@@ -274,3 +274,26 @@ TEST(FontExport, EveryFormatReadsBackToTheCharactersDots)
         }
     }
 }
+
+TEST(FontExport, NamesACharacterThatCannotStandInAHeaderByItsCode)
+{
+    const struct {
+        char32_t code;
+        const char* name;
+    } cases[] = {
+        {U'A', "A"},
+        {U'Ő', "Ő"},
+        {U'\U0001F600', "\xF0\x9F\x98\x80"},
+        {0x0, "U+0000"},
+        {0xA, "U+000A"},
+        {0xD, "U+000D"},
+        {0x1F, "U+001F"},
+        {0x7F, "U+007F"},
+        {0x85, "U+0085"},
+        {0x2028, "U+2028"},
+        {0x2029, "U+2029"},
+        {0xD800, "U+D800"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(NameOfCode(each.code), each.name) << static_cast<unsigned>(each.code);
+}

@@ -1,7 +1,7 @@
+#include "TableReader.h"
 #include "BlockCodec.h"
 #include "FontExport.h"
 #include "MemoryOutputLines.h"
-#include "TableReader.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ DotGrid::CellSet Picture(const std::vector<std::string>& rows)
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             if (rows[r][c] == '#')
-                cells.set(static_cast<std::size_t>(DotGrid::CellIndex(static_cast<int>(r) + 1, static_cast<int>(c) + 1) - 1));
+                cells.set(
+                    static_cast<std::size_t>(DotGrid::CellIndex(static_cast<int>(r) + 1, static_cast<int>(c) + 1) - 1));
         }
     }
     return cells;
@@ -89,7 +90,8 @@ TEST(TableReader, ReadsBackEveryExportInItsOwnLayout)
                                 cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
                         }
                         drawn.push_back(cells);
-                        for (const std::string& line : codec.Block(cells, window, std::string(1, static_cast<char>('A' + k))))
+                        for (const std::string& line :
+                            codec.Block(cells, window, std::string(1, static_cast<char>('A' + k))))
                             output += line + "\n";
                     }
                     const ExportLayout layout{.order = order, .lsbFirst = lsb, .wideRows = wide, .radix = radix};
@@ -99,7 +101,8 @@ TEST(TableReader, ReadsBackEveryExportInItsOwnLayout)
                         ExportOptions options;
                         options.format = format;
                         options.layout = layout;
-                        const std::string text = ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
+                        const std::string text
+                            = ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
                         const TableRead read = ReadTable(TableNumbers(text), window, layout);
                         EXPECT_EQ(read.leftOver, 0);
                         EXPECT_TRUE(read.problems.empty());

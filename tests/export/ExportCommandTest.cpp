@@ -71,6 +71,20 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{}, "", 2, "nincs karakterrekord"},
         {{}, "RETLW B'01110'\n", 2, "nincs karakterrekord (;EC:"},
         {{"/nonexistent/font.inc"}, "", 2, "a fájl nem nyitható meg: /nonexistent/font.inc"},
+        // Tables in, read with the same layout options as they are written.
+        {{"--from", "table", "--size", "5x7", "--first", "0x41"}, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11", 0,
+            ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\n"},
+        {{"--from", "table", "--size", "5x7", "--columns", "--lsb", "--first", "0x41"},
+            "const uint8_t a[] = {0x7E, 0x09, 0x09, 0x09, 0x7E};", 0,
+            ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n"},
+        {{"--from", "table", "--size", "5x7", "--format", "c", "--columns", "--lsb"},
+            "\tRETLW 0x7E\n\tRETLW 9\n9\n9\n126\n", 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
+        // A text with records is read as its blocks.
+        {{"--from", "table", "--size", "3x3"}, LetterA, 0, "RETLW B'11111'\n"},
+        {{"--from", "table", "--size", "5x7"}, "1, 2, 3", 2, "a táblázatban 3 szám van, de egy karakterhez 7 kell"},
+        {{"--from", "table", "--size", "5x7"}, "1, 2, 3, 4, 5, 6, 7, 8", 2, "így 1 nem ad ki egész karaktert"},
+        {{"--from", "table"}, "1", 2, "--size"},
+        {{"--from", "svg"}, "1", 2, "a --from értéke"},
     };
     for (const auto& each : cases) {
         std::string call;
