@@ -4,6 +4,7 @@
 #include "CodeBlock.h"
 #include "FontExport.h"
 #include "LongWork.h"
+#include "TableImportDialog.h"
 #include "Utf8Text.h"
 
 #include <QComboBox>
@@ -99,6 +100,7 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     , Range(new QLineEdit(this))
     , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
     , Status(new QLabel(this))
+    , FromTable(new QPushButton(QStringLiteral("Táblá&zat (szöveg)…"), this))
     , m_window(window)
     , m_settings(settings)
     , m_cells(cells)
@@ -141,6 +143,11 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     offsetRow->addWidget(Down);
     offsetRow->addStretch();
     fontForm->addRow(new QLabel(QStringLiteral("Eltolás:"), this), offsetRow);
+    auto* tableRow = new QHBoxLayout;
+    tableRow->addWidget(FromTable);
+    tableRow->addStretch();
+    fontForm->addRow(new QLabel(QStringLiteral("Vagy egy kész táblázat:"), this), tableRow);
+    FromTable->setAccessibleName(QStringLiteral("Táblázat (szöveg)"));
     Right->setAccessibleName(QStringLiteral("Eltolás jobbra"));
     Down->setAccessibleName(QStringLiteral("Eltolás lefelé"));
 
@@ -192,6 +199,12 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     connect(ToGrid, &QPushButton::clicked, this, &ImportDialog::ImportCharacter);
     connect(Character, &QLineEdit::returnPressed, this, &ImportDialog::ImportCharacter);
     connect(ToOutput, &QPushButton::clicked, this, &ImportDialog::ImportRange);
+    connect(FromTable, &QPushButton::clicked, this, [this] {
+        TableImportDialog table(m_window, m_settings, this);
+        table.setFont(font());
+        connect(&table, &TableImportDialog::BlocksImported, this, &ImportDialog::BlocksImported);
+        table.exec();
+    });
     connect(Range, &QLineEdit::returnPressed, this, &ImportDialog::ImportRange);
 
     // A bitmap font drawn for the window's height, if one is installed.

@@ -43,6 +43,8 @@ public:
     QLineEdit* Range;
     QPushButton* ToOutput;
     QLabel* Status;
+    // The third source: a table of numbers, pasted or read from a file.
+    QPushButton* FromTable;
 
     // The characters the preview shows.
     static constexpr const char32_t* PreviewCharacters = U"AaÁg0";

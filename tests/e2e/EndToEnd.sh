@@ -526,6 +526,50 @@ done
     || fail "walking the ten blocks did not load ten different characters: $(sort "$WORK/patterns" | uniq -c)"
 pass "walking the imported blocks with KÖVETKEZÔ loads ten different characters"
 
+# --- 9. An existing table brought in -------------------------------------------
+
+# F, L, 7, J, R as a small graphic display keeps them: a byte a column, the
+# top dot in bit 0. Pasted into the table source of the import dialog, the
+# guess shown is taken, the first code set to A, the blocks appended.
+printf 'const uint8_t letters[] = {\n  0x7F, 0x09, 0x09, 0x09, 0x01,\n  0x7F, 0x40, 0x40, 0x40, 0x40,\n  0x01, 0x71, 0x09, 0x05, 0x03,\n  0x20, 0x40, 0x41, 0x3F, 0x01,\n  0x7F, 0x09, 0x19, 0x29, 0x46,\n};\n' \
+    | x xclip -i -selection clipboard
+click_name_box
+x xdotool key ctrl+i
+wait_for 10 import_shown || fail "Ctrl+I showed no import dialog"
+x xdotool key alt+z
+TABLE_TITLE_RE='^Táblázat \(szöveg\) importálása$'
+table_shown() { x xdotool search --onlyvisible --name "$TABLE_TITLE_RE" >/dev/null 2>&1; }
+wait_for 10 table_shown || fail "Alt+Z showed no table source"
+x xdotool key ctrl+v
+sleep 0.5
+x xdotool key alt+k ctrl+a
+x xdotool type --delay 50 0x41
+x xdotool key alt+h
+sleep 0.5
+x xdotool key Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '$TABLE_TITLE_RE' >/dev/null 2>&1" \
+    || fail "Escape did not close the table source"
+x xdotool key Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '$IMPORT_TITLE_RE' >/dev/null 2>&1" \
+    || fail "Escape did not close the import dialog"
+copy_output "$WORK/table.txt"
+tr -d '\r' <"$WORK/table.txt" >"$WORK/table.lf"
+[[ $(grep -c '^//CHAR \[[A-E]\]$' "$WORK/table.lf") -eq 5 ]] \
+    || fail "the table did not come in as five blocks named A to E: $(tail -n 12 "$WORK/table.lf")"
+pass "a column table of five characters comes in as five blocks"
+: >"$WORK/table-walk"
+for letter in A B C D E; do
+    press_button KOVETKEZO
+    sleep 0.3
+    lamp_pattern >>"$WORK/table-walk"
+    echo >>"$WORK/table-walk"
+done
+[[ $(head -n 1 "$WORK/table-walk") == 11111100001000011110100001000010000 ]] \
+    || fail "the first block walked to is not the F of the table: $(head -n 1 "$WORK/table-walk")"
+[[ $(sort -u "$WORK/table-walk" | grep -c .) -eq 5 ]] \
+    || fail "walking the five blocks did not load five different characters: $(cat "$WORK/table-walk")"
+pass "walking the five blocks loads F first and five different characters"
+
 # A signal takes the road of the close button: with the imported blocks
 # not copied, SIGTERM brings the question and the program stays; Escape
 # answers it with "Mégse".

@@ -4,12 +4,15 @@
 #include "LongWork.h"
 #include "MemoBox.h"
 #include "SpinField.h"
+#include "TableImportDialog.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryFile>
@@ -136,6 +139,58 @@ private slots:
                 qPrintable(dialog.Status->text()));
         });
         QCOMPARE(OutputLines().size(), 9);
+    }
+
+    void aColumnTableComesInAsBlocksAfterItsGuessIsShown()
+    {
+        // F, L, 7, J, R: five letters as a small graphic display keeps them,
+        // a byte a column, the top dot in bit 0.
+        const QString table = QStringLiteral("// five letters\nconst uint8_t letters5x7[] = {\n"
+                                             "  0x7F, 0x09, 0x09, 0x09, 0x01, // F\n"
+                                             "  0x7F, 0x40, 0x40, 0x40, 0x40, // L\n"
+                                             "  0x01, 0x71, 0x09, 0x05, 0x03, // 7\n"
+                                             "  0x20, 0x40, 0x41, 0x3F, 0x01, // J\n"
+                                             "  0x7F, 0x09, 0x19, 0x29, 0x46, // R\n"
+                                             "};\n");
+        bool appended = false;
+        WithDialog([&](ImportDialog& dialog) {
+            Answering(
+                [&] {
+                    auto* tableDialog = qobject_cast<TableImportDialog*>(QApplication::activeModalWidget());
+                    QVERIFY(tableDialog != nullptr);
+                    const auto close = qScopeGuard([tableDialog] { tableDialog->reject(); });
+                    tableDialog->Text->setPlainText(table);
+                    QCOMPARE(tableDialog->Window().Columns(), 5);
+                    QCOMPARE(tableDialog->Window().Rows(), 7);
+                    // Proposed, shown, and chosen only as the preview's layout.
+                    QVERIFY(tableDialog->Guesses->count() >= 1 && tableDialog->Guesses->count() <= 3);
+                    QVERIFY(!tableDialog->Guesses->item(0)->icon().isNull());
+                    QCOMPARE(tableDialog->Layout().order, glyph::ExportLayout::Order::ColumnPages);
+                    QVERIFY(tableDialog->Layout().lsbFirst);
+                    QCOMPARE(tableDialog->Read().characters.size(), std::size_t{5});
+                    // One number too many is told, never dropped silently.
+                    tableDialog->Text->appendPlainText(QStringLiteral("0x7F"));
+                    QVERIFY2(tableDialog->Status->text().contains(QStringLiteral("nem ad ki egész karaktert")),
+                        qPrintable(tableDialog->Status->text()));
+                    tableDialog->Text->setPlainText(table);
+                    tableDialog->FirstCode->setText(QStringLiteral("0x41"));
+                    tableDialog->ToOutput->click();
+                    appended = true;
+                },
+                [&dialog] { dialog.FromTable->click(); });
+        });
+        QVERIFY(appended);
+        const QStringList lines = OutputLines();
+        QCOMPARE(lines.size(), 5 * 9);
+        QCOMPARE(lines[0], ";CHAR [A]");
+        // F: the first block's rows.
+        QCOMPARE(lines.mid(2, 7),
+            QStringList({"RETLW B'11111'", "RETLW B'10000'", "RETLW B'10000'", "RETLW B'11110'", "RETLW B'10000'",
+                "RETLW B'10000'", "RETLW B'10000'"}));
+        QCOMPARE(lines[36], ";CHAR [E]");
+        // One undo takes the five blocks back.
+        form->Memo1->undo();
+        QCOMPARE(OutputLines().size(), 0);
     }
 
     void controlCharactersAreNamedByTheirCodes()
