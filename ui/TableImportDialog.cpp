@@ -148,7 +148,9 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     size->addWidget(Height);
     size->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Méret:"), size);
+    auto* sizeLabel = new QLabel(QStringLiteral("&Méret:"), this);
+    sizeLabel->setBuddy(Width);
+    form->addRow(sizeLabel, size);
     form->addRow(QStringLiteral("&Javaslatok:"), Guesses);
     form->addRow(QStringLiteral("&Elrendezés:"), Order);
     form->addRow(QStringLiteral("&Bitsorrend:"), BitOrder);
