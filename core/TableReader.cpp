@@ -1,6 +1,7 @@
 #include "TableReader.h"
 
 #include "MemoryOutputLines.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -321,6 +322,26 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
         found.characters.push_back(std::move(character));
     }
     return found;
+}
+
+void NameCharacters(std::vector<ExportCharacter>& characters, std::string_view names)
+{
+    std::vector<char32_t> codes;
+    if (const auto first = CodeOfName(names)) {
+        for (std::size_t k = 0; k < characters.size(); ++k)
+            codes.push_back(*first + static_cast<char32_t>(k));
+    } else {
+        std::size_t at = 0;
+        while (at < names.size() && codes.size() < characters.size()) {
+            const char32_t code = NextCodePoint(names, at);
+            if (code != BadCodePoint)
+                codes.push_back(code);
+        }
+    }
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        characters[k].code = codes[k];
+        characters[k].block.name = NameOfCode(codes[k]);
+    }
 }
 
 std::vector<TableGuess> GuessTableLayouts(const std::vector<TableNumber>& numbers, const GridWindow* window, int count)

@@ -72,4 +72,9 @@ struct TextCharacters {
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
     const OutputSettings& settings, char32_t firstCode);
 
+// Names the characters after the letters of names, one each in order, as
+// far as they reach; names that is a code (0x41, U+0041, a lone letter)
+// is instead the first code, the others following it.
+void NameCharacters(std::vector<ExportCharacter>& characters, std::string_view names);
+
 } // namespace glyph

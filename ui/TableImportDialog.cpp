@@ -155,7 +155,9 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     form->addRow(QStringLiteral("&Elrendezés:"), Order);
     form->addRow(QStringLiteral("&Bitsorrend:"), BitOrder);
     form->addRow(QStringLiteral("8 bitnél &szélesebb sor:"), WideRows);
-    form->addRow(QStringLiteral("Az első karakter &kódja:"), FirstCode);
+    form->addRow(QStringLiteral("Az első karakter &kódja, vagy a nevek:"), FirstCode);
+    FirstCode->setToolTip(QStringLiteral("0x41 vagy U+0041: az első kód, a többi utána sorban; "
+                                         "több betű: minden karakter neve sorban (például FL7JR)"));
     for (QWidget* field : std::initializer_list<QWidget*>{Order, BitOrder, WideRows, FirstCode})
         field->setAccessibleName(qobject_cast<QLabel*>(form->labelForField(field))->text().remove(u'&').chopped(1));
     auto* textRow = new QHBoxLayout;
@@ -246,9 +248,10 @@ void TableImportDialog::Guess()
 
 void TableImportDialog::Refresh()
 {
-    const std::string first = FirstCode->text().trimmed().toStdString();
-    const char32_t firstCode = glyph::CodeOfName(first).value_or(0x20);
-    m_read = glyph::CharactersOfText(Text->toPlainText().toStdString(), Window(), Layout(), m_settings, firstCode);
+    m_read = glyph::CharactersOfText(Text->toPlainText().toStdString(), Window(), Layout(), m_settings, 0x20);
+    // Blocks from records keep their own names.
+    if (m_read.perCharacter > 0)
+        glyph::NameCharacters(m_read.characters, FirstCode->text().trimmed().toStdString());
     QStringList told;
     if (m_read.perCharacter == 0 && !m_read.characters.empty())
         told << QStringLiteral("A szöveg rekordsorokat tartalmaz: a %1 karakter azokból jön.")

@@ -173,6 +173,9 @@ private slots:
                     QVERIFY2(tableDialog->Status->text().contains(QStringLiteral("nem ad ki egész karaktert")),
                         qPrintable(tableDialog->Status->text()));
                     tableDialog->Text->setPlainText(table);
+                    // Named letter by letter, or from a first code on.
+                    tableDialog->FirstCode->setText(QStringLiteral("FL7JR"));
+                    QCOMPARE(tableDialog->Read().characters[2].block.name, std::string("7"));
                     tableDialog->FirstCode->setText(QStringLiteral("0x41"));
                     tableDialog->ToOutput->click();
                     appended = true;
