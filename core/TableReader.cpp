@@ -165,26 +165,21 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
                         next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next)))
                     skipLine();
             }
-        } else if (ch == '$' && rest.size() > 1 && IsDigitIn(rest[1], 16)) {
+        } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0
+            || (ch == '$' && rest.size() > 1 && IsDigitIn(rest[1], 16))
+            || (ch == '.' && rest.size() > 1 && std::isdigit(static_cast<unsigned char>(rest[1])) != 0)) {
             std::size_t end = 1;
             while (end < rest.size() && IsNamePart(rest[end]))
                 ++end;
-            if (AllDigits(rest.substr(1, end - 1), 16))
-                numbers.push_back({ValueOf(rest.substr(1, end - 1), 16), line});
-            at += end;
-        } else if (ch == '.' && rest.size() > 1 && std::isdigit(static_cast<unsigned char>(rest[1])) != 0) {
-            std::size_t end = 1;
-            while (end < rest.size() && IsNamePart(rest[end]))
-                ++end;
-            if (AllDigits(rest.substr(1, end - 1), 10))
-                numbers.push_back({ValueOf(rest.substr(1, end - 1), 10), line});
-            at += end;
-        } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0) {
-            std::size_t end = 1;
-            while (end < rest.size() && IsNamePart(rest[end]))
-                ++end;
+            // $7E is hexadecimal and .126 decimal, as assemblers write them;
             // "5x7", "8u" and the like are no constants of a table.
-            if (const auto value = Constant(rest.substr(0, end)))
+            const std::string_view token = rest.substr(0, end);
+            const auto value = ch == '$'
+                ? (AllDigits(token.substr(1), 16) ? std::optional(ValueOf(token.substr(1), 16)) : std::nullopt)
+                : ch == '.'
+                ? (AllDigits(token.substr(1), 10) ? std::optional(ValueOf(token.substr(1), 10)) : std::nullopt)
+                : Constant(token);
+            if (value)
                 numbers.push_back({*value, line});
             at += end;
         } else {

@@ -35,6 +35,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,27 @@ void ShowMessage(QWidget* parent, std::string_view text)
     box.setFont(parent->font());
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
+}
+
+// Asks text with buttons of their roles, in the window's font and without
+// icons; the first button is what Enter and Escape choose unless
+// escapeButton says otherwise. Gives back the index of the button clicked,
+// or -1 when the box was closed.
+int Ask(QWidget* parent, const QString& text, const std::vector<std::pair<QString, QMessageBox::ButtonRole>>& buttons,
+    std::size_t defaultButton, std::size_t escapeButton)
+{
+    QMessageBox box(QMessageBox::Question, parent->windowTitle(), text, QMessageBox::NoButton, parent);
+    box.setFont(parent->font());
+    std::vector<QPushButton*> made;
+    for (const auto& [label, role] : buttons) {
+        made.push_back(box.addButton(label, role));
+        made.back()->setIcon(QIcon());
+    }
+    box.setDefaultButton(made[defaultButton]);
+    box.setEscapeButton(made[escapeButton]);
+    box.exec();
+    const auto clicked = std::find(made.begin(), made.end(), box.clickedButton());
+    return clicked == made.end() ? -1 : static_cast<int>(clicked - made.begin());
 }
 
 class FormAccessible : public QAccessibleWidget {
@@ -341,19 +363,13 @@ bool TForm1::AgreeToLoseWork()
         return false;
     m_askingToClose = true;
     const auto asked = qScopeGuard([this] { m_askingToClose = false; });
-    QMessageBox box(QMessageBox::Question, windowTitle(),
+    const int answer = Ask(this,
         QStringLiteral("A generált kód a legutóbbi teljes másolás óta megváltozott, és bezáráskor elvész. "
                        "Bezárja a programot?"),
-        QMessageBox::NoButton, this);
-    box.setFont(font());
-    QPushButton* close = box.addButton(QStringLiteral("Bezárás, a kód elvetése"), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
-    for (QPushButton* button : {close, stay})
-        button->setIcon(QIcon());
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
-    box.exec();
-    if (box.clickedButton() != close)
+        {{QStringLiteral("Bezárás, a kód elvetése"), QMessageBox::DestructiveRole},
+            {QStringLiteral("Mégse"), QMessageBox::RejectRole}},
+        1, 1);
+    if (answer != 0)
         return false;
     m_closeAgreedAt = Memo1->document()->revision();
     return true;
@@ -527,28 +543,21 @@ bool TForm1::SettleUnwrittenChange()
         return true;
     // A block to write into, or else a new one at the end, as "KÉSZ" does.
     const bool intoBlock = LoadedRecordLine().has_value();
-    QMessageBox box(QMessageBox::Question, windowTitle(),
+    const int answer = Ask(this,
         intoBlock ? QStringLiteral("A rácson lévő karakter változása még nincs beírva a blokkjába.")
                   : QStringLiteral("A rácson lévő karakter még nincs beírva a kódba."),
-        QMessageBox::NoButton, this);
-    box.setFont(font());
-    QPushButton* write
-        = box.addButton(intoBlock ? QStringLiteral("Beírás a blokkjába") : QStringLiteral("Hozzáfűzés új blokkként"),
-            QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Elvetés"), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
-    for (QPushButton* button : {write, discard, stay})
-        button->setIcon(QIcon());
-    box.setDefaultButton(stay);
-    box.setEscapeButton(stay);
-    box.exec();
-    if (box.clickedButton() == write) {
+        {{intoBlock ? QStringLiteral("Beírás a blokkjába") : QStringLiteral("Hozzáfűzés új blokkként"),
+             QMessageBox::AcceptRole},
+            {QStringLiteral("Elvetés"), QMessageBox::DestructiveRole},
+            {QStringLiteral("Mégse"), QMessageBox::RejectRole}},
+        2, 2);
+    if (answer == 0) {
         if (intoBlock)
             return WriteLoadedBlock();
         Button1Click();
         return true;
     }
-    return box.clickedButton() == discard;
+    return answer == 1;
 }
 
 void TForm1::OutputSettingsChange()
@@ -627,26 +636,18 @@ void TForm1::RewriteAllBlocks()
 
 std::optional<bool> TForm1::AskHandEdited(int handEdited)
 {
-    QMessageBox box(QMessageBox::Question, windowTitle(),
+    const int answer = Ask(this,
         QStringLiteral("%1 blokk adatsorai eltérnek a rekordjuktól, valószínűleg kézzel szerkesztették őket. "
                        "Ha ezeket is újraírja, a kézi változtatások elvesznek, és a rekord pontjai kerülnek a "
                        "helyükre.")
             .arg(handEdited),
-        QMessageBox::NoButton, this);
-    box.setFont(font());
-    QPushButton* keep = box.addButton(QStringLiteral("Ezek maradjanak változatlanul"), QMessageBox::AcceptRole);
-    QPushButton* all = box.addButton(QStringLiteral("Ezeket is újraírja"), QMessageBox::DestructiveRole);
-    QPushButton* stop = box.addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
-    for (QPushButton* button : {keep, all, stop})
-        button->setIcon(QIcon());
-    box.setDefaultButton(keep);
-    box.setEscapeButton(stop);
-    box.exec();
-    if (box.clickedButton() == keep)
-        return false;
-    if (box.clickedButton() == all)
-        return true;
-    return std::nullopt;
+        {{QStringLiteral("Ezek maradjanak változatlanul"), QMessageBox::AcceptRole},
+            {QStringLiteral("Ezeket is újraírja"), QMessageBox::DestructiveRole},
+            {QStringLiteral("Mégse"), QMessageBox::RejectRole}},
+        0, 2);
+    if (answer < 0 || answer == 2)
+        return std::nullopt;
+    return answer == 1;
 }
 
 void TForm1::ImportFromFont()

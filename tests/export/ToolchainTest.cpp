@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -110,6 +110,20 @@ private:
     std::string m_path;
 };
 
+// Builds source with gcc's strictest warnings as errors and runs it; what
+// it printed, after a failure has been reported.
+std::string CompileAndRun(const Folder& folder, const std::string& source)
+{
+    const auto [built, ok]
+        = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o program " + source);
+    EXPECT_TRUE(ok) << built;
+    if (!ok)
+        return {};
+    const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
+    EXPECT_TRUE(ran) << printed;
+    return printed;
+}
+
 std::vector<unsigned> Numbers(const std::string& text)
 {
     std::vector<unsigned> numbers;
@@ -179,10 +193,15 @@ TEST(Toolchain, APicTableOfTwelveWideRowsAssemblesAndReadsBackInGpsim)
     folder.Write("read.stc", script);
     const auto [simulated, ran] = Shell("cd '" + folder.Path() + "' && timeout 120 gpsim -i -c read.stc");
     ASSERT_TRUE(ran) << simulated;
-    const std::regex wrote("Wrote: 0x([0-9A-Fa-f]+) to portb");
+    // Each write to PORTB, as gpsim tells it: "Wrote: 0x000E to portb(0x0006)".
     std::vector<unsigned> read;
-    for (auto it = std::sregex_iterator(simulated.begin(), simulated.end(), wrote); it != std::sregex_iterator(); ++it)
-        read.push_back(static_cast<unsigned>(std::stoul((*it)[1].str(), nullptr, 16)));
+    constexpr std::string_view wrote = "Wrote: 0x";
+    for (std::size_t at = simulated.find(wrote); at != std::string::npos; at = simulated.find(wrote, at + 1)) {
+        const std::size_t value = at + wrote.size();
+        const std::size_t end = simulated.find(' ', value);
+        if (end != std::string::npos && simulated.compare(end, 9, " to portb") == 0)
+            read.push_back(static_cast<unsigned>(std::stoul(simulated.substr(value, end - value), nullptr, 16)));
+    }
     ASSERT_EQ(static_cast<int>(read.size()), items) << simulated.substr(0, 2000);
     std::size_t at = 0;
     for (int k = 0; k < Characters; ++k) {
@@ -207,11 +226,7 @@ TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
         "    for (unsigned k = 0; k < sizeof letters / sizeof letters[0]; ++k)\n"
         "        printf(\"%u\\n\", (unsigned)letters[k]);\n"
         "    return 0;\n}\n");
-    const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o print print.c");
-    ASSERT_TRUE(ok) << built;
-    const auto [printed, ran] = Shell("'" + folder.Path() + "/print'");
-    ASSERT_TRUE(ran) << printed;
-    const std::vector<unsigned> values = Numbers(printed);
+    const std::vector<unsigned> values = Numbers(CompileAndRun(folder, "print.c"));
     ASSERT_EQ(values.size(), static_cast<std::size_t>(Characters * 12));
     for (int k = 0; k < Characters; ++k) {
         for (int r = 1; r <= 12; ++r)
@@ -247,10 +262,7 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
         "        }\n"
         "    }\n"
         "    return 0;\n}\n");
-    const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o draw draw.c");
-    ASSERT_TRUE(ok) << built;
-    const auto [drawn, ran] = Shell("'" + folder.Path() + "/draw'");
-    ASSERT_TRUE(ran) << drawn;
+    const std::string drawn = CompileAndRun(folder, "draw.c");
     std::string expected;
     for (int k = 0; k < Characters; ++k) {
         expected += std::to_string('A' + k) + " 7 9 -9\n";

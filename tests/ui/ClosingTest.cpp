@@ -87,12 +87,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        Open();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+    void init() { OpenActive(); }
     void cleanup() { form.reset(); }
 
     void anEmptyOutputClosesAtOnce() { QCOMPARE(Close(QString()), std::make_pair(false, true)); }

@@ -48,12 +48,7 @@ private:
     static QStringList LetterA() { return {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}; }
 
 private slots:
-    void init()
-    {
-        Open();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+    void init() { OpenActive(); }
     void cleanup() { form.reset(); }
 
     void aStrokeLightsEveryLampItCrossesAndIsOneStep()

@@ -30,6 +30,14 @@ struct FormFixture {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
+    // Opened and active, so that its shortcuts and focus work.
+    void OpenActive()
+    {
+        Open();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
     LedLamp* Lamp(int r, int c) const { return form->Cells().Lamp(glyph::DotGrid::CellIndex(r, c)); }
 
     int ShownLamps() const

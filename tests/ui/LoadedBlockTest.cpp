@@ -82,12 +82,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        Open();
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+    void init() { OpenActive(); }
     void cleanup() { form.reset(); }
 
     void theLoadedBlockMovesWhenLinesAboveItAreDeleted()
