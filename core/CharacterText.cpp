@@ -130,4 +130,12 @@ PastedCharacter ReadPastedCharacter(
     return {PastedCharacter::Kind::None, cells, {}};
 }
 
+PastedCharacter OverlaidCharacter(
+    std::string_view text, const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings)
+{
+    PastedCharacter pasted = ReadPastedCharacter(text, {}, window, settings);
+    pasted.cells |= cells;
+    return pasted;
+}
+
 } // namespace glyph

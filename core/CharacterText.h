@@ -37,4 +37,9 @@ struct PastedCharacter {
 PastedCharacter ReadPastedCharacter(
     std::string_view text, const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings);
 
+// The same text pasted over cells: its dots are added to the lit ones and
+// none is darkened, so that an accent copied once goes onto every letter.
+PastedCharacter OverlaidCharacter(
+    std::string_view text, const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings);
+
 } // namespace glyph

@@ -47,8 +47,9 @@ GridActions::GridActions(QWidget& box)
     , copy(MakeAction(box, "Másolás", {QKeySequence(Qt::CTRL | Qt::Key_C)}))
     , cut(MakeAction(box, "Kivágás", {QKeySequence(Qt::CTRL | Qt::Key_X)}))
     , paste(MakeAction(box, "Beillesztés", {QKeySequence(Qt::CTRL | Qt::Key_V)}))
+    , overlayPaste(MakeAction(box, "Beillesztés rárajzolva", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}))
 {
     menu = {undo, redo, Separator(box), shift[0], shift[1], shift[2], shift[3], Separator(box), roll[0], roll[1],
         roll[2], roll[3], Separator(box), mirrorLeftRight, mirrorTopBottom, invert, rotateClockwise,
-        rotateAnticlockwise, clearOutside, Separator(box), copy, cut, paste};
+        rotateAnticlockwise, clearOutside, Separator(box), copy, cut, paste, overlayPaste};
 }

@@ -29,6 +29,8 @@ struct GridActions {
     QAction* copy;
     QAction* cut;
     QAction* paste;
+    // Ctrl+Shift+V: the pasted dots added to the lit ones.
+    QAction* overlayPaste;
 
     // The context menu's entries, separators included.
     QList<QAction*> menu;

@@ -312,9 +312,11 @@ void TForm1::ConnectGridTools()
     connect(tools.copy, &QAction::triggered, this, &TForm1::GridCopy);
     connect(tools.cut, &QAction::triggered, this, &TForm1::GridCut);
     connect(tools.paste, &QAction::triggered, this, &TForm1::GridPaste);
+    connect(tools.overlayPaste, &QAction::triggered, this, &TForm1::GridOverlayPaste);
     auto* separator = new QAction(this);
     separator->setSeparator(true);
-    m_tools->menu << separator << ImportFontAction;
+    // What works on the loaded character, and where characters come from.
+    m_tools->menu << separator << UpdateBlockAction << ShowOverviewAction << ImportFontAction;
     m_historyChanges = m_history.Subscribe([this] { EnableGridTools(); });
     EnableGridTools();
 }
@@ -535,6 +537,10 @@ void TForm1::OverviewChoose(int recordLine)
     if (!SettleUnwrittenChange())
         return;
     LoadWith([this, &chosen] { return m_walk.LoadRecordAt(chosen->line, m_grid, ReadOutputSettings(), *m_output); });
+    // Chosen by its name, the character keeps it; a new name typed before
+    // "KÉSZ" makes a new character of it. The walk leaves the name alone.
+    if (const auto character = glyph::ReadCharacter(*m_output, chosen->line, ReadOutputSettings()))
+        Edit1->setText(FromUtf8(character->name));
 }
 
 bool TForm1::SettleUnwrittenChange()
@@ -714,4 +720,15 @@ void TForm1::GridPaste()
     m_history.SetLoaded(m_loadedBlocks->Track(line, pasted.cells));
     m_history.EndStep();
     MarkLoadedBlock();
+}
+
+void TForm1::GridOverlayPaste()
+{
+    const glyph::PastedCharacter pasted = glyph::OverlaidCharacter(
+        QGuiApplication::clipboard()->text().toStdString(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
+    if (pasted.kind == glyph::PastedCharacter::Kind::None) {
+        ShowMessage(this, "A vágólapon nincs beilleszthető karakter.");
+        return;
+    }
+    m_grid.SetCells(pasted.cells);
 }

@@ -112,6 +112,7 @@ public slots:
     void GridCopy();
     void GridCut();
     void GridPaste();
+    void GridOverlayPaste();
     void ShowOverview();
     void OverviewChoose(int recordLine);
     void UpdateLoadedBlock();

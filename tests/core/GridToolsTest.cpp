@@ -274,3 +274,30 @@ TEST(CharacterText, PastesEachFormIntoTheWindow)
         EXPECT_EQ(RowsOf(pasted.cells, 12, 12), RowsOf(each.cells, 12, 12)) << each.what;
     }
 }
+
+// Pasted over the grid, the dots are added to the lit ones: a "." leaves a
+// dot as it is, and no dot inside or outside the window goes dark.
+TEST(CharacterText, AnOverlayAddsDotsAndDarkensNone)
+{
+    CellSet before;
+    before.set(11); // (1, 12), outside a 5 × 7 window
+    before.set(60); // (6, 1), inside, not in the accent
+    const GridWindow window(5, 7);
+    // An acute accent over the letter's top, as a picture, a record and
+    // data lines.
+    const CellSet accent = Drawn({"000100", "001000"});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a picture", "...#.\n..#..\n"},
+        {"a record", ";EC:" + RecordCode(accent) + "\n"},
+        {"data lines", "RETLW B'00010'\nRETLW B'00100'\n"},
+    };
+    for (const auto& each : cases) {
+        const PastedCharacter pasted = OverlaidCharacter(each.text, before, window, {});
+        EXPECT_NE(pasted.kind, PastedCharacter::Kind::None) << each.what;
+        EXPECT_EQ(RowsOf(pasted.cells, 12, 12), RowsOf(before | accent, 12, 12)) << each.what;
+    }
+    EXPECT_EQ(OverlaidCharacter("prose", before, window, {}).cells, before);
+}

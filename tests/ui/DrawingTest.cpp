@@ -93,7 +93,7 @@ private slots:
                 }
             },
             [this] { QTest::mouseClick(Window(), Qt::RightButton, {}, LampMiddle(4, 3)); });
-        QCOMPARE(entries, 25);
+        QCOMPARE(entries, 28);
         QCOMPARE(Rows(4, 5).last(), "01010");
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -220,6 +220,26 @@ private slots:
         QVERIFY(form->Grid().Cell(1, 12));
     }
 
+    // An accent copied once goes onto a loaded letter with one key, adding
+    // its dots and darkening none; one undo takes it off.
+    void anAccentIsPastedOverALoadedLetter()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("...#.\n..#..\n"));
+        form->Memo1->setPlainText(";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n");
+        QCOMPARE(PressForMessage(form->Button4), QString());
+        QCOMPARE(Rows(3, 5), QStringList({"01110", "10001", "10001"}));
+        FocusGrid();
+        Key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Rows(3, 5), QStringList({"01110", "10101", "10001"}));
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Rows(3, 5), QStringList({"01110", "10001", "10001"}));
+        // The grid's menu holds it, and the tools that work on the loaded
+        // character and the font.
+        QVERIFY(form->Tools().menu.contains(form->Tools().overlayPaste));
+        QVERIFY(form->Tools().menu.contains(form->UpdateBlockAction));
+        QVERIFY(form->Tools().menu.contains(form->ShowOverviewAction));
+    }
+
     void undoInTheOutputBoxUndoesText()
     {
         ClickLamp(1, 1);
@@ -293,7 +313,7 @@ private slots:
             QVERIFY2(QFontMetrics(menu.font()).horizontalAdvance(text) <= menu.actionGeometry(action).width(),
                 qPrintable(action->text()));
         }
-        QCOMPARE(tools, 20);
+        QCOMPARE(tools, 23);
         // The keys draw only where the grid has the focus: H in the name box
         // is a letter.
         form->Edit1->setFocus();

@@ -153,6 +153,8 @@ private slots:
         Write({"A", "B", "C"});
         ChooseInOverview(0, QString());
         QVERIFY(form->Grid().Cell(1, 1));
+        // Loaded from the overview, it brings its name; the walk does not.
+        QCOMPARE(form->Edit1->text(), QStringLiteral("A"));
         ClickLamp(5, 5);
 
         // Staying changes nothing.
