@@ -165,6 +165,12 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     addAction(copyAs);
     connect(copyAs, &QAction::triggered, this, &FontOverview::ShowExport);
     connect(CopyAs, &QPushButton::clicked, this, &FontOverview::ShowExport);
+    // A window beside the main one goes as a dialog does.
+    auto* close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CopyAs);

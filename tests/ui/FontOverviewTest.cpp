@@ -113,6 +113,11 @@ private slots:
         QTest::keyClick(List(), Qt::Key_Return);
         QVERIFY(form->Grid().Cell(1, 1));
         QCOMPARE(form->Walk().CurrentRecordLine(), 1);
+        // Escape closes the window.
+        form->Overview()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->Overview()));
+        QTest::keyClick(List(), Qt::Key_Escape);
+        QVERIFY(!form->Overview()->isVisible());
     }
 
     void theWalkScrollsToWhatItLoadsAndMarksIt()
