@@ -14,12 +14,14 @@ namespace {
 
 constexpr std::uint32_t Largest = std::numeric_limits<std::uint32_t>::max();
 
-bool IsDigitIn(char ch, int radix)
+// The value of a digit of any radix up to 16; 99 for what is none.
+int DigitValue(char ch)
 {
-    const int value = std::isdigit(static_cast<unsigned char>(ch)) != 0 ? ch - '0'
-        : std::isxdigit(static_cast<unsigned char>(ch)) != 0 ? std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10
-                                                             : 99;
-    return value < radix;
+    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
+        return ch - '0';
+    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
+        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
+    return 99;
 }
 
 // digits in radix as a number; one too large for 32 bits reads as the
@@ -28,10 +30,7 @@ std::uint32_t ValueOf(std::string_view digits, int radix)
 {
     std::uint64_t value = 0;
     for (const char ch : digits) {
-        const int digit = std::isdigit(static_cast<unsigned char>(ch)) != 0
-            ? ch - '0'
-            : std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
-        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+        value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(DigitValue(ch));
         if (value > Largest)
             return Largest;
     }
@@ -41,7 +40,7 @@ std::uint32_t ValueOf(std::string_view digits, int radix)
 bool AllDigits(std::string_view digits, int radix)
 {
     return !digits.empty()
-        && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return IsDigitIn(ch, radix); });
+        && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return DigitValue(ch) < radix; });
 }
 
 bool IsNameStart(char ch)
@@ -121,9 +120,7 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
         const bool first = lineStart;
         lineStart = false;
         const std::string_view rest = text.substr(at);
-        if (first && ch == '#') {
-            skipLine();
-        } else if (rest.starts_with("//") || ch == ';') {
+        if ((first && ch == '#') || rest.starts_with("//") || ch == ';') {
             skipLine();
         } else if (rest.starts_with("/*")) {
             at += 2;
@@ -166,7 +163,7 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
                     skipLine();
             }
         } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0
-            || (ch == '$' && rest.size() > 1 && IsDigitIn(rest[1], 16))
+            || (ch == '$' && rest.size() > 1 && DigitValue(rest[1]) < 16)
             || (ch == '.' && rest.size() > 1 && std::isdigit(static_cast<unsigned char>(rest[1])) != 0)) {
             std::size_t end = 1;
             while (end < rest.size() && IsNamePart(rest[end]))
@@ -264,7 +261,7 @@ bool BitsBeyond(const std::vector<TableNumber>& numbers, GridWindow window, cons
     if (layout.order == ExportLayout::Order::ColumnPages) {
         const int lastPageRows = window.Rows() % 8 == 0 ? 8 : window.Rows() % 8;
         const int pages = (window.Rows() + 7) / 8;
-        const std::size_t per = static_cast<std::size_t>(pages * window.Columns());
+        const std::size_t per = static_cast<std::size_t>(pages) * static_cast<std::size_t>(window.Columns());
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             const bool lastPage = static_cast<int>(k % per) / window.Columns() == pages - 1;
             const std::uint32_t used = lastPage ? (1U << lastPageRows) - 1 : 0xFF;
