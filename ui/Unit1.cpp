@@ -700,35 +700,41 @@ void TForm1::GridCut()
     ApplyGridTool(glyph::ClearInside);
 }
 
-void TForm1::GridPaste()
+std::optional<glyph::PastedCharacter> TForm1::ClipboardCharacter(bool over)
 {
-    const glyph::PastedCharacter pasted = glyph::ReadPastedCharacter(
-        QGuiApplication::clipboard()->text().toStdString(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
+    const std::string text = QGuiApplication::clipboard()->text().toStdString();
+    const glyph::PastedCharacter pasted = over
+        ? glyph::OverlaidCharacter(text, m_grid.Cells(), ReadWindow(), ReadOutputSettings())
+        : glyph::ReadPastedCharacter(text, m_grid.Cells(), ReadWindow(), ReadOutputSettings());
     if (pasted.kind == glyph::PastedCharacter::Kind::None) {
         ShowMessage(this, "A vágólapon nincs beilleszthető karakter.");
-        return;
+        return std::nullopt;
     }
+    return pasted;
+}
+
+void TForm1::GridPaste()
+{
+    const auto pasted = ClipboardCharacter(false);
+    if (!pasted)
+        return;
     // A record copied from a block of the output loads that block, so that
     // Ctrl+Return writes back where it came from.
-    const int line = pasted.kind == glyph::PastedCharacter::Kind::Record ? m_output->FindAfter(pasted.record, -1) : -1;
+    const int line
+        = pasted->kind == glyph::PastedCharacter::Kind::Record ? m_output->FindAfter(pasted->record, -1) : -1;
     if (line < 0) {
-        m_grid.SetCells(pasted.cells);
+        m_grid.SetCells(pasted->cells);
         return;
     }
     m_history.BeginStep();
-    m_grid.SetCells(pasted.cells);
-    m_history.SetLoaded(m_loadedBlocks->Track(line, pasted.cells));
+    m_grid.SetCells(pasted->cells);
+    m_history.SetLoaded(m_loadedBlocks->Track(line, pasted->cells));
     m_history.EndStep();
     MarkLoadedBlock();
 }
 
 void TForm1::GridOverlayPaste()
 {
-    const glyph::PastedCharacter pasted = glyph::OverlaidCharacter(
-        QGuiApplication::clipboard()->text().toStdString(), m_grid.Cells(), ReadWindow(), ReadOutputSettings());
-    if (pasted.kind == glyph::PastedCharacter::Kind::None) {
-        ShowMessage(this, "A vágólapon nincs beilleszthető karakter.");
-        return;
-    }
-    m_grid.SetCells(pasted.cells);
+    if (const auto pasted = ClipboardCharacter(true))
+        m_grid.SetCells(pasted->cells);
 }

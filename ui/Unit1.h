@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellView.h"
+#include "CharacterText.h"
 #include "DotGrid.h"
 #include "GridActions.h"
 #include "GridHistory.h"
@@ -140,6 +141,9 @@ private:
     // loaded over it; false to stay.
     bool SettleUnwrittenChange();
     bool WriteLoadedBlock();
+    // The character on the clipboard, pasted over the grid or in place of
+    // its window; nothing, after a message, when there is none.
+    std::optional<glyph::PastedCharacter> ClipboardCharacter(bool over);
     // Whether blocks whose data lines were edited by hand are rewritten
     // too; nothing to stop the rewrite.
     std::optional<bool> AskHandEdited(int handEdited);

@@ -122,6 +122,12 @@ click_lamp() {
     click $(($(lamp_x "$1" "$2") + 8)) $(($(lamp_y "$1" "$2") + 8))
 }
 
+# escape_closes TITLE_RE WHAT: Escape closes the window of that title.
+escape_closes() {
+    x xdotool key Escape
+    wait_for 5 bash -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1" || fail "Escape did not close $2"
+}
+
 visible_title_windows() {
     # xdotool exits non-zero when nothing matches; an empty list is an answer.
     { x xdotool search --onlyvisible --name "$TITLE_RE" 2>/dev/null || true; } | wc -l
@@ -483,9 +489,7 @@ x xdotool key alt+s
 x xdotool type --delay 50 0123456789
 x xdotool key Return
 sleep 0.5
-x xdotool key Escape
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '$IMPORT_TITLE_RE' >/dev/null 2>&1" \
-    || fail "Escape did not close the import dialog"
+escape_closes "$IMPORT_TITLE_RE" "the import dialog"
 copy_output "$WORK/digits.txt"
 tr -d '\r' <"$WORK/digits.txt" >"$WORK/digits.lf"
 # Written with the texts the output was last rewritten with.
@@ -546,12 +550,8 @@ x xdotool key alt+k ctrl+a
 x xdotool type --delay 50 0x41
 x xdotool key alt+h
 sleep 0.5
-x xdotool key Escape
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '$TABLE_TITLE_RE' >/dev/null 2>&1" \
-    || fail "Escape did not close the table source"
-x xdotool key Escape
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '$IMPORT_TITLE_RE' >/dev/null 2>&1" \
-    || fail "Escape did not close the import dialog"
+escape_closes "$TABLE_TITLE_RE" "the table source"
+escape_closes "$IMPORT_TITLE_RE" "the import dialog"
 copy_output "$WORK/table.txt"
 tr -d '\r' <"$WORK/table.txt" >"$WORK/table.lf"
 [[ $(grep -c '^//CHAR \[[A-E]\]$' "$WORK/table.lf") -eq 5 ]] \

@@ -124,6 +124,16 @@ std::string CompileAndRun(const Folder& folder, const std::string& source)
     return printed;
 }
 
+// The font exported with args as font.h beside program, a C file that
+// includes it, built and run; what it printed.
+std::string RunWithExport(const Font& font, const std::vector<std::string>& args, const std::string& program)
+{
+    const Folder folder;
+    folder.Write("font.h", Export(font.output, args));
+    folder.Write("program.c", program);
+    return CompileAndRun(folder, "program.c");
+}
+
 std::vector<unsigned> Numbers(const std::string& text)
 {
     std::vector<unsigned> numbers;
@@ -218,15 +228,12 @@ TEST(Toolchain, APicTableOfTwelveWideRowsAssemblesAndReadsBackInGpsim)
 TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
 {
     const Font font = RandomFont({12, 12});
-    const Folder folder;
-    folder.Write("font.h", Export(font.output, {"--format", "c", "--name", "letters"}));
-    folder.Write("print.c",
+    const std::vector<unsigned> values = Numbers(RunWithExport(font, {"--format", "c", "--name", "letters"},
         "#include <stdio.h>\n#include \"font.h\"\n"
         "int main(void)\n{\n"
         "    for (unsigned k = 0; k < sizeof letters / sizeof letters[0]; ++k)\n"
         "        printf(\"%u\\n\", (unsigned)letters[k]);\n"
-        "    return 0;\n}\n");
-    const std::vector<unsigned> values = Numbers(CompileAndRun(folder, "print.c"));
+        "    return 0;\n}\n"));
     ASSERT_EQ(values.size(), static_cast<std::size_t>(Characters * 12));
     for (int k = 0; k < Characters; ++k) {
         for (int r = 1; r <= 12; ++r)
@@ -241,9 +248,7 @@ TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
 TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
 {
     const Font font = RandomFont({7, 9});
-    const Folder folder;
-    folder.Write("font.h", Export(font.output, {"--format", "gfx", "--name", "Test7x9"}));
-    folder.Write("draw.c",
+    const std::string drawn = RunWithExport(font, {"--format", "gfx", "--name", "Test7x9"},
         "#include <stdint.h>\n#include <stdio.h>\n#define PROGMEM\n"
         "typedef struct { uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t xOffset, yOffset; } "
         "GFXglyph;\n"
@@ -262,7 +267,6 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
         "        }\n"
         "    }\n"
         "    return 0;\n}\n");
-    const std::string drawn = CompileAndRun(folder, "draw.c");
     std::string expected;
     for (int k = 0; k < Characters; ++k) {
         expected += std::to_string('A' + k) + " 7 9 -9\n";
