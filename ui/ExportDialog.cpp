@@ -1,6 +1,7 @@
 #include "ExportDialog.h"
 
 #include "CharacterPicture.h"
+#include "LayoutChoices.h"
 #include "Utf8Text.h"
 
 #include <QCheckBox>
@@ -104,17 +105,12 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
             {QStringLiteral("HD44780 CGRAM (5 × 8)"), static_cast<int>(ExportFormat::Cgram)},
         });
     Name = new QLineEdit(QStringLiteral("font"), this);
-    Order = Choices(this, {{QStringLiteral("Soronként"), 0}, {QStringLiteral("Oszloponként, 8 soros lapokban"), 1}});
-    BitOrder = Choices(
-        this, {{QStringLiteral("Az első pont a legfelső bit"), 0}, {QStringLiteral("Az első pont a 0. bit"), 1}});
+    Order = new QComboBox(this);
+    BitOrder = new QComboBox(this);
+    WideRows = new QComboBox(this);
+    LayoutChoices::Fill(*Order, *BitOrder, *WideRows);
     Radix = Choices(
         this, {{QStringLiteral("Kettes"), 2}, {QStringLiteral("Tízes"), 10}, {QStringLiteral("Tizenhatos"), 16}});
-    WideRows = Choices(this,
-        {
-            {QStringLiteral("Két bájt, a felső elöl"), static_cast<int>(glyph::ExportLayout::WideRows::HighByteFirst)},
-            {QStringLiteral("Két bájt, az alsó elöl"), static_cast<int>(glyph::ExportLayout::WideRows::LowByteFirst)},
-            {QStringLiteral("Egy 16 bites szó"), static_cast<int>(glyph::ExportLayout::WideRows::Word)},
-        });
     FirstCode = new QLineEdit(QStringLiteral("0x20"), this);
     Baseline = new QSpinBox(this);
     Baseline->setRange(0, glyph::GridSide);
@@ -202,11 +198,7 @@ glyph::ExportOptions ExportDialog::Options() const
 {
     glyph::ExportOptions options;
     options.format = static_cast<glyph::ExportFormat>(Format->currentData().toInt());
-    options.layout.order = Order->currentData().toInt() == 1 ? glyph::ExportLayout::Order::ColumnPages
-                                                             : glyph::ExportLayout::Order::Rows;
-    options.layout.lsbFirst = BitOrder->currentData().toInt() == 1;
-    options.layout.radix = Radix->currentData().toInt();
-    options.layout.wideRows = static_cast<glyph::ExportLayout::WideRows>(WideRows->currentData().toInt());
+    options.layout = LayoutChoices::Chosen(*Order, *BitOrder, *WideRows, Radix->currentData().toInt());
     // A name that is no C identifier would break the table; the default
     // stands in for it until it is one.
     const QString name = Name->text();

@@ -1,6 +1,7 @@
 #include "TableImportDialog.h"
 
 #include "CharacterPicture.h"
+#include "LayoutChoices.h"
 #include "Utf8Text.h"
 
 #include <QComboBox>
@@ -124,15 +125,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     Guesses->setAccessibleName(QStringLiteral("A legvalószínűbb elrendezések"));
     Guesses->setIconSize(QSize(400, 40));
     Guesses->setMaximumHeight(150);
-    Order->addItem(QStringLiteral("Soronként"), 0);
-    Order->addItem(QStringLiteral("Oszloponként, 8 soros lapokban"), 1);
-    BitOrder->addItem(QStringLiteral("Az első pont a legfelső bit"), 0);
-    BitOrder->addItem(QStringLiteral("Az első pont a 0. bit"), 1);
-    WideRows->addItem(
-        QStringLiteral("Két bájt, a felső elöl"), static_cast<int>(glyph::ExportLayout::WideRows::HighByteFirst));
-    WideRows->addItem(
-        QStringLiteral("Két bájt, az alsó elöl"), static_cast<int>(glyph::ExportLayout::WideRows::LowByteFirst));
-    WideRows->addItem(QStringLiteral("Egy 16 bites szó"), static_cast<int>(glyph::ExportLayout::WideRows::Word));
+    LayoutChoices::Fill(*Order, *BitOrder, *WideRows);
     Status->setWordWrap(true);
     Status->setAccessibleName(QStringLiteral("Állapot"));
     Preview = new ReadView(*this);
@@ -187,13 +180,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     connect(Guesses, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(m_guesses.size()))
             return;
-        const glyph::ExportLayout& layout = m_guesses[static_cast<std::size_t>(row)].layout;
-        const QSignalBlocker order(Order);
-        const QSignalBlocker bits(BitOrder);
-        const QSignalBlocker wide(WideRows);
-        Order->setCurrentIndex(layout.order == glyph::ExportLayout::Order::ColumnPages ? 1 : 0);
-        BitOrder->setCurrentIndex(layout.lsbFirst ? 1 : 0);
-        WideRows->setCurrentIndex(WideRows->findData(static_cast<int>(layout.wideRows)));
+        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses[static_cast<std::size_t>(row)].layout);
         Refresh();
     });
     for (QComboBox* box : {Order, BitOrder, WideRows})
@@ -206,11 +193,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
 
 glyph::ExportLayout TableImportDialog::Layout() const
 {
-    return {.order = Order->currentData().toInt() == 1 ? glyph::ExportLayout::Order::ColumnPages
-                                                       : glyph::ExportLayout::Order::Rows,
-        .lsbFirst = BitOrder->currentData().toInt() == 1,
-        .wideRows = static_cast<glyph::ExportLayout::WideRows>(WideRows->currentData().toInt()),
-        .radix = 16};
+    return LayoutChoices::Chosen(*Order, *BitOrder, *WideRows, 16);
 }
 
 glyph::GridWindow TableImportDialog::Window() const
@@ -234,15 +217,8 @@ void TableImportDialog::Guess()
     // before the user appends.
     if (!m_guesses.empty())
         Guesses->setCurrentRow(0);
-    const QSignalBlocker order(Order);
-    const QSignalBlocker bits(BitOrder);
-    const QSignalBlocker wide(WideRows);
-    if (!m_guesses.empty()) {
-        const glyph::ExportLayout& best = m_guesses.front().layout;
-        Order->setCurrentIndex(best.order == glyph::ExportLayout::Order::ColumnPages ? 1 : 0);
-        BitOrder->setCurrentIndex(best.lsbFirst ? 1 : 0);
-        WideRows->setCurrentIndex(WideRows->findData(static_cast<int>(best.wideRows)));
-    }
+    if (!m_guesses.empty())
+        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses.front().layout);
     Refresh();
 }
 
