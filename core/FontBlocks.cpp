@@ -1,5 +1,7 @@
 #include "FontBlocks.h"
 
+#include "GridTransforms.h"
+
 #include <algorithm>
 
 namespace glyph {
@@ -143,10 +145,11 @@ std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, 
     return edit;
 }
 
-std::optional<Rewrite> PlanRewrite(const OutputLines& output, const SettingsChange& change, const Progress& progress)
+std::optional<Rewrite> PlanRewrite(const OutputLines& output, const RewriteChange& change, const Progress& progress)
 {
     const BlockCodec from(change.from);
     const BlockCodec to(change.to);
+    const Reshape& reshape = change.reshape;
     // Asked about now and then, not at every block.
     constexpr int ProgressEvery = 1024;
     Rewrite rewrite;
@@ -160,33 +163,42 @@ std::optional<Rewrite> PlanRewrite(const OutputLines& output, const SettingsChan
                 return std::nullopt;
         }
         const FontCharacter character = *from.Read(output, record);
+        const DotGrid::CellSet cells = MoveCells(character.cells, reshape.columns, reshape.rows);
+        if (const auto lost = static_cast<int>(character.cells.count() - cells.count()); lost > 0)
+            rewrite.pushedOut.push_back({record, character.name, lost});
+        const GridWindow size = reshape.size.value_or(GridWindow{character.width, character.height});
         // A header that is the last line of the block before belongs to it.
         const bool header = character.hasHeader && character.FirstLine() >= next;
-        Rewrite::Block block{{header ? character.FirstLine() : record, 0, {}}, character.disagrees};
+        const int first = header ? character.FirstLine() : record;
+        Rewrite::Block block{{first, character.LastLine() + 1 - first, {}}, character.disagrees};
         if (header)
             block.edit.lines.push_back(to.HeaderLine(character.name));
-        block.edit.lines.push_back(to.RecordLine(character.cells));
-        for (std::string& line : to.DataLines(character.cells, {character.width, character.height}))
+        block.edit.lines.push_back(to.RecordLine(cells));
+        for (std::string& line : to.DataLines(cells, size))
             block.edit.lines.push_back(std::move(line));
         next = character.LastLine() + 1;
 
         // Lines written as they stand are left alone, so that the edit and
-        // what undoing it keeps hold only what changes.
+        // what undoing it keeps hold only what changes. A new height makes
+        // the block longer or shorter at its end.
         std::vector<std::string>& lines = block.edit.lines;
-        const auto same
-            = [&](std::size_t at) { return output.Line(block.edit.first + static_cast<int>(at)) == lines[at]; };
-        std::size_t begin = 0;
-        std::size_t end = lines.size();
-        while (begin < end && same(begin))
-            ++begin;
-        while (end > begin && same(end - 1))
-            --end;
-        if (begin == end)
+        const int written = static_cast<int>(lines.size());
+        const int stood = block.edit.removed;
+        const auto line = [&lines](int at) -> const std::string& { return lines[static_cast<std::size_t>(at)]; };
+        const int shorter = std::min(written, stood);
+        int same = 0;
+        while (same < shorter && output.Line(first + same) == line(same))
+            ++same;
+        int sameAtEnd = 0;
+        while (
+            sameAtEnd < shorter - same && output.Line(first + stood - 1 - sameAtEnd) == line(written - 1 - sameAtEnd))
+            ++sameAtEnd;
+        if (same == written && same == stood)
             continue;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(end), lines.end());
-        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(begin));
-        block.edit.first += static_cast<int>(begin);
-        block.edit.removed = static_cast<int>(end - begin);
+        lines.erase(lines.end() - sameAtEnd, lines.end());
+        lines.erase(lines.begin(), lines.begin() + same);
+        block.edit.first += same;
+        block.edit.removed -= same + sameAtEnd;
         rewrite.blocks.push_back(std::move(block));
     }
     return rewrite;
@@ -209,9 +221,20 @@ std::vector<BlockEdit> Rewrite::Edits(bool handEditedToo) const
     return edits;
 }
 
-std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change)
+std::vector<std::string> RewriteBlocks(const OutputLines& output, const RewriteChange& change)
 {
     return WithEdits(output.Lines(), PlanRewrite(output, change)->Edits(true));
+}
+
+int LineAfterEdits(int line, const std::vector<BlockEdit>& edits)
+{
+    int moved = line;
+    for (const BlockEdit& edit : edits) {
+        if (edit.first + edit.removed > line)
+            break;
+        moved += static_cast<int>(edit.lines.size()) - edit.removed;
+    }
+    return moved;
 }
 
 std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits)

@@ -64,15 +64,27 @@ private:
 std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
     GridWindow window, const OutputSettings& settings);
 
-// The texts blocks were written with, and those to write them with.
-struct SettingsChange {
+// What a rewrite does to every block's dots and size: the dots move on the
+// grid, and the block takes a new size where one is given.
+struct Reshape {
+    // To the right and down when positive.
+    int columns = 0;
+    int rows = 0;
+    std::optional<GridWindow> size;
+};
+
+// The texts blocks were written with, those to write them with, and what
+// else changes in every block.
+struct RewriteChange {
     OutputSettings from;
     OutputSettings to;
+    Reshape reshape{};
 };
 
 // Every block written again from its record with the texts of change.to,
-// keeping its name and size; the blocks are found with the texts of
-// change.from, and the lines of no block stay as they are.
+// keeping its name, and its size unless the reshape gives another; the
+// blocks are found with the texts of change.from, and the lines of no block
+// stay as they are.
 struct Rewrite {
     struct Block {
         // Only the lines that change, from the first to the last of them.
@@ -83,6 +95,13 @@ struct Rewrite {
     };
     // The blocks whose lines change, in order.
     std::vector<Block> blocks;
+    // A block that lost lit dots over the grid's edge when they moved.
+    struct Loss {
+        int recordLine = 0;
+        std::string name;
+        int dots = 0;
+    };
+    std::vector<Loss> pushedOut;
 
     int HandEdited() const;
     // The edits to make, with or without those of the hand-edited blocks.
@@ -91,10 +110,15 @@ struct Rewrite {
 
 // Nothing when progress stops it.
 std::optional<Rewrite> PlanRewrite(
-    const OutputLines& output, const SettingsChange& change, const Progress& progress = {});
+    const OutputLines& output, const RewriteChange& change, const Progress& progress = {});
 
 // Every line of the output after the rewrite, hand-edited blocks included.
-std::vector<std::string> RewriteBlocks(const OutputLines& output, const SettingsChange& change);
+std::vector<std::string> RewriteBlocks(const OutputLines& output, const RewriteChange& change);
+
+// Where a line that no edit reaches into before it stands once edits, in
+// order, are made: a block edit may lengthen or shorten a block only after
+// its record line.
+int LineAfterEdits(int line, const std::vector<BlockEdit>& edits);
 
 // lines with edits made, which are in order and do not overlap.
 std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits);

@@ -102,6 +102,13 @@ DotGrid::CellSet ClearInside(const DotGrid::CellSet& cells, GridWindow window)
     return cells ^ ClearOutside(cells, window);
 }
 
+DotGrid::CellSet MoveCells(const DotGrid::CellSet& cells, int columns, int rows)
+{
+    return Remap(cells, {GridSide, GridSide}, [columns, rows](int r, int c) {
+        return std::pair{r - rows, c - columns};
+    });
+}
+
 DotGrid::CellSet ClearOutside(const DotGrid::CellSet& cells, GridWindow window)
 {
     DotGrid::CellSet result;

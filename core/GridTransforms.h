@@ -27,6 +27,10 @@ DotGrid::CellSet RotateClockwise(const DotGrid::CellSet& cells, GridWindow windo
 DotGrid::CellSet RotateAnticlockwise(const DotGrid::CellSet& cells, GridWindow window);
 // Darkens the window's cells, as cutting the character out of it does.
 DotGrid::CellSet ClearInside(const DotGrid::CellSet& cells, GridWindow window);
+// Every lit cell of the grid moved by columns (right when positive) and
+// rows (down when positive), window or not, as a whole font is moved; what
+// passes the grid's edge is lost.
+DotGrid::CellSet MoveCells(const DotGrid::CellSet& cells, int columns, int rows);
 // The one tool that works outside the window: it darkens every cell there,
 // the dots a record keeps though no data line shows them.
 DotGrid::CellSet ClearOutside(const DotGrid::CellSet& cells, GridWindow window);

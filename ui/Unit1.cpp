@@ -596,15 +596,17 @@ bool TForm1::WriteLoadedBlock()
 
 void TForm1::RewriteAllBlocks()
 {
-    RewriteDialog dialog(ReadOutputSettings(), this);
+    RewriteDialog dialog(ReadOutputSettings(), ReadWindow(), this);
     dialog.setFont(font());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const glyph::OutputSettings rewritten = dialog.Settings();
+    const glyph::Reshape reshape = dialog.Reshape();
     const auto plan = WithProgress(this, QStringLiteral("Blokkok átírása…"), [&](const glyph::Progress& progress) {
-        return glyph::PlanRewrite(*m_output, {.from = ReadOutputSettings(), .to = rewritten}, progress);
+        return glyph::PlanRewrite(
+            *m_output, {.from = ReadOutputSettings(), .to = rewritten, .reshape = reshape}, progress);
     });
-    if (!plan)
+    if (!plan || !AgreeToPushOut(plan->pushedOut))
         return;
     bool handEditedToo = false;
     if (const int handEdited = plan->HandEdited(); handEdited > 0) {
@@ -614,6 +616,9 @@ void TForm1::RewriteAllBlocks()
         handEditedToo = *answer;
     }
     const auto loadedLine = LoadedRecordLine();
+    // The grid moves with the font when it shows its loaded character as
+    // it stands; a change not yet written stays as the user drew it.
+    const bool gridFollows = loadedLine && !HasUnwrittenChange() && m_grid.Cells() == m_history.Loaded()->cells;
     const std::vector<glyph::BlockEdit> edits = plan->Edits(handEditedToo);
     {
         // About 25 µs an edit: some thousands take long enough to be told.
@@ -633,11 +638,55 @@ void TForm1::RewriteAllBlocks()
         Edit3->setText(FromUtf8(rewritten.dataLineStart));
         Edit4->setText(FromUtf8(rewritten.dataLineEnd));
     }
+    // The characters drawn next are of the font's new size.
+    if (reshape.size) {
+        SpinEdit1->setText(QString::number(reshape.size->Width()));
+        SpinEdit2->setText(QString::number(reshape.size->Height()));
+    }
     OutputSettingsChange();
-    // A rewrite moves no line, so the loaded block's record line stays
-    // where it was; it holds the record in the new texts.
-    if (loadedLine)
-        m_loadedBlocks->Rewritten(*m_history.Loaded(), m_history.Loaded()->cells);
+    // The edits went in as one change, which took the loaded record line in
+    // though it moved only by the blocks above that took another height. It
+    // holds the record in the new texts, unless it was a hand edit left as
+    // it stood.
+    if (!loadedLine)
+        return;
+    const int line = glyph::LineAfterEdits(*loadedLine, edits);
+    const glyph::DotGrid::CellSet moved = glyph::MoveCells(m_history.Loaded()->cells, reshape.columns, reshape.rows);
+    const auto character = glyph::ReadCharacter(*m_output, line, rewritten);
+    if (!character || character->cells != moved)
+        return;
+    m_history.Loaded()->line = line;
+    m_loadedBlocks->Rewritten(*m_history.Loaded(), moved);
+    if (gridFollows)
+        m_grid.SetCells(moved);
+}
+
+bool TForm1::AgreeToPushOut(const std::vector<glyph::Rewrite::Loss>& pushedOut)
+{
+    if (pushedOut.empty())
+        return true;
+    // A few names tell which characters; thousands would not fit the box.
+    constexpr std::size_t NamesShown = 10;
+    QStringList names;
+    int dots = 0;
+    for (const glyph::Rewrite::Loss& loss : pushedOut) {
+        dots += loss.dots;
+        if (names.size() < static_cast<qsizetype>(NamesShown))
+            names << (loss.name.empty() ? QStringLiteral("név nélküli (%1. sor)").arg(loss.recordLine + 1)
+                                        : QStringLiteral("„%1”").arg(FromUtf8(loss.name)));
+    }
+    if (pushedOut.size() > NamesShown)
+        names << QStringLiteral("…");
+    const int answer = Ask(this,
+        QStringLiteral("Az eltolás %1 karakter %2 pontját a 12 × 12-es rácson kívülre tolná, ezek a pontok "
+                       "elvesznének: %3.")
+            .arg(pushedOut.size())
+            .arg(dots)
+            .arg(names.join(QStringLiteral(", "))),
+        {{QStringLiteral("Átírás így is"), QMessageBox::DestructiveRole},
+            {QStringLiteral("Mégse"), QMessageBox::RejectRole}},
+        1, 1);
+    return answer == 0;
 }
 
 std::optional<bool> TForm1::AskHandEdited(int handEdited)

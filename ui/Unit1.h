@@ -3,6 +3,7 @@
 #include "CellView.h"
 #include "CharacterText.h"
 #include "DotGrid.h"
+#include "FontBlocks.h"
 #include "GridActions.h"
 #include "GridHistory.h"
 #include "GridTransforms.h"
@@ -147,6 +148,9 @@ private:
     // Whether blocks whose data lines were edited by hand are rewritten
     // too; nothing to stop the rewrite.
     std::optional<bool> AskHandEdited(int handEdited);
+    // Whether the user agrees to lose the dots a move would push off the
+    // grid; asked only when there are some.
+    bool AgreeToPushOut(const std::vector<glyph::Rewrite::Loss>& pushedOut);
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
     void EnableGridTools();

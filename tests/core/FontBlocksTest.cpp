@@ -1,6 +1,7 @@
 #include "FontBlocks.h"
 #include "CodeBlock.h"
 #include "GridText.h"
+#include "GridTransforms.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
 
@@ -299,4 +300,111 @@ TEST(FontBlocks, ARewriteStoppedByItsProgressChangesNothing)
     });
     EXPECT_FALSE(stopped);
     EXPECT_EQ(asked, 2);
+}
+
+TEST(FontBlocks, AFiveBySevenFontBecomesEightByEightMovedDownAndRight)
+{
+    std::vector<std::string> lines = {"; font"};
+    for (const std::string& line : LetterABlock("A"))
+        lines.push_back(line);
+    lines.push_back("; end");
+    const MemoryOutputLines output(Text(lines));
+    const auto plan = PlanRewrite(output, {.from = {}, .to = {}, .reshape = {1, 1, GridWindow{8, 8}}});
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->pushedOut.empty());
+    std::vector<std::string> expected = {"; font", ";CHAR [A]"};
+    DotGrid moved;
+    const std::string rows[]
+        = {"00000000", "00111000", "01000100", "01000100", "01111100", "01000100", "01000100", "01000100"};
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 1; c <= 8; ++c)
+            moved.SetCell(r, c, rows[r - 1][static_cast<std::size_t>(c - 1)] == '1');
+    expected.push_back(";EC:" + BlockCodec::RecordCode(moved.Cells()));
+    for (const std::string& row : rows)
+        expected.push_back("RETLW B'" + row + "'");
+    expected.push_back("; end");
+    EXPECT_EQ(WithEdits(lines, plan->Edits(false)), expected);
+}
+
+// Fonts of every window size, with dots wherever the grid has them, moved
+// and resized, then moved back to their own size.
+TEST(FontBlocks, AWholeFontMovedAndMovedBackIsTheFontAgainWhereNoDotFellOff)
+{
+    std::mt19937 random(7);
+    const struct {
+        int columns, rows;
+    } moves[] = {{1, 0}, {0, 1}, {-1, -1}, {3, -2}, {-11, 11}, {12, 0}};
+    for (int width = GridWindow::MinimumSide; width <= GridSide; ++width) {
+        for (int height = GridWindow::MinimumSide; height <= GridSide; ++height) {
+            const BlockCodec codec({});
+            std::vector<std::string> lines;
+            std::vector<DotGrid::CellSet> font;
+            for (int k = 0; k < 4; ++k) {
+                DotGrid::CellSet cells;
+                for (std::size_t cell = 0; cell < cells.size(); ++cell)
+                    cells[cell] = random() % 5 == 0;
+                font.push_back(cells);
+                for (std::string& line : codec.Block(cells, {width, height}, std::to_string(k)))
+                    lines.push_back(std::move(line));
+            }
+            const MemoryOutputLines output(Text(lines));
+            for (const auto& move : moves) {
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " by "
+                    + std::to_string(move.columns) + "," + std::to_string(move.rows));
+                const GridWindow other{GridSide + GridWindow::MinimumSide - width, height};
+                const auto there
+                    = PlanRewrite(output, {.from = {}, .to = {}, .reshape = {move.columns, move.rows, other}});
+                ASSERT_TRUE(there);
+                const std::vector<std::string> moved = WithEdits(lines, there->Edits(false));
+                const MemoryOutputLines movedOutput(Text(moved));
+                std::vector<int> lost;
+                for (std::size_t k = 0; k < font.size(); ++k) {
+                    const DotGrid::CellSet cells = MoveCells(font[k], move.columns, move.rows);
+                    const auto character = ReadCharacter(movedOutput, 1 + static_cast<int>(k) * (2 + height), {});
+                    ASSERT_TRUE(character);
+                    EXPECT_EQ(character->cells, cells);
+                    EXPECT_EQ(character->width, other.Width());
+                    EXPECT_EQ(character->height, other.Height());
+                    if (cells.count() < font[k].count())
+                        lost.push_back(static_cast<int>(font[k].count() - cells.count()));
+                }
+                std::vector<int> reported;
+                for (const auto& loss : there->pushedOut)
+                    reported.push_back(loss.dots);
+                EXPECT_EQ(reported, lost);
+
+                const auto back = PlanRewrite(movedOutput,
+                    {.from = {}, .to = {}, .reshape = {-move.columns, -move.rows, GridWindow{width, height}}});
+                ASSERT_TRUE(back);
+                if (there->pushedOut.empty()) {
+                    EXPECT_EQ(WithEdits(moved, back->Edits(false)), lines);
+                }
+            }
+        }
+    }
+}
+
+TEST(FontBlocks, ANewHeightLengthensOrShortensEachBlockAtItsEnd)
+{
+    std::vector<std::string> lines = LetterABlock("A");
+    const std::vector<std::string> second = LetterABlock("B");
+    lines.insert(lines.end(), second.begin(), second.end());
+    const MemoryOutputLines output(Text(lines));
+    for (const int height : {3, 12}) {
+        const auto plan = PlanRewrite(output, {.from = {}, .to = {}, .reshape = {0, 0, GridWindow{5, height}}});
+        ASSERT_TRUE(plan);
+        const std::vector<std::string> reshaped = WithEdits(lines, plan->Edits(false));
+        ASSERT_EQ(reshaped.size(), 2u * (2 + static_cast<std::size_t>(height)));
+        const MemoryOutputLines reshapedOutput(Text(reshaped));
+        for (const int record : {1, 3 + height}) {
+            const auto character = ReadCharacter(reshapedOutput, record, {});
+            ASSERT_TRUE(character);
+            EXPECT_EQ(character->height, height);
+            EXPECT_FALSE(character->disagrees);
+            // The dots below a shorter block are still in its record.
+            EXPECT_EQ(character->hiddenDots, height < 7);
+        }
+        // Only the lines past the kept ones are edited.
+        EXPECT_EQ(plan->blocks.front().edit.first, 2 + std::min(height, 7));
+    }
 }

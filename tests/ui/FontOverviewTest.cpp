@@ -5,12 +5,15 @@
 #include "LongWork.h"
 #include "MemoBox.h"
 #include "RewriteDialog.h"
+#include "SpinField.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QListView>
 #include <QProgressDialog>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextBlock>
 
 // The output as a font: the overview window, the walk that shows where it
@@ -289,6 +292,72 @@ private slots:
         const QString before = form->Memo1->toPlainText();
         QVERIFY(RewriteWithComma(QString::fromUtf8("Mégse")));
         QCOMPARE(form->Memo1->toPlainText(), before);
+    }
+
+    // Rewrites every block moved right and down, at size when one is given,
+    // answering a question, if one comes, with the button starting with
+    // answer. The question, or empty.
+    QString MoveFont(int right, int down, std::optional<std::pair<int, int>> size, const QString& answer)
+    {
+        QString question;
+        QTimer answering;
+        answering.setInterval(10);
+        connect(&answering, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<RewriteDialog*>(modal)) {
+                QVERIFY(!dialog->NewWidth->isEnabled());
+                dialog->NewSize->setChecked(size.has_value());
+                if (size) {
+                    dialog->NewWidth->setValue(size->first);
+                    dialog->NewHeight->setValue(size->second);
+                }
+                dialog->Right->setValue(right);
+                dialog->Down->setValue(down);
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                question = box->text();
+                QCOMPARE(box->defaultButton()->text(), QString::fromUtf8("Mégse"));
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text().startsWith(answer))
+                        button->click();
+                }
+            }
+        });
+        answering.start();
+        form->RewriteBlocksAction->trigger();
+        return question;
+    }
+
+    void theWholeFontMovesAndTakesANewSizeInOneStep()
+    {
+        WriteThree();
+        const QString before = form->Memo1->toPlainText();
+        form->Button4->click();
+        form->Button4->click();
+        QCOMPARE(MoveFont(1, 1, std::pair{8, 8}, {}), QString());
+        const QStringList lines = OutputLines();
+        QCOMPARE(lines.size(), 3 * (2 + 8));
+        QCOMPARE(lines.mid(0, 4),
+            QStringList({";CHAR [A]", ";EC:AAAE" + QString(32, u'A'), "RETLW B'00000000'", "RETLW B'01000000'"}));
+        QCOMPARE(lines[13], "RETLW B'00100000'");
+        // The loaded character moved with its block, and what comes next is
+        // drawn at the new size.
+        QVERIFY(form->Grid().Cell(2, 3));
+        QVERIFY(!form->Grid().Cell(1, 2));
+        QCOMPARE(form->LoadedRecordLine(), 11);
+        QCOMPARE(form->SpinEdit1->text(), "8");
+        QCOMPARE(form->SpinEdit2->text(), "8");
+        form->Memo1->undo();
+        QCOMPARE(form->Memo1->toPlainText(), before);
+
+        // Dots pushed off the grid are told of first; "Mégse" keeps the font.
+        const QString question = MoveFont(11, 0, std::nullopt, QString::fromUtf8("Mégse"));
+        QVERIFY2(question.contains(QString::fromUtf8("2 karakter 2 pontját")), qPrintable(question));
+        QVERIFY(question.contains(QString::fromUtf8("„B”, „C”")));
+        QCOMPARE(form->Memo1->toPlainText(), before);
+        QVERIFY(!MoveFont(11, 0, std::nullopt, QString::fromUtf8("Átírás")).isEmpty());
+        QCOMPARE(OutputLines()[1], ";EC:" + QString(2, u'A') + "B" + QString(33, u'A'));
+        QCOMPARE(OutputLines()[10], ";EC:" + QString(36, u'A'));
     }
 
     void aRewriteStoppedOnItsWayChangesNothing()
