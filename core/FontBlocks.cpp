@@ -1,5 +1,6 @@
 #include "FontBlocks.h"
 
+#include "FontExport.h"
 #include "GridTransforms.h"
 
 #include <algorithm>
@@ -42,8 +43,12 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     Change change{0, Count(), 0, {}};
     m_characters.clear();
     m_names.clear();
+    m_codesKnown = false;
     const BlockCodec codec(settings);
-    for (const int line : RecordsIn(output, codec.Marker(), 0, output.Count() - 1)) {
+    const std::vector<int> records = RecordsIn(output, codec.Marker(), 0, output.Count() - 1);
+    m_characters.reserve(records.size());
+    m_names.reserve(records.size());
+    for (const int line : records) {
         m_characters.push_back(*codec.Read(output, line));
         CountName(m_characters.back(), 1);
     }
@@ -84,6 +89,11 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     // A key typed changes a line or two and leaves as many characters as
     // it found: they are taken over where they stand, without moving the
     // thousands after them.
+    const auto sameName = [](const FontCharacter& one, const FontCharacter& other) {
+        return one.hasHeader == other.hasHeader && one.name == other.name;
+    };
+    if (change.added != change.removed || !std::equal(found.begin(), found.end(), begin, sameName))
+        m_codesKnown = false;
     if (change.added == change.removed) {
         std::move(found.begin(), found.end(), begin);
     } else {
@@ -116,6 +126,7 @@ void FontIndex::TakeChangedNames(Change& change)
             change.names.push_back(name);
     }
     m_changedNames.clear();
+    std::sort(change.names.begin(), change.names.end());
 }
 
 bool FontIndex::NameRepeated(int index) const
@@ -125,11 +136,21 @@ bool FontIndex::NameRepeated(int index) const
     return character.hasHeader && found != m_names.end() && found->second > 1;
 }
 
-int FontIndex::Find(const std::string& name) const
+int FontIndex::FindCode(char32_t code) const
 {
-    const auto found = std::find_if(m_characters.begin(), m_characters.end(),
-        [&name](const FontCharacter& character) { return character.hasHeader && character.name == name; });
-    return found == m_characters.end() ? -1 : static_cast<int>(found - m_characters.begin());
+    if (!m_codesKnown) {
+        m_codes.clear();
+        for (int index = 0; index < Count(); ++index) {
+            const FontCharacter& character = At(index);
+            if (!character.hasHeader)
+                continue;
+            if (const auto named = CodeOfName(character.name))
+                m_codes.try_emplace(*named, index);
+        }
+        m_codesKnown = true;
+    }
+    const auto found = m_codes.find(code);
+    return found == m_codes.end() ? -1 : found->second;
 }
 
 std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,

@@ -6,9 +6,9 @@
 #include "OutputLines.h"
 #include "OutputSettings.h"
 
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace glyph {
@@ -45,17 +45,23 @@ public:
     const std::vector<FontCharacter>& Characters() const { return m_characters; }
     // Another character of the output has the same name.
     bool NameRepeated(int index) const;
-    // The first character with this name, or -1.
-    int Find(const std::string& name) const;
+    // The first character named after code: its letter, or the code
+    // written 0x41 or U+0041; -1 when there is none.
+    int FindCode(char32_t code) const;
 
 private:
     void CountName(const FontCharacter& character, int by);
     void TakeChangedNames(Change& change);
 
     std::vector<FontCharacter> m_characters;
-    std::map<std::string, int> m_names;
+    std::unordered_map<std::string, int> m_names;
     // The net change of each name's count during one update.
-    std::map<std::string, int> m_changedNames;
+    std::unordered_map<std::string, int> m_changedNames;
+    // The first character of each code, made when first asked for after a
+    // change of the names: a sample text looks up every letter at every
+    // paint, while the names change far more rarely than the dots.
+    mutable std::unordered_map<char32_t, int> m_codes;
+    mutable bool m_codesKnown = false;
 };
 
 // The block whose record line is recordLine written again from cells with

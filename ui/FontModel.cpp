@@ -78,6 +78,15 @@ QString FontModel::Problems(int row) const
     return problems.join(u'\n');
 }
 
+std::pair<bool, bool> FontModel::LoadedMark(int row) const
+{
+    if (!m_loaded || row < 0 || row >= m_index.Count())
+        return {false, false};
+    const Loaded loaded = m_loaded();
+    const bool isLoaded = m_index.At(row).recordLine == loaded.recordLine;
+    return {isLoaded, isLoaded && loaded.unwritten};
+}
+
 QVariant FontModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row();
@@ -95,8 +104,15 @@ QVariant FontModel::data(const QModelIndex& index, int role) const
     }
     case Qt::AccessibleTextRole:
     case Qt::AccessibleDescriptionRole: {
+        QStringList told;
+        const auto [loaded, unwritten] = LoadedMark(row);
+        if (loaded)
+            told << (unwritten ? QStringLiteral("betöltve, a rácson nem beírt változással")
+                               : QStringLiteral("betöltve a rácsba"));
         const QString problems = Problems(row);
-        return problems.isEmpty() ? name : name + QStringLiteral(": ") + problems;
+        if (!problems.isEmpty())
+            told << problems;
+        return told.isEmpty() ? name : name + QStringLiteral(": ") + told.join(u' ');
     }
     default:
         return {};

@@ -7,6 +7,9 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+#include <utility>
+
 // The characters of the output, one row each in output order, kept current
 // from every change of the output lines. The blocks are found with the
 // settings of the last Rebuild, which the window calls when they change.
@@ -24,6 +27,17 @@ public:
     // Why a character fails its checks, in Hungarian; empty when it passes.
     QString Problems(int row) const;
 
+    // The character loaded into the grid, asked of the window whenever a
+    // row is drawn or read out, since its line follows every edit.
+    struct Loaded {
+        int recordLine = -1;
+        // The grid holds a change not yet written into it.
+        bool unwritten = false;
+    };
+    void SetLoaded(std::function<Loaded()> loaded) { m_loaded = std::move(loaded); }
+    // Whether row is the loaded character, and a change is not written.
+    std::pair<bool, bool> LoadedMark(int row) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -37,5 +51,6 @@ private:
     // The rows the views know of, which catch up with the index's count
     // through the row signals.
     int m_rows = 0;
+    std::function<Loaded()> m_loaded;
     glyph::Subscription m_outputChanges;
 };

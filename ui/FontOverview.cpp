@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,9 +23,9 @@ constexpr int Spacing = 6;
 const QColor Problem(0xD0, 0x00, 0x00);
 
 // The largest picture, a 12 × 12 block.
-QSize LargestPicture()
+QSize LargestPicture(int dotSize)
 {
-    return CharacterPicture::Size({glyph::GridSide, glyph::GridSide}, FontOverview::DotSize);
+    return CharacterPicture::Size({glyph::GridSide, glyph::GridSide}, dotSize);
 }
 
 // The window a character is drawn in: its block's size when it has data
@@ -36,42 +39,60 @@ glyph::GridWindow PictureWindow(const glyph::FontCharacter& character)
 
 class CharacterDelegate : public QStyledItemDelegate {
 public:
-    explicit CharacterDelegate(const FontModel& model, QObject* parent)
+    CharacterDelegate(const FontModel& model, const FontOverview& overview, QObject* parent)
         : QStyledItemDelegate(parent)
         , m_model(model)
+        , m_overview(overview)
     {
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
     {
-        const QSize picture = LargestPicture();
-        return {picture.width() + 2 * Spacing, picture.height() + option.fontMetrics.height() + 3 * Spacing};
+        const QSize picture = LargestPicture(m_overview.DotSize());
+        return {std::max(picture.width(), option.fontMetrics.horizontalAdvance(QStringLiteral("0x0000"))) + 2 * Spacing,
+            picture.height() + option.fontMetrics.height() + 3 * Spacing};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.row() >= m_model.Index().Count())
             return;
+        const int dotSize = m_overview.DotSize();
         const glyph::FontCharacter& character = m_model.Index().At(index.row());
         painter->save();
         if (option.state & QStyle::State_Selected)
             painter->fillRect(option.rect, option.palette.highlight());
         const glyph::GridWindow window = PictureWindow(character);
-        const QSize picture = CharacterPicture::Size(window, FontOverview::DotSize);
-        const QSize largest = LargestPicture();
+        const QSize picture = CharacterPicture::Size(window, dotSize);
+        const QSize largest = LargestPicture(dotSize);
         // Pictures of every size stand on one baseline, centred across.
         const QPoint topLeft = option.rect.topLeft()
             + QPoint((option.rect.width() - picture.width()) / 2, Spacing + largest.height() - picture.height());
-        CharacterPicture::Paint(*painter, topLeft, character.cells, window, FontOverview::DotSize);
+        CharacterPicture::Paint(*painter, topLeft, character.cells, window, dotSize);
         const QRect nameArea(option.rect.left(), option.rect.top() + 2 * Spacing + largest.height(),
             option.rect.width(), option.fontMetrics.height());
+        const auto [loaded, unwritten] = m_model.LoadedMark(index.row());
+        // The loaded character's name is underlined, and a change not yet
+        // written into it puts a star after the name, as editors mark an
+        // unsaved file: marks that need no colour.
+        QFont nameFont = option.font;
+        nameFont.setBold(loaded);
+        nameFont.setUnderline(loaded);
+        painter->setFont(nameFont);
         painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                               : option.palette.text().color());
+        const QString name = index.data().toString() + (unwritten ? QStringLiteral(" *") : QString());
         painter->drawText(nameArea, Qt::AlignHCenter | Qt::AlignVCenter,
-            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, nameArea.width()));
+            QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameArea.width()));
+        if (loaded) {
+            painter->setPen(QPen(option.palette.text().color(), 2, Qt::DashLine));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(4, 4, -4, -4));
+        }
         if (!m_model.Problems(index.row()).isEmpty()) {
             // A red frame and corner, which tell without colour alone.
             painter->setPen(QPen(Problem, 2));
+            painter->setBrush(Qt::NoBrush);
             painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
             painter->setBrush(Problem);
             const QPoint corner = option.rect.topRight();
@@ -82,53 +103,110 @@ public:
 
 private:
     const FontModel& m_model;
+    const FontOverview& m_overview;
 };
 
-// The sample text drawn with the output's characters, each looked up by its
-// name; a letter no character is named after shows as a dashed box.
+// The sample text drawn with the output's characters; a letter no character
+// stands for shows as a dashed box.
 class SampleView : public QWidget {
 public:
-    SampleView(const FontModel& model, const QLineEdit& sample, QWidget* parent)
+    SampleView(const FontModel& model, const FontOverview& overview, QWidget* parent)
         : QWidget(parent)
         , m_model(model)
-        , m_sample(sample)
+        , m_overview(overview)
     {
-        setMinimumHeight(LargestPicture().height() + 2 * Spacing);
+        FitHeight();
+    }
+
+    // As many lines as the text takes at this width, up to a few: a long
+    // text must not squeeze the list out of the window.
+    void FitHeight()
+    {
+        constexpr int MostLines = 3;
+        const int line = LargestPicture(m_overview.DotSize()).height() + m_overview.DotSize();
+        int bottom = line;
+        for (const FontOverview::SamplePlace& place : m_overview.SampleLayout(width()))
+            bottom = std::max(bottom, place.box.bottom() + 1 - Spacing);
+        setMinimumHeight(std::min(bottom, MostLines * line) + 2 * Spacing);
+        update();
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { FitHeight(); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QSize largest = LargestPicture();
-        int left = Spacing;
-        const int baseline = Spacing + largest.height();
-        for (const QChar letter : m_sample.text()) {
-            const int found = m_model.Index().Find(QString(letter).toStdString());
-            if (found < 0) {
-                const QSize missing = CharacterPicture::Size({5, 7}, FontOverview::DotSize);
-                const QRect box(QPoint(left, baseline - missing.height()), missing);
+        const int dotSize = m_overview.DotSize();
+        for (const FontOverview::SamplePlace& place : m_overview.SampleLayout(width())) {
+            if (place.character < 0) {
                 painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DashLine));
-                painter.drawRect(box.adjusted(0, 0, -1, -1));
-                painter.drawText(box, Qt::AlignCenter, QStringLiteral("?"));
-                left += missing.width() + FontOverview::DotSize;
+                painter.drawRect(place.box.adjusted(0, 0, -1, -1));
+                painter.drawText(place.box, Qt::AlignCenter, QStringLiteral("?"));
                 continue;
             }
-            const glyph::FontCharacter& character = m_model.Index().At(found);
-            const glyph::GridWindow window = PictureWindow(character);
-            const QSize picture = CharacterPicture::Size(window, FontOverview::DotSize);
-            CharacterPicture::Paint(
-                painter, QPoint(left, baseline - picture.height()), character.cells, window, FontOverview::DotSize);
-            left += picture.width() + FontOverview::DotSize;
+            const glyph::FontCharacter& character = m_model.Index().At(place.character);
+            CharacterPicture::Paint(painter, place.box.topLeft(), character.cells, PictureWindow(character), dotSize);
         }
     }
 
 private:
     const FontModel& m_model;
-    const QLineEdit& m_sample;
+    const FontOverview& m_overview;
 };
 
 } // namespace
+
+std::vector<FontOverview::SamplePlace> FontOverview::SampleLayout(int width) const
+{
+    std::vector<SamplePlace> places;
+    const int pitch = m_dotSize + 1;
+    const int line = LargestPicture(m_dotSize).height() + m_dotSize;
+    int left = Spacing;
+    int baseline = Spacing + LargestPicture(m_dotSize).height();
+    for (const char32_t code : Sample->text().toUcs4()) {
+        const int found = m_model.Index().FindCode(code);
+        // Each character takes its own width and one blank column, as a
+        // proportional font does on a display.
+        const glyph::GridWindow window = found < 0 ? glyph::GridWindow{5, 7} : PictureWindow(m_model.Index().At(found));
+        const QSize picture = CharacterPicture::Size(window, m_dotSize);
+        const int advance = (window.Columns() + 1) * pitch;
+        if (left > Spacing && left + picture.width() > width - Spacing) {
+            left = Spacing;
+            baseline += line;
+        }
+        places.push_back({found, QRect(QPoint(left, baseline - picture.height()), picture)});
+        left += advance;
+    }
+    return places;
+}
+
+void FontOverview::Zoom(int steps)
+{
+    const int dotSize = std::clamp(m_dotSize + steps, MinimumDotSize, MaximumDotSize);
+    if (dotSize == m_dotSize)
+        return;
+    m_dotSize = dotSize;
+    emit Characters->itemDelegate()->sizeHintChanged({});
+    static_cast<SampleView*>(SamplePicture)->FitHeight();
+}
+
+bool FontOverview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            // A notch is 120; a touchpad sends it in smaller pieces, which
+            // add up to a step.
+            m_wheelAngle += wheel->angleDelta().y();
+            const int steps = m_wheelAngle / 120;
+            m_wheelAngle -= steps * 120;
+            Zoom(steps);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 FontOverview::FontOverview(FontModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -142,13 +220,13 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     sampleLabel->setBuddy(Sample);
     Sample->setAccessibleName(QStringLiteral("Mintaszöveg"));
     Sample->setPlaceholderText(QStringLiteral("Írjon ide szöveget a karakterekkel való megjelenítéshez"));
-    SamplePicture = new SampleView(model, *Sample, this);
+    SamplePicture = new SampleView(model, *this, this);
     SamplePicture->setAccessibleName(QStringLiteral("A mintaszöveg a karakterekkel"));
     auto* listLabel = new QLabel(QStringLiteral("&Karakterek (dupla kattintás vagy Enter: betöltés a rácsba):"), this);
     listLabel->setBuddy(Characters);
     Characters->setAccessibleName(QStringLiteral("Karakterek"));
     Characters->setModel(&model);
-    Characters->setItemDelegate(new CharacterDelegate(model, Characters));
+    Characters->setItemDelegate(new CharacterDelegate(model, *this, Characters));
     Characters->setViewMode(QListView::IconMode);
     Characters->setMovement(QListView::Static);
     Characters->setResizeMode(QListView::Adjust);
@@ -171,6 +249,17 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     close->setShortcutContext(Qt::WindowShortcut);
     addAction(close);
     connect(close, &QAction::triggered, this, &QWidget::close);
+    const std::pair<QKeySequence, int> zooms[]
+        = {{QKeySequence::ZoomIn, 1}, {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}, {QKeySequence::ZoomOut, -1}};
+    for (const auto& [keys, steps] : zooms) {
+        auto* zoom = new QAction(this);
+        zoom->setShortcut(keys);
+        zoom->setShortcutContext(Qt::WindowShortcut);
+        addAction(zoom);
+        connect(zoom, &QAction::triggered, this, [this, steps = steps] { Zoom(steps); });
+    }
+    Characters->viewport()->installEventFilter(this);
+    SamplePicture->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CopyAs);
@@ -182,12 +271,13 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     layout->addWidget(listLabel);
     layout->addWidget(Characters, 1);
     layout->addLayout(buttons);
-    resize(520, 420);
+    resize(640, 560);
 
-    connect(Sample, &QLineEdit::textChanged, SamplePicture, qOverload<>(&QWidget::update));
+    auto* sample = static_cast<SampleView*>(SamplePicture);
+    connect(Sample, &QLineEdit::textChanged, sample, &SampleView::FitHeight);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&model, signal, SamplePicture, qOverload<>(&QWidget::update));
-    connect(&model, &QAbstractItemModel::dataChanged, SamplePicture, qOverload<>(&QWidget::update));
+        connect(&model, signal, sample, &SampleView::FitHeight);
+    connect(&model, &QAbstractItemModel::dataChanged, sample, &SampleView::FitHeight);
     connect(Characters, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (index.row() < m_model.Index().Count())
             emit CharacterChosen(m_model.Index().At(index.row()).recordLine);

@@ -15,6 +15,7 @@
 #include "RewriteDialog.h"
 #include "SpinField.h"
 #include "Utf8Text.h"
+#include "WindowPlacement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -24,6 +25,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -301,13 +303,26 @@ void TForm1::ConnectGridTools()
             {tools.mirrorLeftRight, glyph::MirrorLeftRight},
             {tools.mirrorTopBottom, glyph::MirrorTopBottom},
             {tools.invert, glyph::InvertCells},
-            {tools.rotateClockwise, glyph::RotateClockwise},
-            {tools.rotateAnticlockwise, glyph::RotateAnticlockwise},
             {tools.clearOutside, glyph::ClearOutside},
         };
     for (const auto& transform : transforms) {
         const auto tool = transform.second;
         connect(transform.first, &QAction::triggered, this, [this, tool] { ApplyGridTool(tool); });
+    }
+    // A quarter turn of a matrix that is not square would not fit it; the
+    // key says so rather than doing nothing unexplained.
+    for (const auto& [action, tool] : {std::pair{tools.rotateClockwise, &glyph::RotateClockwise},
+             std::pair{tools.rotateAnticlockwise, &glyph::RotateAnticlockwise}}) {
+        connect(action, &QAction::triggered, this, [this, tool = tool] {
+            const glyph::GridWindow window = ReadWindow();
+            if (window.IsSquare())
+                return ApplyGridTool(tool);
+            ShowMessage(this,
+                QStringLiteral("Forgatni csak négyzet alakú mátrixot lehet, ez most %1 × %2 pontos.")
+                    .arg(window.Columns())
+                    .arg(window.Rows())
+                    .toStdString());
+        });
     }
     connect(tools.copy, &QAction::triggered, this, &TForm1::GridCopy);
     connect(tools.cut, &QAction::triggered, this, &TForm1::GridCut);
@@ -325,9 +340,6 @@ void TForm1::EnableGridTools()
 {
     m_tools->undo->setEnabled(m_history.CanUndo());
     m_tools->redo->setEnabled(m_history.CanRedo());
-    const bool square = ReadWindow().IsSquare();
-    m_tools->rotateClockwise->setEnabled(square);
-    m_tools->rotateAnticlockwise->setEnabled(square);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -458,6 +470,7 @@ void TForm1::LoadWith(const std::function<glyph::WalkResult()>& load)
         m_history.SetLoaded(m_loadedBlocks->Track(m_walk.CurrentRecordLine(), m_grid.Cells()));
     m_history.EndStep();
     ShowWalkResult(result);
+    ShowLoadedInOverview();
 }
 
 void TForm1::MarkLoadedBlock()
@@ -477,7 +490,6 @@ void TForm1::FormShow()
 void TForm1::SpinEdit1Change()
 {
     m_cellView->Refresh(ReadWindow());
-    EnableGridTools();
 }
 
 void TForm1::Button1Click()
@@ -485,6 +497,7 @@ void TForm1::Button1Click()
     glyph::WriteCodeBlock(m_grid, ReadWindow(), ReadOutputSettings(), *m_output);
     m_lastWritten = m_grid.Cells();
     Memo1->ShowEnd();
+    ShowLoadedInOverview();
 }
 
 void TForm1::Button2Click()
@@ -521,13 +534,26 @@ void TForm1::ShowOverview()
 {
     if (m_overview == nullptr) {
         m_fontModel = std::make_unique<FontModel>(*m_output, ReadOutputSettings());
+        m_fontModel->SetLoaded([this] {
+            return FontModel::Loaded{LoadedRecordLine().value_or(-1), HasUnwrittenChange()};
+        });
         m_overview = new FontOverview(*m_fontModel, this);
         m_overview->setFont(font());
         connect(m_overview, &FontOverview::CharacterChosen, this, &TForm1::OverviewChoose);
+        // Every change of the cells may make the loaded character's change
+        // written or not; what is drawn asks, so a repaint is all it takes.
+        m_gridChanges = m_grid.Subscribe([this](const glyph::DotGrid::CellSet&) { ShowLoadedInOverview(); });
+        PlaceBeside(*m_overview, *this);
     }
     m_overview->show();
     m_overview->raise();
     m_overview->activateWindow();
+}
+
+void TForm1::ShowLoadedInOverview()
+{
+    if (m_overview != nullptr)
+        m_overview->Characters->viewport()->update();
 }
 
 void TForm1::OverviewChoose(int recordLine)
@@ -591,6 +617,7 @@ bool TForm1::WriteLoadedBlock()
     m_output->ReplaceLines(edit->first, edit->removed, edit->lines);
     m_loadedBlocks->Rewritten(*m_history.Loaded(), m_grid.Cells());
     MarkLoadedBlock();
+    ShowLoadedInOverview();
     return true;
 }
 

@@ -150,6 +150,9 @@ private:
     std::optional<bool> AskHandEdited(int handEdited);
     // Whether the user agrees to lose the dots a move would push off the
     // grid; asked only when there are some.
+    // The overview draws which character is loaded and whether the grid
+    // holds a change of it not yet written.
+    void ShowLoadedInOverview();
     bool AgreeToPushOut(const std::vector<glyph::Rewrite::Loss>& pushedOut);
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
@@ -164,6 +167,7 @@ private:
     glyph::DotGrid m_grid;
     glyph::GridHistory m_history{m_grid};
     glyph::Subscription m_historyChanges;
+    glyph::Subscription m_gridChanges;
     glyph::RecordWalk m_walk;
     CellView* m_cellView;
     std::unique_ptr<GridActions> m_tools;

@@ -89,18 +89,22 @@ TEST(FontBlocks, ReadsACharacterAndItsChecks)
 TEST(FontBlocks, TellsNamesUsedTwice)
 {
     std::vector<std::string> lines = LetterABlock("A");
-    for (const char* name : {"B", "A", "", ""})
+    for (const char* name : {"B", "A", "", "", "0x43", "U+0042", "u+00c9"})
         for (const std::string& line : LetterABlock(name))
             lines.push_back(line);
     const MemoryOutputLines output(Text(lines));
     FontIndex index;
     index.Rebuild(output, {});
-    ASSERT_EQ(index.Count(), 5);
-    const bool repeated[] = {true, false, true, false, false};
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(index.Count(), 8);
+    const bool repeated[] = {true, false, true, false, false, false, false, false};
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(index.NameRepeated(i), repeated[i]) << i;
-    EXPECT_EQ(index.Find("B"), 1);
-    EXPECT_EQ(index.Find("C"), -1);
+    // A character is also found by its code written out; the first of a
+    // code stands for it.
+    EXPECT_EQ(index.FindCode(U'B'), 1);
+    EXPECT_EQ(index.FindCode(U'C'), 5);
+    EXPECT_EQ(index.FindCode(U'É'), 7);
+    EXPECT_EQ(index.FindCode(U'D'), -1);
 }
 
 // Random edits of an output made of blocks, broken blocks and other lines;
@@ -144,6 +148,8 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
         ASSERT_EQ(index.Characters(), fresh.Characters()) << "step " << step;
         for (int i = 0; i < fresh.Count(); ++i)
             ASSERT_EQ(index.NameRepeated(i), fresh.NameRepeated(i)) << "step " << step << ", character " << i;
+        for (const char32_t code : {U'A', U'B'})
+            ASSERT_EQ(index.FindCode(code), fresh.FindCode(code)) << "step " << step;
         // The change told covers every character that differs.
         const FontIndex::Change change = changes.front();
         for (int i = 0; i < change.first; ++i)

@@ -205,14 +205,23 @@ private slots:
             QCOMPARE(Rows(3, 3), step.rows);
             QVERIFY(form->Grid().Cell(1, 12));
         }
-        // A non-square window takes no quarter turn, and says so in the menu.
+        // A non-square window takes no quarter turn, and the key says why.
         form->SpinEdit2->setText("4");
-        QVERIFY(!form->Tools().rotateClockwise->isEnabled());
-        FocusGrid();
-        Key(Qt::Key_R);
+        for (const Qt::KeyboardModifiers modifiers :
+            {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            // The message took the focus away with it.
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            FocusGrid();
+            QCOMPARE(Message([&] { Key(Qt::Key_R, modifiers); }),
+                QString::fromUtf8("Forgatni csak négyzet alakú mátrixot lehet, ez most 3 × 4 pontos."));
+        }
         QCOMPARE(Rows(3, 3), QStringList({"111", "011", "111"}));
         form->Tools().clearOutside->trigger();
         QVERIFY(!form->Grid().Cell(1, 12));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        FocusGrid();
         // Mirrors that changed nothing made no step.
         for (int undo = 0; undo < 9; ++undo)
             Key(Qt::Key_Z, Qt::ControlModifier);

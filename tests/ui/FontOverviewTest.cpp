@@ -6,6 +6,7 @@
 #include "MemoBox.h"
 #include "RewriteDialog.h"
 #include "SpinField.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QWheelEvent>
+
+#include <set>
 
 // The output as a font: the overview window, the walk that shows where it
 // is, a block updated in place, every block rewritten.
@@ -292,6 +296,112 @@ private slots:
         const QString before = form->Memo1->toPlainText();
         QVERIFY(RewriteWithComma(QString::fromUtf8("Mégse")));
         QCOMPARE(form->Memo1->toPlainText(), before);
+    }
+
+    void theOverviewZoomsAndItsSampleWrapsAtTheWindowsWidth()
+    {
+        WriteThree();
+        // A character named with its code stands for its letter too.
+        form->Button2->click();
+        ClickLamp(2, 2);
+        form->Edit1->setText("U+0044");
+        form->Button1->click();
+        OpenOverview();
+        FontOverview* overview = form->Overview();
+        QCOMPARE(overview->DotSize(), FontOverview::DefaultDotSize);
+        List()->doItemsLayout();
+        const int itemHeight = List()->visualRect(Row(0)).height();
+        QTest::keyClick(overview, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(overview->DotSize(), FontOverview::DefaultDotSize - 1);
+        QTest::keyClick(overview, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(overview, Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(overview->DotSize(), FontOverview::DefaultDotSize + 1);
+        const QPoint at = List()->viewport()->rect().center();
+        QWheelEvent up(at, List()->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(List()->viewport(), &up);
+        QCOMPARE(overview->DotSize(), FontOverview::DefaultDotSize + 2);
+        overview->Zoom(100);
+        QCOMPARE(overview->DotSize(), FontOverview::MaximumDotSize);
+        List()->doItemsLayout();
+        QVERIFY(List()->visualRect(Row(0)).height() > itemHeight);
+        overview->Zoom(-100);
+        QCOMPARE(overview->DotSize(), FontOverview::MinimumDotSize);
+        overview->Zoom(FontOverview::DefaultDotSize - FontOverview::MinimumDotSize);
+
+        overview->Sample->setText(QString("ABCDx").repeated(12));
+        const int width = overview->SamplePicture->width();
+        const std::vector<FontOverview::SamplePlace> places = overview->SampleLayout(width);
+        QCOMPARE(places.size(), std::size_t{60});
+        std::set<int> lines;
+        for (const FontOverview::SamplePlace& place : places) {
+            QVERIFY(place.box.left() >= 0 && place.box.right() < width);
+            lines.insert(place.box.bottom());
+        }
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(places[0].character, 0);
+        QCOMPARE(places[3].character, 3);
+        QCOMPARE(places[4].character, -1);
+        // Each character takes its own width and one blank column.
+        QCOMPARE(places[1].box.left() - places[0].box.left(), (5 + 1) * (FontOverview::DefaultDotSize + 1));
+        // The first lines of the text are on screen, the list not pushed out.
+        QVERIFY(overview->SamplePicture->height() > places[0].box.bottom());
+        QVERIFY(List()->height() > 0);
+    }
+
+    void theLoadedCharacterIsMarkedAndSoIsItsUnwrittenChange()
+    {
+        WriteThree();
+        OpenOverview();
+        const auto told = [this](int row) { return Row(row).data(Qt::AccessibleDescriptionRole).toString(); };
+        QVERIFY(!told(1).contains(QString::fromUtf8("betöltve")));
+        form->Button4->click();
+        form->Button4->click();
+        QCOMPARE(told(1), QString::fromUtf8("B: betöltve a rácsba"));
+        QVERIFY(!told(0).contains(QString::fromUtf8("betöltve")));
+        ClickLamp(3, 3);
+        QVERIFY(told(1).contains(QString::fromUtf8("nem beírt változással")));
+        // Written with Ctrl+Return, the mark of the change goes.
+        form->UpdateBlockAction->trigger();
+        QCOMPARE(told(1), QString::fromUtf8("B: betöltve a rácsba"));
+    }
+
+    void theOverviewOpensBesideTheMainWindow_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("a wide screen") << QRect(0, 0, 1920, 1040) << QRect(288, 478, 562, 368) << true;
+        QTest::newRow("main at the right edge") << QRect(0, 0, 1280, 1000) << QRect(700, 100, 562, 368) << true;
+        // 1280 × 1024 at a pixel ratio of 2: no side has room for all of
+        // it, and it covers as little as it must.
+        QTest::newRow("1280 x 1024 at ratio 2")
+            << QRect(0, 0, 640, 512) << QRect(QPoint(78, 144), QSize(562, 368)) << false;
+    }
+
+    void theOverviewOpensBesideTheMainWindow()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, main);
+        QFETCH(bool, clear);
+        const QMargins margins(1, 30, 1, 1);
+        const Wish wish{.wanted = QSize(640, 560), .smallest = QSize(300, 260)};
+        const QRect placed = BesideFrame(available, main, wish, margins);
+        QVERIFY2(available.contains(placed),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(placed.x())
+                           .arg(placed.y())
+                           .arg(placed.width())
+                           .arg(placed.height())));
+        QVERIFY(placed.width() >= 300 + 2 && placed.height() >= 260 + 31);
+        if (clear) {
+            QVERIFY(!placed.intersects(main));
+        } else {
+            // Of the whole screen, which is too small, the overview covers
+            // no more of the main window than it has to.
+            const QRect covered = placed.intersected(main);
+            QVERIFY(covered.height() <= placed.height() + main.height() - available.height() + 8);
+        }
     }
 
     // Rewrites every block moved right and down, at size when one is given,
