@@ -4,19 +4,23 @@
 #include "CodeBlock.h"
 #include "FontExport.h"
 #include "LongWork.h"
+#include "StatusLine.h"
 #include "TableImportDialog.h"
 #include "Utf8Text.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -99,7 +103,8 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     , ToGrid(new QPushButton(QStringLiteral("Betöltés a &rácsba"), this))
     , Range(new QLineEdit(this))
     , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
-    , Status(new QLabel(this))
+    , Status(new StatusLine(this))
+    , FullList(new QPushButton(QStringLiteral("A teljes &lista…"), this))
     , FromTable(new QPushButton(QStringLiteral("Táblá&zat (szöveg)…"), this))
     , m_window(window)
     , m_settings(settings)
@@ -114,8 +119,8 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     Browse->setAccessibleName(QStringLiteral("Betűkészlet-fájl tallózása"));
     ToGrid->setAccessibleName(QStringLiteral("Betöltés a rácsba"));
     ToOutput->setAccessibleName(QStringLiteral("Blokkok hozzáfűzése a kódhoz"));
-    Status->setWordWrap(true);
-    Status->setAccessibleName(QStringLiteral("Állapot"));
+    FullList->setAccessibleName(QStringLiteral("A hiányzó karakterek teljes listája"));
+    FullList->hide();
     for (const fontread::InstalledFont& font : m_installed)
         Installed->addItem(QString::fromStdString(font.Label()));
     FilePath->setPlaceholderText(QStringLiteral("BDF, PCF, TTF vagy OTF fájl"));
@@ -176,8 +181,14 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* part : std::initializer_list<QWidget*>{fontBox, previewBox, oneBox, rangeBox, Status, buttons})
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(Status, 1);
+    statusRow->addWidget(FullList, 0, Qt::AlignTop);
+    for (QWidget* part : std::initializer_list<QWidget*>{fontBox, previewBox, oneBox, rangeBox})
         layout->addWidget(part);
+    layout->addLayout(statusRow);
+    layout->addWidget(buttons);
+    connect(FullList, &QPushButton::clicked, this, &ImportDialog::ShowFullList);
 
     connect(Installed, &QComboBox::activated, this, &ImportDialog::OpenInstalled);
     connect(FilePath, &QLineEdit::editingFinished, this, [this] {
@@ -320,17 +331,36 @@ void ImportDialog::ImportCharacter()
 
 namespace {
 
+// The codes a status line names; the rest are in the full list.
+constexpr std::size_t Shown = 20;
+
 // The count of codes and the first few of them, as names: a range of all
 // Unicode may miss a million.
 QString Listed(const std::vector<char32_t>& codes)
 {
-    constexpr std::size_t Shown = 20;
     QStringList names;
     for (std::size_t k = 0; k < std::min(codes.size(), Shown); ++k)
         names << FromUtf8(glyph::NameOfCode(codes[k]));
     if (codes.size() > Shown)
         names << QStringLiteral("…");
     return QStringLiteral("%1 karakter: %2").arg(codes.size()).arg(names.join(u' '));
+}
+
+// Every code with its name, a line each, under a heading.
+QString Every(const QString& heading, const std::vector<char32_t>& codes)
+{
+    if (codes.empty())
+        return {};
+    QString text = heading + QStringLiteral(" (%1):\n").arg(codes.size());
+    for (const char32_t code : codes) {
+        text += QStringLiteral("U+%1").arg(static_cast<unsigned>(code), 4, 16, QChar(u'0')).toUpper();
+        // A code no character is given shows no letter: U+FDD0 and its
+        // kin even mark paragraphs inside a text box.
+        if (QChar::category(code) != QChar::Other_NotAssigned)
+            text += QStringLiteral("  ") + FromUtf8(glyph::NameOfCode(code));
+        text += u'\n';
+    }
+    return text;
 }
 
 } // namespace
@@ -388,10 +418,38 @@ void ImportDialog::ImportRange()
         told += QStringLiteral(" Hiányzik a betűkészletből %1").arg(Listed(missing));
     if (!cut.empty())
         told += QStringLiteral(" Nem fért el egészen %1").arg(Listed(cut));
-    Tell(told);
+    const bool listed = missing.size() > Shown || cut.size() > Shown;
+    Tell(told,
+        listed ? Every(QStringLiteral("Hiányzik a betűkészletből"), missing)
+                + Every(QStringLiteral("Nem fért el egészen"), cut)
+               : QString());
 }
 
-void ImportDialog::Tell(const QString& text)
+void ImportDialog::Tell(const QString& text, const QString& fullList)
 {
-    Status->setText(text);
+    m_fullList = fullList;
+    FullList->setVisible(!fullList.isEmpty());
+    Status->Tell(text);
+}
+
+void ImportDialog::ShowFullList()
+{
+    QDialog list(this);
+    list.setWindowTitle(QStringLiteral("A teljes lista"));
+    list.setFont(font());
+    auto* text = new QPlainTextEdit(m_fullList, &list);
+    text->setReadOnly(true);
+    text->setAccessibleName(QStringLiteral("A teljes lista"));
+    auto* buttons = new QDialogButtonBox(&list);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Másolás"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("&Bezárás"), QDialogButtonBox::RejectRole);
+    for (QAbstractButton* button : buttons->buttons())
+        button->setIcon({});
+    connect(copy, &QPushButton::clicked, &list, [this] { QGuiApplication::clipboard()->setText(m_fullList); });
+    connect(buttons, &QDialogButtonBox::rejected, &list, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&list);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    list.resize(420, 480);
+    list.exec();
 }

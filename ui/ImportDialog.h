@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class StatusLine;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -42,7 +43,10 @@ public:
     QPushButton* ToGrid;
     QLineEdit* Range;
     QPushButton* ToOutput;
-    QLabel* Status;
+    StatusLine* Status;
+    // Every character the last range import missed or cut, in a window of
+    // its own: the status names only the first few.
+    QPushButton* FullList;
     // The third source: a table of numbers, pasted or read from a file.
     QPushButton* FromTable;
 
@@ -67,11 +71,14 @@ private:
     void ChooseSize();
     void ImportCharacter();
     void ImportRange();
-    void Tell(const QString& text);
+    // The status, with the full list of what it names the first few of.
+    void Tell(const QString& text, const QString& fullList = {});
+    void ShowFullList();
 
     glyph::GridWindow m_window;
     glyph::OutputSettings m_settings;
     glyph::DotGrid::CellSet m_cells;
     std::vector<fontread::InstalledFont> m_installed;
+    QString m_fullList;
     std::unique_ptr<fontread::Font> m_font;
 };

@@ -2,6 +2,7 @@
 
 #include "CharacterPicture.h"
 #include "LayoutChoices.h"
+#include "StatusLine.h"
 #include "Utf8Text.h"
 
 #include <QComboBox>
@@ -108,7 +109,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     , BitOrder(new QComboBox(this))
     , WideRows(new QComboBox(this))
     , FirstCode(new QLineEdit(QStringLiteral("0x20"), this))
-    , Status(new QLabel(this))
+    , Status(new StatusLine(this))
     , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
     , m_settings(settings)
 {
@@ -126,8 +127,6 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     Guesses->setIconSize(QSize(400, 40));
     Guesses->setMaximumHeight(150);
     LayoutChoices::Fill(*Order, *BitOrder, *WideRows);
-    Status->setWordWrap(true);
-    Status->setAccessibleName(QStringLiteral("Állapot"));
     Preview = new ReadView(*this);
     Preview->setAccessibleName(QStringLiteral("A karakterek, ahogy a táblázatból olvasva lesznek"));
     auto* previewArea = new QScrollArea(this);
@@ -241,7 +240,7 @@ void TableImportDialog::Refresh()
         told << QStringLiteral("A végén %1 szám nem ad ki egész karaktert; ezek kimaradnak.").arg(m_read.read.leftOver);
     for (const std::string& problem : m_read.read.problems)
         told << FromUtf8(problem);
-    Status->setText(told.join(u'\n'));
+    Status->Tell(told.join(u'\n'));
     ToOutput->setEnabled(!m_read.characters.empty());
     Preview->updateGeometry();
     Preview->update();
@@ -258,7 +257,7 @@ void TableImportDialog::Append()
     if (lines.empty())
         return;
     emit BlocksImported(lines);
-    Status->setText(QStringLiteral("%1 blokk került a kódba.").arg(m_read.characters.size()));
+    Status->Tell(QStringLiteral("%1 blokk került a kódba.").arg(m_read.characters.size()));
 }
 
 void TableImportDialog::LoadFile()
@@ -271,7 +270,7 @@ void TableImportDialog::LoadFile()
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile() || info.size() > LargestTable || !file.open(QIODevice::ReadOnly)) {
-        Status->setText(QStringLiteral("A fájl nem olvasható táblázatként: %1").arg(path));
+        Status->Tell(QStringLiteral("A fájl nem olvasható táblázatként: %1").arg(path));
         return;
     }
     Text->setPlainText(QString::fromUtf8(file.readAll()));

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class StatusLine;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -38,7 +39,7 @@ public:
     QComboBox* WideRows;
     QLineEdit* FirstCode;
     QWidget* Preview;
-    QLabel* Status;
+    StatusLine* Status;
     QPushButton* ToOutput;
 
     // What the text reads as with the choices made now.

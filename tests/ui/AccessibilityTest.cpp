@@ -1,11 +1,14 @@
 #include "EditBox.h"
 #include "FormFixture.h"
 #include "GroupBox.h"
+#include "ImportDialog.h"
 #include "MemoBox.h"
 #include "SpinField.h"
+#include "StatusLine.h"
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 
 // Events reach an update handler only while accessibility is active, and
 // only the platform can make it so; Qt's own tests do it this way.
@@ -17,6 +20,8 @@ namespace {
 
 // The focus notices sent, each with the object it names.
 QList<QObject*> focusNotices;
+// The objects whose name was told to have changed.
+QList<QObject*> nameNotices;
 
 } // namespace
 
@@ -38,6 +43,8 @@ private slots:
         QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
             if (event->type() == QAccessible::Focus)
                 focusNotices.append(event->object());
+            if (event->type() == QAccessible::NameChanged)
+                nameNotices.append(event->object());
         });
         QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
         QVERIFY(platform != nullptr);
@@ -73,6 +80,21 @@ private slots:
             if (!control->objectName().isEmpty() && !control->objectName().startsWith("qt_"))
                 QVERIFY2(!Accessible(control)->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
         }
+    }
+
+    // A screen reader reads the import's status itself, not only that there
+    // is one, and hears of each new one.
+    void theImportStatusIsReadOut()
+    {
+        ImportDialog dialog({5, 7}, {}, {}, form.get());
+        dialog.show();
+        nameNotices.clear();
+        dialog.FilePath->setText(QStringLiteral("/nonexistent/font.bdf"));
+        QTest::keyClick(dialog.FilePath, Qt::Key_Return);
+        QVERIFY(!dialog.Status->text().isEmpty());
+        QCOMPARE(Accessible(dialog.Status)->text(QAccessible::Name), dialog.Status->text());
+        QCOMPARE(Accessible(dialog.Status)->text(QAccessible::Description), QString::fromUtf8("Állapot"));
+        QVERIFY(nameNotices.contains(dialog.Status));
     }
 
     void theWindowIsAFrameNamedWithItsCaption()

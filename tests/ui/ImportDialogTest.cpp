@@ -4,16 +4,21 @@
 #include "LongWork.h"
 #include "MemoBox.h"
 #include "SpinField.h"
+#include "StatusLine.h"
 #include "TableImportDialog.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryFile>
 
@@ -265,6 +270,70 @@ private slots:
                 dialog.Status->text().contains(QString::fromUtf8("megszakadt")), qPrintable(dialog.Status->text()));
         });
         QCOMPARE(OutputLines().size(), 0);
+    }
+
+    // A range of 57,000 characters and more the font has not: the status
+    // names a few, the whole list is a click away, and no control gives up
+    // its room.
+    void aHugeMissingListKeepsTheDialogsLayout()
+    {
+        WithDialog([](ImportDialog& dialog) {
+            OpenFile(dialog, Fixed5x7);
+            QVERIFY(dialog.CurrentFont() != nullptr);
+            QCoreApplication::processEvents();
+            const int heightBefore = dialog.height();
+            dialog.Range->setText("0x20-0xFFFF");
+            dialog.ToOutput->click();
+            QCoreApplication::processEvents();
+            const QString status = dialog.Status->text();
+            QRegularExpressionMatch count
+                = QRegularExpression(QString::fromUtf8("Hiányzik a betűkészletből (\\d+) karakter")).match(status);
+            QVERIFY2(count.hasMatch(), qPrintable(status));
+            const int missing = count.captured(1).toInt();
+            QVERIFY(missing >= 57'000);
+            QVERIFY(status.size() < 400);
+            QVERIFY(dialog.FullList->isVisible());
+            QList<QWidget*> controls = {dialog.Status, dialog.FullList, dialog.FilePath, dialog.Browse,
+                dialog.Character, dialog.ToGrid, dialog.Range, dialog.ToOutput, dialog.Preview};
+            for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
+                controls << box;
+            for (const QWidget* control : controls) {
+                QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                    qPrintable(QStringLiteral("%1 %2: %3 < %4")
+                                   .arg(control->metaObject()->className(), control->accessibleName())
+                                   .arg(control->height())
+                                   .arg(control->minimumSizeHint().height())));
+            }
+            QVERIFY(dialog.height() < heightBefore + 4 * dialog.fontMetrics().height());
+
+            QString listed;
+            QString copied;
+            Answering(
+                [&listed, &copied] {
+                    QWidget* list = QApplication::activeModalWidget();
+                    if (auto* text = list->findChild<QPlainTextEdit*>())
+                        listed = text->toPlainText();
+                    for (QPushButton* button : list->findChildren<QPushButton*>()) {
+                        if (button->text() == QString::fromUtf8("&Másolás"))
+                            button->click();
+                    }
+                    copied = QGuiApplication::clipboard()->text();
+                    static_cast<QDialog*>(list)->reject();
+                },
+                [&dialog] { dialog.FullList->click(); });
+            QVERIFY(listed.startsWith(QString::fromUtf8("Hiányzik a betűkészletből (%1):\n").arg(missing)));
+            QVERIFY(listed.contains("U+FFFF"));
+            // Every missing code, a line each, before what did not fit.
+            const QStringList lines = listed.split(u'\n');
+            const auto firstOther = std::find_if(lines.begin() + 1, lines.end(),
+                [](const QString& line) { return !line.startsWith(QStringLiteral("U+")); });
+            QCOMPARE(firstOther - (lines.begin() + 1), missing);
+            QCOMPARE(copied, listed);
+            // The next status is about something else, and the list goes.
+            dialog.Range->setText("");
+            dialog.ToOutput->click();
+            QVERIFY(!dialog.FullList->isVisible());
+        });
     }
 
     void everyTextFits()
