@@ -1,6 +1,7 @@
 #include "FontExport.h"
 
 #include "FontBlocks.h"
+#include "Hungarian.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ std::string Called(const ExportCharacter& character, std::size_t index)
 {
     if (!character.block.name.empty())
         return "„" + character.block.name + "”";
-    return "a(z) " + std::to_string(index + 1) + ". karakter";
+    const std::string place = std::to_string(index + 1) + ".";
+    return std::string(Article(place)) + " " + place + " karakter";
 }
 
 DotGrid::CellSet Inside(const DotGrid::CellSet& cells, GridWindow window)
@@ -377,7 +379,7 @@ void WriteCgram(std::string& text, const std::vector<ExportCharacter>& character
 {
     const ExportLayout rows = CgramLayout(options.layout.radix);
     text += "#include <stdint.h>\n\n";
-    text += "// " + options.name + ": HD44780 CGRAM, 5 × 8 pont karakterenként; a(z) k. karakter: createChar(k % 8, "
+    text += "// " + options.name + ": HD44780 CGRAM, 5 × 8 pont karakterenként; a k. karakter: createChar(k % 8, "
         + options.name + "[k]).\n";
     if (characters.size() > static_cast<std::size_t>(CgramSet))
         text += "// Figyelem: a kijelző egyszerre csak 8 saját karaktert tárol; itt "

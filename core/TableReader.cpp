@@ -1,5 +1,6 @@
 #include "TableReader.h"
 
+#include "Hungarian.h"
 #include "MemoryOutputLines.h"
 #include "Utf8.h"
 
@@ -202,9 +203,11 @@ TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, 
         std::vector<ExportItem> items;
         for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
             const TableNumber& number = numbers[k];
-            if (number.value > itemMask)
-                read.problems.push_back("A(z) " + std::to_string(number.line + 1) + ". sor "
+            if (number.value > itemMask) {
+                const std::string line = std::to_string(number.line + 1) + ".";
+                read.problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
                     + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél.");
+            }
             items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
         }
         read.characters.push_back(LayoutCells(items, window, layout));

@@ -1,6 +1,7 @@
 #include "ExportCommand.h"
 
 #include "FontExport.h"
+#include "Hungarian.h"
 #include "MemoryOutputLines.h"
 #include "TableReader.h"
 
@@ -17,7 +18,7 @@ constexpr std::string_view Program = "pontmatrix-export";
 
 constexpr std::string_view Usage
     = "Használat: pontmatrix-export [KAPCSOLÓK] [FÁJL...]\n"
-      "A szerkesztő kimenetét (a fájlokat, vagy a szabványos bemenetet) olvassa, és a betűkészletet\n"
+      "A szerkesztő generált kódját (a fájlokat, vagy a szabványos bemenetet) olvassa, és a betűkészletet\n"
       "a kért formában írja a szabványos kimenetre.\n"
       "\n"
       "  --format asm|pic|c|gfx|bdf|cgram   a forma (alapértelmezés: asm, a szerkesztő blokkjai)\n"
@@ -75,7 +76,7 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         const std::string& arg = args[k];
         const auto value = [&]() -> std::optional<std::string> {
             if (k + 1 >= args.size()) {
-                error = "a(z) " + arg + " kapcsoló után érték kell";
+                error = std::string(glyph::Article(arg)) + " " + arg + " kapcsoló után érték kell";
                 return std::nullopt;
             }
             return args[++k];

@@ -222,7 +222,7 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     Sample->setPlaceholderText(QStringLiteral("Írjon ide szöveget a karakterekkel való megjelenítéshez"));
     SamplePicture = new SampleView(model, *this, this);
     SamplePicture->setAccessibleName(QStringLiteral("A mintaszöveg a karakterekkel"));
-    auto* listLabel = new QLabel(QStringLiteral("&Karakterek (dupla kattintás vagy Enter: betöltés a rácsba):"), this);
+    auto* listLabel = new QLabel(QStringLiteral("&Karakterek (dupla-klikk vagy Enter: betöltés a rácsba):"), this);
     listLabel->setBuddy(Characters);
     Characters->setAccessibleName(QStringLiteral("Karakterek"));
     Characters->setModel(&model);

@@ -3,6 +3,7 @@
 #include "CharacterPicture.h"
 #include "CodeBlock.h"
 #include "FontExport.h"
+#include "Hungarian.h"
 #include "LongWork.h"
 #include "StatusLine.h"
 #include "TableImportDialog.h"
@@ -325,8 +326,9 @@ void ImportDialog::ImportCharacter()
     }
     m_cells = placed->cells;
     emit CharacterImported(placed->cells);
-    Tell(placed->cut ? QStringLiteral("A „%1” a rácsban van, de nem fért el egészen.").arg(name)
-                     : QStringLiteral("A „%1” a rácsban van.").arg(name));
+    const QString article = FromUtf8(std::string(glyph::SentenceArticle(name.toStdString())));
+    Tell(placed->cut ? QStringLiteral("%1 „%2” a rácsban van, de nem fért el egészen.").arg(article, name)
+                     : QStringLiteral("%1 „%2” a rácsban van.").arg(article, name));
 }
 
 namespace {

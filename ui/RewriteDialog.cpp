@@ -24,7 +24,7 @@ RewriteDialog::RewriteDialog(const glyph::OutputSettings& current, glyph::GridWi
     , m_current(current)
 {
     setWindowTitle(QStringLiteral("Minden blokk átírása"));
-    auto* explanation = new QLabel(QStringLiteral("A kimenet minden blokkját újraírja a rekordjából ezekkel a "
+    auto* explanation = new QLabel(QStringLiteral("A kód minden blokkját újraírja a rekordjából ezekkel a "
                                                   "szövegekkel; a nevük marad. Utána ezek lesznek a beállítások. "
                                                   "A pontjai el is tolhatók, és a blokkok új méretet is kaphatnak; "
                                                   "enélkül mindegyik megtartja a sajátját."),

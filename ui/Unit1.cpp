@@ -318,7 +318,7 @@ void TForm1::ConnectGridTools()
             if (window.IsSquare())
                 return ApplyGridTool(tool);
             ShowMessage(this,
-                QStringLiteral("Forgatni csak négyzet alakú mátrixot lehet, ez most %1 × %2 pontos.")
+                QStringLiteral("Forgatni csak négyzet alakú pontmátrixot lehet, ez most %1 × %2 pontos.")
                     .arg(window.Columns())
                     .arg(window.Rows())
                     .toStdString());

@@ -1,5 +1,6 @@
 #include "FontExport.h"
 #include "BlockCodec.h"
+#include "Hungarian.h"
 #include "MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
@@ -296,4 +297,41 @@ TEST(FontExport, NamesACharacterThatCannotStandInAHeaderByItsCode)
     };
     for (const auto& each : cases)
         EXPECT_EQ(NameOfCode(each.code), each.name) << static_cast<unsigned>(each.code);
+}
+
+TEST(Hungarian, TheArticleFollowsHowTheWordIsRead)
+{
+    const struct {
+        const char* word;
+        const char* article;
+    } cases[] = {
+        {"„Ő”", "az"},
+        {"„B”", "a"},
+        {"„A”", "az"},
+        {"„É”", "az"},
+        {"„F”", "az"},
+        {"„Sz”", "az"},
+        {"„Fej”", "a"},
+        {"„x”", "az"},
+        {"„K”", "a"},
+        {"„Ý”", "a"},
+        {"„0x41”", "a"},
+        {"„U+0041”", "az"},
+        {"1.", "az"},
+        {"5.", "az"},
+        {"10.", "a"},
+        {"12.", "a"},
+        {"50.", "az"},
+        {"100.", "a"},
+        {"1000.", "az"},
+        {"1500", "az"},
+        {"10000.", "a"},
+        {"2.", "a"},
+        {"--width", "a"},
+        {"", "a"},
+    };
+    for (const auto& [word, article] : cases)
+        EXPECT_EQ(Article(word), article) << word;
+    EXPECT_EQ(SentenceArticle("„Ő”"), "Az");
+    EXPECT_EQ(SentenceArticle("3."), "A");
 }

@@ -214,7 +214,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
             FocusGrid();
             QCOMPARE(Message([&] { Key(Qt::Key_R, modifiers); }),
-                QString::fromUtf8("Forgatni csak négyzet alakú mátrixot lehet, ez most 3 × 4 pontos."));
+                QString::fromUtf8("Forgatni csak négyzet alakú pontmátrixot lehet, ez most 3 × 4 pontos."));
         }
         QCOMPARE(Rows(3, 3), QStringList({"111", "011", "111"}));
         form->Tools().clearOutside->trigger();
