@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+#include <cmath>
+
 // Drawing on the grid: strokes of the mouse, the keyboard, the tools and
 // their undo, copy and paste, and the grid's context menu.
 class DrawingTest : public QObject, FormFixture {
@@ -227,6 +229,61 @@ private slots:
             Key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Rows(3, 3), QStringList({"100", "000", "000"}));
         QVERIFY(form->Grid().Cell(1, 12));
+    }
+
+    // The contrast of two colours as the accessibility guidelines measure
+    // it, from 1 to 21.
+    static double Contrast(const QColor& one, const QColor& other)
+    {
+        const auto luminance = [](const QColor& colour) {
+            const auto linear = [](double channel) {
+                return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+        };
+        const double lighter = std::max(luminance(one), luminance(other));
+        const double darker = std::min(luminance(one), luminance(other));
+        return (lighter + 0.05) / (darker + 0.05);
+    }
+
+    // The ring around the grid's cursor stands out at least 3:1 from the
+    // box's background, the window's grey and black alike, all the way
+    // round: along each of the four sides some pixel between the box and
+    // the lamp's body does.
+    void theFocusRingStandsOutOnBothBackgrounds()
+    {
+        FocusGrid();
+        const LedLamp* lamp = Lamp(1, 1);
+        QVERIFY(lamp->FocusRing());
+        for (const bool dark : {false, true}) {
+            if (dark)
+                form->GroupBox5DblClick();
+            const QRect around = lamp->geometry().adjusted(-2, -2, 2, 2);
+            const QImage image = form->GroupBox5->grab(around).toImage();
+            const double ratio = image.devicePixelRatio();
+            const QColor background = image.pixelColor(0, 0);
+            const int centre = image.width() / 2;
+            // From the edge of the grab to where the lamp's body begins.
+            const int ringEnd = static_cast<int>((2 + (LedLamp::Side - LedLamp::BodyDiameter) / 2.0) * ratio);
+            const QPoint inwards[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const QPoint& step : inwards) {
+                QPoint at(step.x() > 0 ? 0
+                        : step.x() < 0 ? image.width() - 1
+                                       : centre,
+                    step.y() > 0       ? 0
+                        : step.y() < 0 ? image.height() - 1
+                                       : centre);
+                double best = 1.0;
+                for (int k = 0; k < ringEnd; ++k, at += step)
+                    best = std::max(best, Contrast(image.pixelColor(at), background));
+                QVERIFY2(best >= 3.0,
+                    qPrintable(QStringLiteral("%1 background, side (%2, %3): %4")
+                                   .arg(dark ? "black" : "grey")
+                                   .arg(step.x())
+                                   .arg(step.y())
+                                   .arg(best)));
+            }
+        }
     }
 
     // An accent copied once goes onto a loaded letter with one key, adding
