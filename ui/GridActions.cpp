@@ -49,6 +49,9 @@ GridActions::GridActions(QWidget& box)
     , paste(MakeAction(box, "Beillesztés", {QKeySequence(Qt::CTRL | Qt::Key_V)}))
     , overlayPaste(MakeAction(box, "Beillesztés rárajzolva", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}))
 {
+    // No text box takes Ctrl+Shift+V, and a name typed for an accented
+    // letter is the likeliest place of the focus when its accent goes on.
+    overlayPaste->setShortcutContext(Qt::WindowShortcut);
     menu = {undo, redo, Separator(box), shift[0], shift[1], shift[2], shift[3], Separator(box), roll[0], roll[1],
         roll[2], roll[3], Separator(box), mirrorLeftRight, mirrorTopBottom, invert, rotateClockwise,
         rotateAnticlockwise, clearOutside, Separator(box), copy, cut, paste, overlayPaste};

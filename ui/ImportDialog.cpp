@@ -105,7 +105,7 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     , Range(new QLineEdit(this))
     , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
     , Status(new StatusLine(this))
-    , FullList(new QPushButton(QStringLiteral("A teljes &lista…"), this))
+    , FullList(new QPushButton(QStringLiteral("&A teljes lista…"), this))
     , FromTable(new QPushButton(QStringLiteral("Táblá&zat (szöveg)…"), this))
     , m_window(window)
     , m_settings(settings)

@@ -565,8 +565,18 @@ void TForm1::OverviewChoose(int recordLine)
     LoadWith([this, &chosen] { return m_walk.LoadRecordAt(chosen->line, m_grid, ReadOutputSettings(), *m_output); });
     // Chosen by its name, the character keeps it; a new name typed before
     // "KÉSZ" makes a new character of it. The walk leaves the name alone.
-    if (const auto character = glyph::ReadCharacter(*m_output, chosen->line, ReadOutputSettings()))
-        Edit1->setText(FromUtf8(character->name));
+    // The name is ready to be typed over, as making "É" from "E" starts.
+    const auto character = glyph::ReadCharacter(*m_output, chosen->line, ReadOutputSettings());
+    if (!character)
+        return;
+    Edit1->setText(FromUtf8(character->name));
+    // Once the double-click that chose it is over, or its release would
+    // bring the overview back to the front.
+    QTimer::singleShot(0, this, [this] {
+        activateWindow();
+        Edit1->setFocus(Qt::OtherFocusReason);
+        Edit1->selectAll();
+    });
 }
 
 bool TForm1::SettleUnwrittenChange()

@@ -442,6 +442,26 @@ tr -d '\r' <"$WORK/updated.txt" >"$WORK/updated.lf"
 [[ $(sed -n 21p "$WORK/updated.lf") == "RETLW B'00000'" ]] || fail "the third block changed"
 pass "Ctrl+Return rewrites the loaded block in place, and only it"
 
+# "Á" from "A": an accent on the clipboard, A double-clicked in the
+# overview, Ctrl+Shift+V, the name typed over, "KÉSZ".
+printf '....#\n' | x xclip -i -selection clipboard
+read -r first_x first_y < <(sed -n 1p "$WORK/centres.txt")
+x xdotool mousemove --window "$OVERVIEW" --sync "$first_x" "$first_y" click --repeat 2 --delay 80 1
+expect_lamps "a double-click in the overview loads the A" "${LETTER_A[@]}"
+sleep 0.3
+x xdotool key ctrl+shift+v
+expect_lamps "Ctrl+Shift+V puts the accent over the A" 01111 10001 10001 11111 10001 10001 10001
+# A keysym alone is read as its small letter unless Shift is held.
+x xdotool key shift+Aacute
+press_button KESZ
+copy_output "$WORK/accented.txt"
+tr -d '\r' <"$WORK/accented.txt" >"$WORK/accented.lf"
+[[ $(sed -n 28p "$WORK/accented.lf") == ';CHAR [Á]' ]] || fail "the new block is not named Á: $(sed -n 28p "$WORK/accented.lf")"
+[[ $(sed -n 29p "$WORK/accented.lf") == ';EC:HIAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA' ]] \
+    || fail "the Á block does not hold the A with its accent: $(sed -n 29p "$WORK/accented.lf")"
+[[ $(sed -n 2p "$WORK/accented.lf") == ';EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA' ]] || fail "the A itself changed"
+pass "Á is made from A with a double-click, Ctrl+Shift+V, its name and KÉSZ"
+
 # Every block rewritten for C, from the output box's context menu: its last
 # entry but one.
 click $((224 + 8 + 156)) $((16 + 200))

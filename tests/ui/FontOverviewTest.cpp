@@ -127,6 +127,27 @@ private slots:
         QVERIFY(!form->Overview()->isVisible());
     }
 
+    // After the first, an accented letter takes four actions: the base
+    // letter double-clicked in the overview, Ctrl+Shift+V, its name typed,
+    // "KÉSZ".
+    void anAccentedLetterIsMadeInFourActions()
+    {
+        WriteThree();
+        QGuiApplication::clipboard()->setText(QStringLiteral("...#.\n"));
+        OpenOverview();
+        DoubleClickRow(0);
+        QTRY_COMPARE(QApplication::focusWidget(), form->Edit1);
+        QCOMPARE(form->Edit1->selectedText(), "A");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form->Grid().Cell(1, 1));
+        QVERIFY(form->Grid().Cell(1, 4));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8("Á"));
+        form->Button1->click();
+        const QStringList lines = OutputLines();
+        QCOMPARE(
+            lines.mid(lines.size() - 9, 2), QStringList({QString::fromUtf8(";CHAR [Á]"), ";EC:J" + QString(35, u'A')}));
+    }
+
     void theWalkScrollsToWhatItLoadsAndMarksIt()
     {
         QString text;
