@@ -124,7 +124,8 @@ public:
     {
         constexpr int MostLines = 3;
         const int line = LargestPicture(m_overview.DotSize()).height() + m_overview.DotSize();
-        int bottom = line;
+        // No text takes no room, which a small screen needs for the list.
+        int bottom = 0;
         for (const FontOverview::SamplePlace& place : m_overview.SampleLayout(width()))
             bottom = std::max(bottom, place.box.bottom() + 1 - Spacing);
         setMinimumHeight(std::min(bottom, MostLines * line) + 2 * Spacing);

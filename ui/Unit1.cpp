@@ -355,6 +355,19 @@ void TForm1::showEvent(QShowEvent* event)
     QTimer::singleShot(0, this, [this] { KeepOnScreen(frameGeometry().size()); });
 }
 
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A window manager frames the window when it gets round to it, and puts
+    // it where the program asked without counting the frame: the first
+    // move that comes with a frame is checked once more. Moves after it are
+    // the user's.
+    if (m_framePlaced || frameGeometry() == geometry())
+        return;
+    m_framePlaced = true;
+    KeepOnScreen(frameGeometry().size());
+}
+
 bool TForm1::WorkWouldBeLost() const
 {
     // The output is the user's only copy of the font. A copy of its whole

@@ -124,6 +124,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     // Closing asks first when the output holds work not copied whole.
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -164,6 +165,9 @@ private:
     void SessionEnding(QSessionManager& manager);
     void KeepOnScreen(const QSize& frameSize);
 
+    // Whether the window was kept on screen with its frame, which a window
+    // manager gives it some time after it shows.
+    bool m_framePlaced = false;
     glyph::DotGrid m_grid;
     glyph::GridHistory m_history{m_grid};
     glyph::Subscription m_historyChanges;

@@ -32,25 +32,33 @@ QRect BesideFrame(const QRect& available, const QRect& mainFrame, const Wish& wi
     const Side best = *std::max_element(
         sides.begin(), sides.end(), [&area](const Side& one, const Side& other) { return area(one) < area(other); });
     const QRect& room = best.room;
-    // Without room enough it still goes to that side, as small as it can
-    // be and against the screen's edge, covering as little as it must.
     const bool fits = room.width() >= smallestFrame.width() && room.height() >= smallestFrame.height();
-    const QSize size = fits ? wantedFrame.boundedTo(room.size()) : smallestFrame;
+    if (!fits) {
+        // Too small a screen for both: as small as it can be, in the corner
+        // of the screen by the main window's right half, where the output
+        // box is, and never over the grid at its left; above or below the
+        // main window, where there is more room.
+        const bool above = mainFrame.top() - available.top() >= available.bottom() - mainFrame.bottom();
+        return {QPoint(available.right() + 1 - smallestFrame.width(),
+                    above ? available.top() : available.bottom() + 1 - smallestFrame.height()),
+            smallestFrame};
+    }
+    const QSize size = wantedFrame.boundedTo(room.size());
     // Level with the main window, or in line with it, as far as the room
     // allows.
     const int level = std::clamp(mainFrame.top(), available.top(), available.bottom() + 1 - size.height());
     const int inLine = std::clamp(mainFrame.left(), available.left(), available.right() + 1 - size.width());
     switch (best.of) {
     case Qt::RightEdge:
-        return {QPoint(fits ? room.left() : available.right() + 1 - size.width(), level), size};
+        return {QPoint(room.left(), level), size};
     case Qt::LeftEdge:
-        return {QPoint(fits ? room.right() + 1 - size.width() : available.left(), level), size};
+        return {QPoint(room.right() + 1 - size.width(), level), size};
     case Qt::BottomEdge:
-        return {QPoint(inLine, fits ? room.top() : available.bottom() + 1 - size.height()), size};
+        return {QPoint(inLine, room.top()), size};
     case Qt::TopEdge:
         break;
     }
-    return {QPoint(inLine, fits ? room.bottom() + 1 - size.height() : available.top()), size};
+    return {QPoint(inLine, room.bottom() + 1 - size.height()), size};
 }
 
 void PlaceBeside(QWidget& window, const QWidget& main)

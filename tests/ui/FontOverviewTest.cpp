@@ -395,7 +395,7 @@ private slots:
         QTest::newRow("a wide screen") << QRect(0, 0, 1920, 1040) << QRect(288, 478, 562, 368) << true;
         QTest::newRow("main at the right edge") << QRect(0, 0, 1280, 1000) << QRect(700, 100, 562, 368) << true;
         // 1280 × 1024 at a pixel ratio of 2: no side has room for all of
-        // it, and it covers as little as it must.
+        // it; it covers some of the output box, none of the grid.
         QTest::newRow("1280 x 1024 at ratio 2")
             << QRect(0, 0, 640, 512) << QRect(QPoint(78, 144), QSize(562, 368)) << false;
     }
@@ -418,10 +418,9 @@ private slots:
         if (clear) {
             QVERIFY(!placed.intersects(main));
         } else {
-            // Of the whole screen, which is too small, the overview covers
-            // no more of the main window than it has to.
-            const QRect covered = placed.intersected(main);
-            QVERIFY(covered.height() <= placed.height() + main.height() - available.height() + 8);
+            // The grid is the main window's left 230 pixels.
+            QVERIFY(!placed.intersects(QRect(main.topLeft(), QSize(230, main.height()))));
+            QCOMPARE(placed.size(), wish.smallest.grownBy(margins));
         }
     }
 
