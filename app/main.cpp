@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
     TForm1 Form1;
     const CloseOnSignals closeOnSignals(Form1);
     Form1.show();
+    Program::AfterFirstFrame(Form1);
     // Returning, rather than exiting, lets the application hand what the
     // program put on the clipboard to the desktop's clipboard manager.
     return QApplication::exec();

@@ -1,13 +1,17 @@
-// Start-up time and memory of the editor's window beside a bare Qt window
-// holding one label, the floor: each started afresh as a process, timed from
-// the start of the process to its first frame, with the peak resident
-// memory of the process by then. Usage: startbench [RUNS]
+// Start-up time and memory of the editor beside a bare Qt window holding one
+// label, the floor: each started afresh as a process, timed from the start
+// of the process to its first frame on the screen (in a real X server, the
+// server has the pixels), with the peak resident memory of the process by
+// then. Usage: startbench [RUNS]
 //
-// The window is made exactly as the program's entry point makes it; a child
-// run of this program shows one of the two windows and reports its first
-// frame, which the real program has no reason to do.
+// The editor is started exactly as the program's entry point starts it, its
+// set-up included; a child run of this program shows one of the two windows
+// and reports its first frame, which the real program has no reason to do.
 
 #include "ChildRun.h"
+#include "CloseOnSignals.h"
+#include "FrameOnScreen.h"
+#include "Program.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -20,11 +24,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// Reports the first paint of the window, then ends the process at once.
+// Reports the first frame of the window once it is on the screen, then
+// ends the process at once. The flush follows the paint within the same
+// update; what is queued from the paint runs after it.
 class FirstFrame : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -34,6 +41,7 @@ public:
             QMetaObject::invokeMethod(
                 this,
                 [] {
+                    WaitForServer();
                     std::fputs("shown\n", stdout);
                     std::fflush(stdout);
                     std::_Exit(0);
@@ -46,11 +54,19 @@ public:
 
 int ShowWindow(int argc, char* argv[], bool editor)
 {
+    std::optional<Program::StartGuard> guard;
+    if (editor)
+        guard.emplace();
     QApplication application(argc, argv);
+    guard.reset();
     FirstFrame firstFrame;
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<CloseOnSignals> closeOnSignals;
     if (editor) {
+        Program::SetUp(application);
         window = std::make_unique<TForm1>();
+        closeOnSignals = std::make_unique<CloseOnSignals>(*window);
+        Program::AfterFirstFrame(*window);
     } else {
         window = std::make_unique<QWidget>();
         auto* label = new QLabel(QStringLiteral("Kestrano"), window.get());

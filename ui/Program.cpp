@@ -3,6 +3,7 @@
 #include "FormFont.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
@@ -10,9 +11,11 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QTranslator>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -73,6 +76,35 @@ QPixmap IconPicture(int side)
     return picture;
 }
 
+// Runs once what is to follow the window's first paint, then goes.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget& window, std::function<void()> then)
+        : QObject(&window)
+        , m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_then();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
 } // namespace
 
 bool Program::CanShowWindows(QString& reason)
@@ -100,16 +132,27 @@ Program::StartGuard::~StartGuard()
 
 void Program::SetUp(QApplication& application)
 {
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    // After the translator, which may carry a layout direction of its own.
+    Q_UNUSED(application);
+    // Set, not left to the translator installed later, which may carry a
+    // direction of its own.
     QApplication::setLayoutDirection(Qt::LeftToRight);
     const QScreen* screen = QGuiApplication::primaryScreen();
     QApplication::setFont(FormFont(screen != nullptr ? screen->devicePixelRatio() : 1.0));
     QApplication::setStyle(new ProgramStyle);
-    QApplication::setWindowIcon(Icon());
+}
+
+void Program::AfterFirstFrame(QWidget& window)
+{
+    // Queued from the first paint, so that it runs after the flush that
+    // puts the frame on the screen.
+    auto* firstPaint = new FirstPaint(window, [] {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),
+                QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(translator);
+        QApplication::setWindowIcon(Icon());
+    });
+    Q_UNUSED(firstPaint);
 }
 
 QIcon Program::Icon()

@@ -24,10 +24,15 @@ public:
     StartGuard& operator=(const StartGuard&) = delete;
 };
 
-// Qt's own texts in Hungarian, a left-to-right layout whatever the toolkit
-// is told, the window's font and no icons on the buttons of every dialog
-// and menu, and the program's icon.
+// A left-to-right layout whatever the toolkit is told, the window's font and
+// no icons on the buttons of every dialog and menu.
 void SetUp(QApplication& application);
+
+// What the first frame of window does without: Qt's own texts in Hungarian,
+// which only its dialogs and menus show, and the program's icon, which the
+// desktop shows in its own time. Both come once the window is on the
+// screen.
+void AfterFirstFrame(QWidget& window);
 
 // The program's icon, a 5 × 7 lamp matrix showing a "P", drawn as the icon
 // installed for the desktop (packaging/pontmatrix.svg) draws it.

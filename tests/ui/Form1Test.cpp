@@ -375,8 +375,10 @@ private slots:
         }
     }
 
+    // It comes after the first frame, which does without it.
     void theWindowHasTheProgramsIcon()
     {
+        QTRY_VERIFY(!form->windowIcon().isNull());
         const QImage icon = form->windowIcon().pixmap(QSize(64, 64), 1.0).toImage();
         QVERIFY(!icon.isNull());
         // The top left lamp of the "P" is lit, the one right of it too; the

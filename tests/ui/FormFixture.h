@@ -27,6 +27,7 @@ struct FormFixture {
         Q_UNUSED(setUp);
         form = std::make_unique<TForm1>();
         form->show();
+        Program::AfterFirstFrame(*form);
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
 
