@@ -134,12 +134,12 @@ void FontIndexRebuild(benchmark::State& state)
 }
 BENCHMARK(FontIndexRebuild)->Arg(100'000);
 
-// 10,000 distinct characters, 5 × 7, named by codes from U+0100 on.
-std::string TenThousandCharacters()
+// Distinct characters, 5 × 7, named by codes from U+0100 on.
+std::string DistinctCharacters(int count)
 {
     const BlockCodec codec({});
     std::string text;
-    for (int k = 0; k < 10'000; ++k) {
+    for (int k = 0; k < count; ++k) {
         DotGrid::CellSet cells;
         for (int bit = 0; bit < 14; ++bit)
             cells[static_cast<std::size_t>(DotGrid::CellIndex(1 + bit / 5, 1 + bit % 5) - 1)] = (k >> bit & 1) != 0;
@@ -150,6 +150,37 @@ std::string TenThousandCharacters()
     }
     return text;
 }
+
+std::string TenThousandCharacters()
+{
+    return DistinctCharacters(10'000);
+}
+
+// The index the overview opens with, over 50,000 characters of distinct
+// names; beside it, its floor: one find pass over the same text, finding
+// every record marker.
+void IndexFiftyThousand(benchmark::State& state)
+{
+    const MemoryOutputLines output(DistinctCharacters(50'000));
+    for (auto _ : state) {
+        FontIndex index;
+        benchmark::DoNotOptimize(index.Rebuild(output, {}));
+    }
+}
+BENCHMARK(IndexFiftyThousand)->Unit(benchmark::kMillisecond);
+
+void FindEveryRecordFloor(benchmark::State& state)
+{
+    const std::string text = DistinctCharacters(50'000);
+    const std::string marker = RecordMarker({});
+    for (auto _ : state) {
+        int found = 0;
+        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+            ++found;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(FindEveryRecordFloor)->Unit(benchmark::kMillisecond);
 
 // Exporting 10,000 characters in each format (argument: the format), the
 // characters found and the text written; beside it, the floor: reading

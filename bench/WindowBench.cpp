@@ -14,21 +14,27 @@
 // and, each in a process of its own, the resident memory of the window
 // holding the text with its mirror beside a bare box holding the same text,
 // and the memory 20,000 presses of KÉSZ add beside a bare box appending the
-// same lines. Figures are medians; nothing is asserted.
+// same lines. The ELÔZÔ press and the overview are also timed to their
+// frame on the screen (in an X server, the server has drawn it), beside a
+// bare window doing the same visible work. Figures are medians; nothing is
+// asserted.
 //
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
-//   windowbench overview         the overview alone
+//   windowbench overview [CHARACTERS]  the overview alone, over 50,000
+//                                characters unless given
 //   windowbench memory [LINES ...]  the memory alone
 //   windowbench rewrite [BLOCKS]    "Minden blokk átírása…" over BLOCKS blocks
 //                                   (100,000 unless given): its time beside
 //                                   loading the same text, and the memory
 //                                   after it beside the memory before
 
+#include "CharacterPicture.h"
 #include "ChildRun.h"
 #include "CodeBlock.h"
 #include "EditBox.h"
 #include "FontOverview.h"
 #include "FormFont.h"
+#include "FrameOnScreen.h"
 #include "LedLamp.h"
 #include "MemoBox.h"
 #include "MemoryOutputLines.h"
@@ -37,10 +43,13 @@
 #include "SpinField.h"
 #include "Unit1.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -59,6 +68,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -202,6 +212,35 @@ void Report(const std::string& scenario, const std::vector<Row>& rows)
     std::fflush(stdout);
 }
 
+// Runs action and waits until the window named by objectName (the window
+// itself when it has none) has painted what it changed and, in an X server,
+// the frame is on the screen; how long that took.
+template <typename Action> double UntilFrame(const QString& objectName, Action action)
+{
+    struct PaintWatch : QObject {
+        QString name;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window()->objectName() == name)
+                painted = true;
+            return false;
+        }
+    } watch;
+    watch.name = objectName;
+    qApp->installEventFilter(&watch);
+    const auto start = std::chrono::steady_clock::now();
+    action();
+    const auto deadline = start + std::chrono::seconds(10);
+    while (!watch.painted && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The flush to the screen follows the paint within the same update.
+    WaitForServer();
+    qApp->removeEventFilter(&watch);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 void TimeScenario(const Scenario& scenario)
 {
     const std::string text = OutputText(scenario);
@@ -245,6 +284,53 @@ void TimeScenario(const Scenario& scenario)
         fresh.push_back(Milliseconds([&] { Press(form.Button3); }));
     }
     rows.push_back({"ELÔZÔ to a far record", Median(fresh), coreWalk});
+
+    // The whole press to its frame on the screen, beside a bare window
+    // doing the same visible work: the box scrolled to the record's lines
+    // and those lines marked, and 144 lamp-sized squares drawn anew in one
+    // widget, as few calls as recolouring can take.
+    {
+        form.setObjectName(QStringLiteral("Form1"));
+        bare.window.setObjectName(QStringLiteral("Bare"));
+        struct Squares : QWidget {
+            glyph::DotGrid::CellSet lit;
+            using QWidget::QWidget;
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                for (int cell = 0; cell < glyph::DotGrid::CellCount; ++cell)
+                    painter.fillRect(16 * (cell % 12), 16 * (cell / 12), 13, 13,
+                        lit[static_cast<std::size_t>(cell)] ? Qt::green : Qt::black);
+            }
+        };
+        auto* squares = new Squares(&bare.window);
+        squares->setGeometry(16, 72, 16 * 12, 16 * 12);
+        squares->show();
+        const QTextBlock top = bare.box->document()->findBlockByNumber(0);
+        const QTextBlock bottom = bare.box->document()->findBlockByNumber(bottomRecord);
+        const auto markAndShow = [&](const QTextBlock& block, bool allLit) {
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(block);
+            mark.cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 8);
+            mark.format.setBackground(QColor(0xFF, 0xF0, 0xA0));
+            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+            bare.box->setExtraSelections({mark});
+            bare.box->verticalScrollBar()->setValue(block.firstLineNumber());
+            for (std::size_t cell = 0; cell < squares->lit.size(); ++cell)
+                squares->lit[cell] = allLit || cell % 3 == 0;
+            squares->update();
+        };
+        std::vector<double> press, floor;
+        for (int i = 0; i < std::min(repeats, 15); ++i) {
+            toBottom();
+            Settle();
+            press.push_back(UntilFrame(form.objectName(), [&] { Press(form.Button3); }));
+            markAndShow(bottom, true);
+            Settle();
+            floor.push_back(UntilFrame(bare.window.objectName(), [&] { markAndShow(top, false); }));
+        }
+        rows.push_back({"ELÔZÔ press, to the frame on the screen", Median(press), Median(floor)});
+    }
 
     // Each key typed before a walk is taken back after it, untimed, so that
     // the line typed into below is as long as the bare box's: a longer line
@@ -350,63 +436,110 @@ void TimeScenario(const Scenario& scenario)
     Report(scenario.Name() + " (loading the text took " + std::to_string(static_cast<int>(loaded)) + " ms)", rows);
 }
 
-// The overview over 10,000 characters: opened, and kept current while a key
-// is typed, beside the core's walk over the same text and a bare box's key.
-void TimeOverview()
+// The floor of the overview: a plain window with a list of as many
+// pictures, each a small pixmap with a name, drawn as the list asks.
+class PlainPictures : public QAbstractListModel {
+public:
+    explicit PlainPictures(int count)
+        : m_count(count)
+        , m_picture(CharacterPicture::Size({12, 12}, FontOverview::DefaultDotSize))
+    {
+        m_picture.fill(Qt::darkGray);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_count; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DecorationRole)
+            return m_picture;
+        if (role == Qt::DisplayRole)
+            return QStringLiteral("U+%1").arg(0x100 + index.row(), 4, 16, QChar(u'0'));
+        return {};
+    }
+
+private:
+    int m_count;
+    QPixmap m_picture;
+};
+
+// The overview over 50,000 characters of distinct names with a sample text:
+// opened (F2, the index built, the window's first frame), beside a plain
+// window with a list of 50,000 pictures shown for the first time; then a
+// key typed into the output with the overview open, beside a bare box's
+// key. Each opening in a window made afresh, in turns with its floor.
+void TimeOverview(int characters)
 {
-    constexpr int characters = 10'000;
     std::string text;
-    const std::vector<std::string> block
-        = glyph::CodeBlockLines(glyph::DotGrid(), {5, 7}, {.characterName = std::string(1, 'A')});
-    for (int i = 0; i < characters; ++i) {
-        for (const std::string& line : block)
+    for (int k = 0; k < characters; ++k) {
+        glyph::DotGrid grid;
+        for (int bit = 0; bit < 14; ++bit)
+            grid.SetCell(1 + bit / 5, 1 + bit % 5, (k >> bit & 1) != 0);
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", 0x100 + k);
+        for (const std::string& line : glyph::CodeBlockLines(grid, {5, 7}, {.characterName = name}))
             text += line + "\n";
     }
     const QString qtext = QString::fromStdString(text);
+    std::vector<double> opened, plain;
+    constexpr int Runs = 5;
+    for (int run = 0; run < Runs; ++run) {
+        TForm1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::exit(1);
+        form.Memo1->setPlainText(qtext);
+        Settle();
+        opened.push_back(UntilFrame(QStringLiteral("FontOverview"), [&] {
+            form.ShowOverviewAction->trigger();
+            form.Overview()->Sample->setText(QString::fromUtf8("ĀāĂ ăĄą"));
+        }));
+        // The overview's own frame, if the main window's came first.
+        if (!QTest::qWaitForWindowExposed(form.Overview()))
+            std::exit(1);
+
+        PlainPictures model(characters);
+        QWidget window;
+        window.setObjectName(QStringLiteral("PlainPictures"));
+        auto* list = new QListView(&window);
+        list->setViewMode(QListView::IconMode);
+        list->setUniformItemSizes(true);
+        list->setGeometry(0, 0, 640, 560);
+        window.resize(640, 560);
+        plain.push_back(UntilFrame(window.objectName(), [&] {
+            list->setModel(&model);
+            window.show();
+        }));
+    }
+    std::vector<Row> rows;
+    rows.push_back({"open the overview (F2)", Median(opened), Median(plain)});
+
     TForm1 form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::exit(1);
     form.Memo1->setPlainText(qtext);
+    form.ShowOverviewAction->trigger();
+    form.Overview()->Sample->setText(QString::fromUtf8("ĀāĂ ăĄą"));
     Settle();
     BareWindow bare(qtext, false);
-
-    const glyph::MemoryOutputLines memory(text);
-    std::vector<double> core;
-    for (int i = 0; i < 15; ++i) {
-        glyph::DotGrid grid;
-        glyph::RecordWalk walk;
-        while (walk.LoadNextRecord(grid, {}, memory).loaded) { }
-        core.push_back(Milliseconds([&] {
-            while (walk.LoadPreviousRecord(grid, {}, memory).loaded) { }
-        }));
-    }
-    std::vector<Row> rows;
-    // A walk of every record, end to top: ten thousand steps.
-    const double walkAll = Median(core);
-    const double opened = Milliseconds([&] {
-        form.ShowOverviewAction->trigger();
-        if (!QTest::qWaitForWindowExposed(form.Overview()))
-            std::exit(1);
-        Settle();
-    });
-    rows.push_back({"open the overview (F2)", opened, walkAll});
+    bare.window.setObjectName(QStringLiteral("Bare"));
     std::vector<double> typed, typedBare;
     CaretInTheMiddle(*form.Memo1);
     CaretInTheMiddle(*bare.box);
-    for (int i = 0; i < 45; ++i) {
-        for (auto [box, times] :
-            {std::pair{static_cast<QPlainTextEdit*>(form.Memo1), &typed}, {bare.box, &typedBare}}) {
-            times->push_back(Milliseconds([&] {
-                QTest::keyClick(box, Qt::Key_1);
-                Settle();
-            }));
+    for (int i = 0; i < 15; ++i) {
+        for (const auto& side :
+            {std::tuple{static_cast<QPlainTextEdit*>(form.Memo1), &typed, static_cast<QWidget*>(&form)},
+                std::tuple{bare.box, &typedBare, &bare.window}}) {
+            QPlainTextEdit* box = std::get<0>(side);
+            std::get<1>(side)->push_back(
+                UntilFrame(std::get<2>(side)->objectName(), [box] { QTest::keyClick(box, Qt::Key_1); }));
             QTest::keyClick(box, Qt::Key_Backspace);
             Settle();
         }
     }
     rows.push_back({"one typed character, overview open", Median(typed), Median(typedBare)});
-    Report("the overview over 10,000 characters (floor of the first: the core walking every record)", rows);
+    Report("the overview over " + std::to_string(characters)
+            + " characters, to the frame on the screen (floor: a plain window listing as many pictures)",
+        rows);
 }
 
 // --- memory, each measure in a process of its own -------------------------
@@ -576,9 +709,9 @@ int main(int argc, char* argv[])
         ReportRewrite(argc > 2 ? std::max(1, std::atoi(argv[2])) : 100'000);
         return 0;
     }
-    if (argc == 2 && std::strcmp(argv[1], "overview") == 0) {
+    if (argc >= 2 && std::strcmp(argv[1], "overview") == 0) {
         QApplication application(argc, argv);
-        TimeOverview();
+        TimeOverview(argc > 2 ? std::max(1, std::atoi(argv[2])) : 50'000);
         return 0;
     }
     const bool memoryAlone = argc > 1 && std::strcmp(argv[1], "memory") == 0;
@@ -601,7 +734,7 @@ int main(int argc, char* argv[])
             TimeScenario({lines, megabytes * MegaByte, true});
         }
     }
-    TimeOverview();
+    TimeOverview(50'000);
     ReportMemory(sizes);
     return 0;
 }

@@ -1,16 +1,36 @@
 #include "BlockCodec.h"
 
-#include "GridTransforms.h"
 #include "Radix.h"
 #include "RecordWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace glyph {
 namespace {
 
 constexpr std::size_t CodeLength = DotGrid::GroupCount;
+
+// The cells inside window, from a table made once: every block read asks
+// whether a lit dot lies outside its size.
+const DotGrid::CellSet& WindowCells(GridWindow window)
+{
+    static const auto masks = [] {
+        std::array<std::array<DotGrid::CellSet, GridSide + 1>, GridSide + 1> made{};
+        for (int columns = 0; columns <= GridSide; ++columns) {
+            for (int rows = 0; rows <= GridSide; ++rows) {
+                for (int r = 1; r <= rows; ++r) {
+                    for (int c = 1; c <= columns; ++c)
+                        made[static_cast<std::size_t>(columns)][static_cast<std::size_t>(rows)].set(
+                            static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                }
+            }
+        }
+        return made;
+    }();
+    return masks[static_cast<std::size_t>(window.Columns())][static_cast<std::size_t>(window.Rows())];
+}
 
 bool IsCode(std::string_view code)
 {
@@ -152,8 +172,16 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
         }
     }
 
-    DotGrid grid;
-    grid.SetCells(character.cells);
+    // A data line agrees with the record where each of its bits is the
+    // record's cell of that row and column; read straight from the cells,
+    // as an index of tens of thousands of characters reads every row.
+    const auto agrees = [&cells = character.cells](int r, std::string_view bits) {
+        for (std::size_t c = 0; c < bits.size(); ++c) {
+            if ((bits[c] == '1') != cells[static_cast<std::size_t>((r - 1) * GridSide) + c])
+                return false;
+        }
+        return true;
+    };
     for (int r = 1; r <= GridSide; ++r) {
         if (line + r >= output.Count())
             break;
@@ -166,10 +194,10 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
             character.width = static_cast<int>(bits->size());
         character.height = r;
         character.disagrees = character.disagrees || static_cast<int>(bits->size()) != character.width
-            || bits->size() > static_cast<std::size_t>(GridSide) || *bits != grid.RowBits(r, character.width);
+            || bits->size() > static_cast<std::size_t>(GridSide) || !agrees(r, *bits);
     }
     if (character.height > 0)
-        character.hiddenDots = ClearInside(character.cells, {character.width, character.height}).any();
+        character.hiddenDots = (character.cells & ~WindowCells({character.width, character.height})).any();
     return character;
 }
 

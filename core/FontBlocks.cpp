@@ -48,12 +48,14 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     const std::vector<int> records = RecordsIn(output, codec.Marker(), 0, output.Count() - 1);
     m_characters.reserve(records.size());
     m_names.reserve(records.size());
+    // Every row is told of as added: no name needs telling of on its own.
     for (const int line : records) {
         m_characters.push_back(*codec.Read(output, line));
-        CountName(m_characters.back(), 1);
+        const FontCharacter& character = m_characters.back();
+        if (character.hasHeader && !character.name.empty())
+            ++m_names[character.name];
     }
     change.added = Count();
-    TakeChangedNames(change);
     return change;
 }
 

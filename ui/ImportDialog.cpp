@@ -349,20 +349,20 @@ QString Listed(const std::vector<char32_t>& codes)
 }
 
 // Every code with its name, a line each, under a heading.
-QString Every(const QString& heading, const std::vector<char32_t>& codes)
+QStringList Every(const QString& heading, const std::vector<char32_t>& codes)
 {
     if (codes.empty())
         return {};
-    QString text = heading + QStringLiteral(" (%1):\n").arg(codes.size());
+    QStringList lines = {heading + QStringLiteral(" (%1):").arg(codes.size())};
     for (const char32_t code : codes) {
-        text += QStringLiteral("U+%1").arg(static_cast<unsigned>(code), 4, 16, QChar(u'0')).toUpper();
+        QString line = QStringLiteral("U+%1").arg(static_cast<unsigned>(code), 4, 16, QChar(u'0')).toUpper();
         // A code no character is given shows no letter: U+FDD0 and its
         // kin even mark paragraphs inside a text box.
         if (QChar::category(code) != QChar::Other_NotAssigned)
-            text += QStringLiteral("  ") + FromUtf8(glyph::NameOfCode(code));
-        text += u'\n';
+            line += QStringLiteral("  ") + FromUtf8(glyph::NameOfCode(code));
+        lines << line;
     }
-    return text;
+    return lines;
 }
 
 } // namespace
@@ -424,12 +424,12 @@ void ImportDialog::ImportRange()
     Tell(told,
         listed ? Every(QStringLiteral("Hiányzik a betűkészletből"), missing)
                 + Every(QStringLiteral("Nem fért el egészen"), cut)
-               : QString());
+               : QStringList());
 }
 
-void ImportDialog::Tell(const QString& text, const QString& fullList)
+void ImportDialog::Tell(const QString& text, const QStringList& fullList)
 {
-    m_fullList = fullList;
+    m_fullList = fullList.isEmpty() ? QString() : fullList.join(u'\n') + u'\n';
     FullList->setVisible(!fullList.isEmpty());
     Status->Tell(text);
 }

@@ -72,7 +72,7 @@ private:
     void ImportCharacter();
     void ImportRange();
     // The status, with the full list of what it names the first few of.
-    void Tell(const QString& text, const QString& fullList = {});
+    void Tell(const QString& text, const QStringList& fullList = {});
     void ShowFullList();
 
     glyph::GridWindow m_window;
