@@ -20,6 +20,8 @@
 // asserted.
 //
 //   windowbench [LINES ...]      (default: 1000 10000 100000 1000000)
+//   windowbench import [FONT [RANGE]]  a range imported from a font (the
+//                                X11 6 × 13 font, 0x20-0xFFFF unless given)
 //   windowbench overview [CHARACTERS]  the overview alone, over 50,000
 //                                characters unless given
 //   windowbench memory [LINES ...]  the memory alone
@@ -35,12 +37,14 @@
 #include "FontOverview.h"
 #include "FormFont.h"
 #include "FrameOnScreen.h"
+#include "ImportDialog.h"
 #include "LedLamp.h"
 #include "MemoBox.h"
 #include "MemoryOutputLines.h"
 #include "RecordWalk.h"
 #include "RewriteDialog.h"
 #include "SpinField.h"
+#include "StatusLine.h"
 #include "Unit1.h"
 
 #include <QAbstractListModel>
@@ -542,6 +546,64 @@ void TimeOverview(int characters)
         rows);
 }
 
+// A range imported from a font into the empty output, from the press of
+// "Blokkok hozzáfűzése a kódhoz" to the output's frame on the screen,
+// beside a bare box appending the same text as one edit. The import dialog
+// is worked while it is open, as a user works it.
+void TimeImport(const QString& fontPath, const QString& range)
+{
+    std::vector<double> ours, floors;
+    int missing = 0;
+    for (int run = 0; run < 5; ++run) {
+        TForm1 form;
+        form.setObjectName(QStringLiteral("Form1"));
+        form.SpinEdit1->setText(QStringLiteral("12"));
+        form.SpinEdit2->setText(QStringLiteral("12"));
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::exit(1);
+        double took = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                std::exit(1);
+            dialog->FilePath->setText(fontPath);
+            QTest::keyClick(dialog->FilePath, Qt::Key_Return);
+            dialog->Range->setText(range);
+            took = UntilFrame(form.objectName(), [dialog] { dialog->ToOutput->click(); });
+            missing = dialog->Status->text()
+                          .section(QStringLiteral("Hiányzik a betűkészletből "), 1)
+                          .section(u' ', 0, 0)
+                          .toInt();
+            dialog->reject();
+        });
+        form.ImportFontAction->trigger();
+        if (took < 0)
+            std::exit(1);
+        ours.push_back(took);
+        const QString appended = form.Memo1->toPlainText();
+        if (qEnvironmentVariableIsSet("PROBE")) {
+            TForm1 other;
+            other.setObjectName(QStringLiteral("Other"));
+            other.show();
+            if (!QTest::qWaitForWindowExposed(&other))
+                std::exit(1);
+            std::printf("probe: the same text into the output box %.1f ms\n", UntilFrame(other.objectName(), [&] {
+                QTextCursor cursor(other.Memo1->document());
+                cursor.insertText(appended);
+            }));
+        }
+        BareWindow bare(QString(), false);
+        bare.window.setObjectName(QStringLiteral("Bare"));
+        floors.push_back(UntilFrame(bare.window.objectName(), [&] { bare.Append(appended); }));
+        if (run == 0)
+            std::printf("\n%d lines appended, %d characters missing from the font\n",
+                bare.box->document()->blockCount(), missing);
+    }
+    Report("a range imported: " + range.toStdString() + " from " + fontPath.toStdString(),
+        {{"import of the range, to the frame", Median(ours), Median(floors)}});
+}
+
 // --- memory, each measure in a process of its own -------------------------
 
 // What the process holds. Memory freed is first given back, on both sides
@@ -707,6 +769,12 @@ int main(int argc, char* argv[])
     }
     if (argc >= 2 && std::strcmp(argv[1], "rewrite") == 0) {
         ReportRewrite(argc > 2 ? std::max(1, std::atoi(argv[2])) : 100'000);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "import") == 0) {
+        QApplication application(argc, argv);
+        TimeImport(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz"),
+            argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("0x20-0xFFFF"));
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "overview") == 0) {

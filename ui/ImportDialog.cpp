@@ -420,17 +420,16 @@ void ImportDialog::ImportRange()
         told += QStringLiteral(" Hiányzik a betűkészletből %1").arg(Listed(missing));
     if (!cut.empty())
         told += QStringLiteral(" Nem fért el egészen %1").arg(Listed(cut));
-    const bool listed = missing.size() > Shown || cut.size() > Shown;
-    Tell(told,
-        listed ? Every(QStringLiteral("Hiányzik a betűkészletből"), missing)
-                + Every(QStringLiteral("Nem fért el egészen"), cut)
-               : QStringList());
+    if (missing.size() > Shown || cut.size() > Shown)
+        Tell(told, {std::move(missing), std::move(cut)});
+    else
+        Tell(told);
 }
 
-void ImportDialog::Tell(const QString& text, const QStringList& fullList)
+void ImportDialog::Tell(const QString& text, Unlisted unlisted)
 {
-    m_fullList = fullList.isEmpty() ? QString() : fullList.join(u'\n') + u'\n';
-    FullList->setVisible(!fullList.isEmpty());
+    m_unlisted = std::move(unlisted);
+    FullList->setVisible(!m_unlisted.missing.empty() || !m_unlisted.cut.empty());
     Status->Tell(text);
 }
 
@@ -439,7 +438,13 @@ void ImportDialog::ShowFullList()
     QDialog list(this);
     list.setWindowTitle(QStringLiteral("A teljes lista"));
     list.setFont(font());
-    auto* text = new QPlainTextEdit(m_fullList, &list);
+    // Made when asked for: tens of thousands of lines would slow down every
+    // import for a list that is seldom read.
+    const QString fullList = (Every(QStringLiteral("Hiányzik a betűkészletből"), m_unlisted.missing)
+                                 + Every(QStringLiteral("Nem fért el egészen"), m_unlisted.cut))
+                                 .join(u'\n')
+        + u'\n';
+    auto* text = new QPlainTextEdit(fullList, &list);
     text->setReadOnly(true);
     text->setAccessibleName(QStringLiteral("A teljes lista"));
     auto* buttons = new QDialogButtonBox(&list);
@@ -447,7 +452,7 @@ void ImportDialog::ShowFullList()
     buttons->addButton(QStringLiteral("&Bezárás"), QDialogButtonBox::RejectRole);
     for (QAbstractButton* button : buttons->buttons())
         button->setIcon({});
-    connect(copy, &QPushButton::clicked, &list, [this] { QGuiApplication::clipboard()->setText(m_fullList); });
+    connect(copy, &QPushButton::clicked, &list, [&fullList] { QGuiApplication::clipboard()->setText(fullList); });
     connect(buttons, &QDialogButtonBox::rejected, &list, &QDialog::reject);
     auto* layout = new QVBoxLayout(&list);
     layout->addWidget(text);

@@ -71,14 +71,19 @@ private:
     void ChooseSize();
     void ImportCharacter();
     void ImportRange();
+    // What the status names only the first few of.
+    struct Unlisted {
+        std::vector<char32_t> missing;
+        std::vector<char32_t> cut;
+    };
     // The status, with the full list of what it names the first few of.
-    void Tell(const QString& text, const QStringList& fullList = {});
+    void Tell(const QString& text, Unlisted unlisted = {});
     void ShowFullList();
 
     glyph::GridWindow m_window;
     glyph::OutputSettings m_settings;
     glyph::DotGrid::CellSet m_cells;
     std::vector<fontread::InstalledFont> m_installed;
-    QString m_fullList;
+    Unlisted m_unlisted;
     std::unique_ptr<fontread::Font> m_font;
 };

@@ -3,10 +3,12 @@
 #include "OutputLines.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 // How long work runs before its progress window comes up; tests need not
@@ -25,7 +27,16 @@ template <typename Work> auto WithProgress(QWidget* parent, const QString& label
     dialog.setAutoClose(false);
     dialog.setAutoReset(false);
     dialog.setFont(parent->font());
-    const glyph::Progress progress = [&dialog](int done, int total) {
+    // Each value set lets the window take the events waiting, which costs
+    // as much as some thousand characters of work: a few dozen a second are
+    // enough for the bar and for "Mégse".
+    const int tellEveryMs = std::min(ProgressShownAfterMs, 40);
+    QElapsedTimer sinceTold;
+    sinceTold.start();
+    const glyph::Progress progress = [&dialog, &sinceTold, tellEveryMs](int done, int total) {
+        if (sinceTold.elapsed() < tellEveryMs)
+            return !dialog.wasCanceled();
+        sinceTold.restart();
         // A modal progress window takes the events waiting, the press of
         // its own button among them.
         dialog.setValue(total > 0 ? static_cast<int>(static_cast<long long>(done) * Steps / total) : 0);
