@@ -582,17 +582,6 @@ void TimeImport(const QString& fontPath, const QString& range)
             std::exit(1);
         ours.push_back(took);
         const QString appended = form.Memo1->toPlainText();
-        if (qEnvironmentVariableIsSet("PROBE")) {
-            TForm1 other;
-            other.setObjectName(QStringLiteral("Other"));
-            other.show();
-            if (!QTest::qWaitForWindowExposed(&other))
-                std::exit(1);
-            std::printf("probe: the same text into the output box %.1f ms\n", UntilFrame(other.objectName(), [&] {
-                QTextCursor cursor(other.Memo1->document());
-                cursor.insertText(appended);
-            }));
-        }
         BareWindow bare(QString(), false);
         bare.window.setObjectName(QStringLiteral("Bare"));
         floors.push_back(UntilFrame(bare.window.objectName(), [&] { bare.Append(appended); }));
