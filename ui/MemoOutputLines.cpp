@@ -120,7 +120,12 @@ void MemoOutputLines::AppendLines(const std::vector<std::string>& lines)
 
 void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std::string>& lines)
 {
-    ReplaceEach({{first, removed, lines}});
+    // Not through ReplaceEach, which would copy the lines: an import
+    // appends tens of thousands.
+    QTextCursor cursor(m_memo.document());
+    cursor.beginEditBlock();
+    Replace(cursor, {first, removed, 0}, lines);
+    cursor.endEditBlock();
 }
 
 void MemoOutputLines::ReplaceEach(const std::vector<glyph::BlockEdit>& edits)
@@ -131,17 +136,17 @@ void MemoOutputLines::ReplaceEach(const std::vector<glyph::BlockEdit>& edits)
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
-        Replace(cursor, *edit);
+        Replace(cursor, {edit->first, edit->removed, 0}, edit->lines);
     cursor.endEditBlock();
 }
 
-void MemoOutputLines::Replace(QTextCursor& cursor, const glyph::BlockEdit& edit)
+void MemoOutputLines::Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines)
 {
     const int count = Count();
-    const int first = std::clamp(edit.first, 0, count);
-    const int removed = std::clamp(edit.removed, 0, count - first);
+    const int first = std::clamp(where.first, 0, count);
+    const int removed = std::clamp(where.removed, 0, count - first);
     QString text;
-    for (const std::string& line : edit.lines) {
+    for (const std::string& line : lines) {
         text += FromUtf8(line);
         text += u'\n';
     }

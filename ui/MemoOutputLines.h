@@ -41,7 +41,9 @@ public:
     static constexpr qsizetype SliceLength = qsizetype{256} * 1024;
 
 private:
-    void Replace(QTextCursor& cursor, const glyph::BlockEdit& edit);
+    // The lines of where, from its first on, replaced by lines; where.added
+    // is not read.
+    void Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines);
     void Follow(int position, int charsAdded);
     void Rebuild();
 
