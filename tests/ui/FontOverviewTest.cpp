@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 
+#include <functional>
 #include <set>
 
 // The output as a font: the overview window, the walk that shows where it
@@ -256,22 +257,24 @@ private slots:
         QCOMPARE(OutputLines().first(), ";CHAR [A]");
     }
 
-    // Rewrites every block with "," after the bits, answering the question
-    // about hand edits, if it comes, with the button starting with answer.
-    // Whether it came.
-    bool RewriteWithComma(const QString& answer)
+    // Rewrites every block, the dialog filled in by fill, answering the
+    // question that follows, if one comes, with the button starting with
+    // answer; the question's default button must be expected. The
+    // question, or empty.
+    QString RewriteAnswering(
+        const std::function<void(RewriteDialog&)>& fill, const QString& answer, const QString& expected)
     {
-        bool asked = false;
+        QString question;
         QTimer answering;
         answering.setInterval(10);
-        connect(&answering, &QTimer::timeout, [&asked, &answer] {
+        connect(&answering, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* dialog = qobject_cast<RewriteDialog*>(modal)) {
-                dialog->DataLineEnd->setText("',");
+                fill(*dialog);
                 dialog->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                asked = true;
-                QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ezek maradjanak változatlanul"));
+                question = box->text();
+                QCOMPARE(box->defaultButton()->text(), expected);
                 for (QAbstractButton* button : box->buttons()) {
                     if (button->text().startsWith(answer))
                         button->click();
@@ -280,7 +283,17 @@ private slots:
         });
         answering.start();
         form->RewriteBlocksAction->trigger();
-        return asked;
+        return question;
+    }
+
+    // Rewrites every block with "," after the bits, answering the question
+    // about hand edits, if it comes, with the button starting with answer.
+    // Whether it came.
+    bool RewriteWithComma(const QString& answer)
+    {
+        return !RewriteAnswering([](RewriteDialog& dialog) { dialog.DataLineEnd->setText("',"); }, answer,
+            QStringLiteral("Ezek maradjanak változatlanul"))
+                    .isEmpty();
     }
 
     void handEditedBlocksAreRewrittenOnlyWhenAskedFor()
@@ -429,33 +442,18 @@ private slots:
     // answer. The question, or empty.
     QString MoveFont(int right, int down, std::optional<std::pair<int, int>> size, const QString& answer)
     {
-        QString question;
-        QTimer answering;
-        answering.setInterval(10);
-        connect(&answering, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* dialog = qobject_cast<RewriteDialog*>(modal)) {
-                QVERIFY(!dialog->NewWidth->isEnabled());
-                dialog->NewSize->setChecked(size.has_value());
+        return RewriteAnswering(
+            [&](RewriteDialog& dialog) {
+                QVERIFY(!dialog.NewWidth->isEnabled());
+                dialog.NewSize->setChecked(size.has_value());
                 if (size) {
-                    dialog->NewWidth->setValue(size->first);
-                    dialog->NewHeight->setValue(size->second);
+                    dialog.NewWidth->setValue(size->first);
+                    dialog.NewHeight->setValue(size->second);
                 }
-                dialog->Right->setValue(right);
-                dialog->Down->setValue(down);
-                dialog->accept();
-            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                question = box->text();
-                QCOMPARE(box->defaultButton()->text(), QString::fromUtf8("Mégse"));
-                for (QAbstractButton* button : box->buttons()) {
-                    if (button->text().startsWith(answer))
-                        button->click();
-                }
-            }
-        });
-        answering.start();
-        form->RewriteBlocksAction->trigger();
-        return question;
+                dialog.Right->setValue(right);
+                dialog.Down->setValue(down);
+            },
+            answer, QString::fromUtf8("Mégse"));
     }
 
     void theWholeFontMovesAndTakesANewSizeInOneStep()
