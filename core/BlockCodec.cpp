@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace glyph {
@@ -49,14 +50,22 @@ DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::
         DecodeRecord(line, marker, grid);
         return grid.Cells();
     }
-    DotGrid::CellSet cells;
-    std::size_t cell = 0;
-    for (const char letter : code) {
-        const int value = letter - 'A';
-        for (int bit = DotGrid::GroupSize - 1; bit >= 0; --bit)
-            cells[cell++] = (value >> bit & 1) != 0;
-    }
-    return cells;
+    // Gathered in 64-bit words, sixteen letters each, and put together
+    // once: an index reads tens of thousands of records, and 144 single
+    // bits a record were most of its time. A letter's first cell is its
+    // highest bit and the lowest of its four in the set.
+    constexpr auto reversed = [] {
+        std::array<std::uint64_t, 16> made{};
+        for (unsigned value = 0; value < made.size(); ++value)
+            made[value] = (value >> 3 & 1U) | (value >> 1 & 2U) | (value << 1 & 4U) | (value << 3 & 8U);
+        return made;
+    }();
+    constexpr std::size_t lettersPerWord = 64 / DotGrid::GroupSize;
+    std::array<std::uint64_t, 3> words{};
+    for (std::size_t k = 0; k < code.size(); ++k)
+        words[k / lettersPerWord] |= reversed[static_cast<std::size_t>(code[k] - 'A')]
+            << (DotGrid::GroupSize * (k % lettersPerWord));
+    return DotGrid::CellSet(words[0]) | DotGrid::CellSet(words[1]) << 64 | DotGrid::CellSet(words[2]) << 128;
 }
 
 } // namespace
@@ -155,18 +164,23 @@ std::optional<std::string> BlockCodec::DataBitsWithin(std::string_view line) con
 
 std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int line) const
 {
-    const std::string record = output.Line(line);
+    // Views of the lines, copied only by an output that cannot show them
+    // where they stand; each has its own scratch, as all are read at once.
+    std::string recordScratch;
+    std::string headerScratch;
+    std::string dataScratch;
+    const std::string_view record = output.LineView(line, recordScratch);
     const std::size_t markerAt = record.find(m_marker);
     if (markerAt == std::string::npos)
         return std::nullopt;
     FontCharacter character;
     character.recordLine = line;
-    const std::string_view code = std::string_view(record).substr(markerAt + m_marker.size(), CodeLength);
+    const std::string_view code = record.substr(markerAt + m_marker.size(), CodeLength);
     character.cells = DecodedCells(record, markerAt, m_marker);
     character.malformed = !IsCode(code);
 
     if (line > 0) {
-        if (auto name = HeaderName(output.Line(line - 1))) {
+        if (auto name = HeaderName(output.LineView(line - 1, headerScratch))) {
             character.hasHeader = true;
             character.name = std::move(*name);
         }
@@ -186,8 +200,8 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
         if (line + r >= output.Count())
             break;
         // A record line ends the data lines, whatever else it looks like.
-        const std::string data = output.Line(line + r);
-        const auto bits = data.find(m_marker) == std::string::npos ? DataBits(data) : std::nullopt;
+        const std::string_view data = output.LineView(line + r, dataScratch);
+        const auto bits = data.find(m_marker) == std::string_view::npos ? DataBits(data) : std::nullopt;
         if (!bits)
             break;
         if (r == 1)

@@ -80,6 +80,11 @@ std::string_view MemoryOutputLines::LineView(int index) const
     return std::string_view(m_text).substr(line.begin, line.end - line.begin);
 }
 
+std::string_view MemoryOutputLines::LineView(int index, std::string& /*scratch*/) const
+{
+    return LineView(index);
+}
+
 std::string MemoryOutputLines::Line(int index) const
 {
     return std::string(LineView(index));

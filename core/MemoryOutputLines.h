@@ -23,6 +23,7 @@ public:
     int Count() const override;
     std::string Line(int index) const override;
     std::string_view LineView(int index) const;
+    std::string_view LineView(int index, std::string& scratch) const override;
     void Append(std::string_view line) override;
     void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override;
 

@@ -6,6 +6,12 @@
 
 namespace glyph {
 
+std::string_view OutputLines::LineView(int index, std::string& scratch) const
+{
+    scratch = Line(index);
+    return scratch;
+}
+
 Subscription OutputLines::SubscribeChanges(std::function<void(const LinesChange&)> observer) const
 {
     return m_changes.Add(std::move(observer));

@@ -39,6 +39,11 @@ public:
     virtual int Count() const = 0;
     // The empty text for an index outside 0 … Count() - 1.
     virtual std::string Line(int index) const = 0;
+    // The same line as a view, good until the lines change or scratch is
+    // used again: an output that keeps its text whole shows it where it
+    // stands, and readers of every line (the font index) copy nothing; the
+    // fallback copies the line into scratch.
+    virtual std::string_view LineView(int index, std::string& scratch) const;
     // Every line, in order.
     std::vector<std::string> Lines() const;
     // Puts line and a line break at the end of the text, with a break before

@@ -108,6 +108,11 @@ std::string MemoOutputLines::Line(int index) const
     return index < Count() ? std::string(m_mirror.Line(index)) : std::string();
 }
 
+std::string_view MemoOutputLines::LineView(int index, std::string& /*scratch*/) const
+{
+    return index < Count() ? m_mirror.Line(index) : std::string_view();
+}
+
 void MemoOutputLines::Append(std::string_view line)
 {
     AppendLines({std::string(line)});

@@ -24,6 +24,7 @@ public:
 
     int Count() const override;
     std::string Line(int index) const override;
+    std::string_view LineView(int index, std::string& scratch) const override;
     void Append(std::string_view line) override;
     // Each one edit of the document, which one undo takes back whole.
     void AppendLines(const std::vector<std::string>& lines) override;
