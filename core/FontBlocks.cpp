@@ -42,16 +42,27 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
 {
     Change change{0, Count(), 0, {}};
     m_characters.clear();
+    m_read.clear();
     m_names.clear();
     m_codesKnown = false;
+    m_output = &output;
+    m_settings = settings;
     const BlockCodec codec(settings);
     const std::vector<int> records = RecordsIn(output, codec.Marker(), 0, output.Count() - 1);
     m_characters.reserve(records.size());
+    m_read.assign(records.size(), false);
     m_names.reserve(records.size());
     // Every row is told of as added: no name needs telling of on its own.
+    std::string scratch;
     for (const int line : records) {
-        m_characters.push_back(*codec.Read(output, line));
-        const FontCharacter& character = m_characters.back();
+        FontCharacter& character = m_characters.emplace_back();
+        character.recordLine = line;
+        if (line > 0) {
+            if (auto name = codec.HeaderName(output.LineView(line - 1, scratch))) {
+                character.hasHeader = true;
+                character.name = std::move(*name);
+            }
+        }
         if (character.hasHeader && !character.name.empty())
             ++m_names[character.name];
     }
@@ -96,11 +107,14 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     };
     if (change.added != change.removed || !std::equal(found.begin(), found.end(), begin, sameName))
         m_codesKnown = false;
+    const auto readFrom = m_read.begin() + change.first;
     if (change.added == change.removed) {
         std::move(found.begin(), found.end(), begin);
+        std::fill(readFrom, readFrom + change.added, true);
     } else {
         const auto at = m_characters.erase(begin, end);
         m_characters.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        m_read.insert(m_read.erase(readFrom, readFrom + change.removed), static_cast<std::size_t>(change.added), true);
     }
     TakeChangedNames(change);
     return change;
@@ -131,9 +145,32 @@ void FontIndex::TakeChangedNames(Change& change)
     std::sort(change.names.begin(), change.names.end());
 }
 
+const FontCharacter& FontIndex::At(int index) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    if (!m_read[at]) {
+        m_characters[at] = *BlockCodec(m_settings).Read(*m_output, m_characters[at].recordLine);
+        m_read[at] = true;
+    }
+    return m_characters[at];
+}
+
+const std::vector<FontCharacter>& FontIndex::Characters() const
+{
+    if (std::find(m_read.begin(), m_read.end(), false) != m_read.end()) {
+        const BlockCodec codec(m_settings);
+        for (std::size_t at = 0; at < m_characters.size(); ++at) {
+            if (!m_read[at])
+                m_characters[at] = *codec.Read(*m_output, m_characters[at].recordLine);
+        }
+        m_read.assign(m_read.size(), true);
+    }
+    return m_characters;
+}
+
 bool FontIndex::NameRepeated(int index) const
 {
-    const FontCharacter& character = At(index);
+    const FontCharacter& character = m_characters[static_cast<std::size_t>(index)];
     const auto found = m_names.find(character.name);
     return character.hasHeader && found != m_names.end() && found->second > 1;
 }
@@ -143,7 +180,8 @@ int FontIndex::FindCode(char32_t code) const
     if (!m_codesKnown) {
         m_codes.clear();
         for (int index = 0; index < Count(); ++index) {
-            const FontCharacter& character = At(index);
+            // The name alone, which a character not read whole has too.
+            const FontCharacter& character = m_characters[static_cast<std::size_t>(index)];
             if (!character.hasHeader)
                 continue;
             if (const auto named = CodeOfName(character.name))

@@ -21,7 +21,11 @@ namespace glyph {
 std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings);
 
 // All characters of the output in output order, kept current from each
-// change of the lines at the cost of the lines around the change.
+// change of the lines at the cost of the lines around the change. A
+// character is read as far as its record line and name at first, and whole
+// when it is first asked for: the overview opens over tens of thousands and
+// draws a screenful. Each change reads again every character whose lines
+// it touched, so what is read later is what would have been read at once.
 class FontIndex {
 public:
     // Which characters changed: from first on, removed ones gave way to
@@ -35,14 +39,15 @@ public:
         std::vector<std::string> names;
     };
 
+    // output must outlive the index, or the next Rebuild.
     Change Rebuild(const OutputLines& output, const OutputSettings& settings);
-    // After a change of the lines; settings must be those of the last
-    // Rebuild.
+    // After a change of the lines of the output of the last Rebuild;
+    // settings must be those of the last Rebuild.
     Change Update(const OutputLines& output, const OutputSettings& settings, const LinesChange& lines);
 
     int Count() const { return static_cast<int>(m_characters.size()); }
-    const FontCharacter& At(int index) const { return m_characters[static_cast<std::size_t>(index)]; }
-    const std::vector<FontCharacter>& Characters() const { return m_characters; }
+    const FontCharacter& At(int index) const;
+    const std::vector<FontCharacter>& Characters() const;
     // Another character of the output has the same name.
     bool NameRepeated(int index) const;
     // The first character named after code: its letter, or the code
@@ -53,7 +58,12 @@ private:
     void CountName(const FontCharacter& character, int by);
     void TakeChangedNames(Change& change);
 
-    std::vector<FontCharacter> m_characters;
+    // Read whole where m_read says so; the others hold their record line,
+    // whether they have a header, and their name.
+    mutable std::vector<FontCharacter> m_characters;
+    mutable std::vector<bool> m_read;
+    const OutputLines* m_output = nullptr;
+    OutputSettings m_settings;
     std::unordered_map<std::string, int> m_names;
     // The net change of each name's count during one update.
     std::unordered_map<std::string, int> m_changedNames;

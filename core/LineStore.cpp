@@ -15,9 +15,20 @@ std::string_view LineStore::Chunk::Line(int index) const
     return std::string_view(text).substr(starts[at], end - 1 - starts[at]);
 }
 
-int LineStore::Chunk::LineAt(std::size_t offset) const
+// A byte offset and a line number: a swap would not go unseen, as every
+// search of the walk and the index passes through here.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+int LineStore::Chunk::LineAt(std::size_t offset, int from) const
 {
-    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    // What is found is most often a few lines on, as the next record of a
+    // font is: those are looked at one by one before the rest is halved.
+    constexpr int Near = 32;
+    const auto start = starts.begin() + std::max(from, 0);
+    const auto near = start + std::min<std::ptrdiff_t>(Near, starts.end() - start);
+    auto after = std::find_if(start, near, [offset](std::uint32_t lineStart) { return offset < lineStart; });
+    if (after == near)
+        after = std::upper_bound(near, starts.end(), offset);
+    return static_cast<int>(after - starts.begin()) - 1;
 }
 
 // Packs lines into chunks of about ChunkBytes, each text made to its exact
@@ -223,7 +234,7 @@ int LineStore::FindBefore(std::string_view needle, int before) const
         const std::string_view text = std::string_view(m_chunks[chunk].text).substr(0, regionEnd);
         const std::size_t at = FindLast(text, needle);
         if (at != std::string_view::npos)
-            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at);
+            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at, 0);
         if (chunk == 0)
             return -1;
         --chunk;
@@ -241,11 +252,12 @@ int LineStore::FindAfter(std::string_view needle, int after) const
     if (needle.empty())
         return first;
     std::size_t chunk = ChunkOf(first);
-    std::size_t from = m_chunks[chunk].starts[static_cast<std::size_t>(first - m_firstLines[chunk])];
-    for (; chunk < m_chunks.size(); ++chunk, from = 0) {
+    int fromLine = first - m_firstLines[chunk];
+    std::size_t from = m_chunks[chunk].starts[static_cast<std::size_t>(fromLine)];
+    for (; chunk < m_chunks.size(); ++chunk, from = 0, fromLine = 0) {
         const std::size_t at = std::string_view(m_chunks[chunk].text).find(needle, from);
         if (at != std::string_view::npos)
-            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at);
+            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at, fromLine);
     }
     return -1;
 }

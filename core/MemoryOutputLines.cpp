@@ -137,10 +137,21 @@ void MemoryOutputLines::ReplaceLines(int first, int removed, const std::vector<s
     NotifyChanged({first, removed, Count() - before + removed});
 }
 
-int MemoryOutputLines::LineAt(std::size_t offset) const
+// A byte offset and a line number: a swap would not go unseen, as every
+// search of the walk and the index passes through here.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+int MemoryOutputLines::LineAt(std::size_t offset, int from) const
 {
-    const auto after = std::upper_bound(
-        m_lines.begin(), m_lines.end(), offset, [](std::size_t at, const Extent& line) { return at < line.begin; });
+    // What is found is most often a few lines on, as the next record of a
+    // font is: those are looked at one by one before the rest is halved.
+    constexpr int Near = 32;
+    const auto start = m_lines.begin() + std::max(from, 0);
+    const auto near = start + std::min<std::ptrdiff_t>(Near, m_lines.end() - start);
+    const auto isPast = [offset](const Extent& line) { return offset < line.begin; };
+    auto after = std::find_if(start, near, isPast);
+    if (after == near)
+        after = std::upper_bound(
+            near, m_lines.end(), offset, [](std::size_t at, const Extent& line) { return at < line.begin; });
     return static_cast<int>(after - m_lines.begin()) - 1;
 }
 
@@ -155,7 +166,7 @@ int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
         return last;
     const std::size_t regionEnd = m_lines[static_cast<std::size_t>(last)].end;
     const std::size_t at = FindLast(std::string_view(m_text).substr(0, regionEnd), needle);
-    return at == std::string_view::npos ? -1 : LineAt(at);
+    return at == std::string_view::npos ? -1 : LineAt(at, 0);
 }
 
 int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
@@ -169,7 +180,7 @@ int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
     if (needle.empty())
         return first;
     const std::size_t at = std::string_view(m_text).find(needle, m_lines[static_cast<std::size_t>(first)].begin);
-    return at == std::string_view::npos ? -1 : LineAt(at);
+    return at == std::string_view::npos ? -1 : LineAt(at, first);
 }
 
 } // namespace glyph

@@ -37,7 +37,8 @@ private:
     };
 
     void IndexFrom(std::size_t offset);
-    int LineAt(std::size_t offset) const;
+    // The line that holds offset, which lies in line from or after it.
+    int LineAt(std::size_t offset, int from) const;
 
     std::string m_text;
     std::vector<Extent> m_lines;

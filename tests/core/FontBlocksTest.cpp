@@ -124,6 +124,11 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
     std::vector<FontIndex::Change> changes;
     const Subscription subscription = output.SubscribeChanges(
         [&](const LinesChange& change) { changes.push_back(index.Update(output, settings, change)); });
+    // Made afresh now and then and read a few characters at a time, so that
+    // characters not yet read whole live through changes around them.
+    FontIndex lazy;
+    const Subscription lazyFollows
+        = output.SubscribeChanges([&](const LinesChange& change) { lazy.Update(output, settings, change); });
     for (int step = 0; step < 600; ++step) {
         const int count = output.Count();
         const int first = pick(0, count);
@@ -150,6 +155,17 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
             ASSERT_EQ(index.NameRepeated(i), fresh.NameRepeated(i)) << "step " << step << ", character " << i;
         for (const char32_t code : {U'A', U'B'})
             ASSERT_EQ(index.FindCode(code), fresh.FindCode(code)) << "step " << step;
+        ASSERT_EQ(lazy.Count(), fresh.Count()) << "step " << step;
+        if (fresh.Count() > 0) {
+            const int at = pick(0, fresh.Count() - 1);
+            ASSERT_EQ(lazy.At(at), fresh.At(at)) << "step " << step << ", character " << at;
+            ASSERT_EQ(lazy.NameRepeated(at), fresh.NameRepeated(at)) << "step " << step;
+        }
+        if (step % 50 == 49) {
+            ASSERT_EQ(lazy.Characters(), fresh.Characters()) << "step " << step;
+        }
+        if (step % 20 == 0)
+            lazy.Rebuild(output, settings);
         // The change told covers every character that differs.
         const FontIndex::Change change = changes.front();
         for (int i = 0; i < change.first; ++i)
