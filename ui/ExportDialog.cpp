@@ -1,6 +1,7 @@
 #include "ExportDialog.h"
 
 #include "CharacterPicture.h"
+#include "FormRows.h"
 #include "LayoutChoices.h"
 #include "Utf8Text.h"
 
@@ -142,10 +143,8 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         {FirstCode, QStringLiteral("Névtelen karakterek első &kódja:")},
         {Baseline, QStringLiteral("&Alapvonal (sor):")},
     };
-    for (const auto& [field, label] : fields) {
-        form->addRow(label, field);
-        field->setAccessibleName(QString(label).remove(u'&').chopped(1));
-    }
+    for (const auto& [field, label] : fields)
+        AddNamedRow(*form, label, field);
     form->addRow(Widths);
     auto* explanation
         = new QLabel(QStringLiteral("Balra a karakter, jobbra amit a kimásolt számok visszaadnak."), this);

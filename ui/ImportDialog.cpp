@@ -3,6 +3,7 @@
 #include "CharacterPicture.h"
 #include "CodeBlock.h"
 #include "FontExport.h"
+#include "FormRows.h"
 #include "Hungarian.h"
 #include "LongWork.h"
 #include "StatusLine.h"
@@ -85,7 +86,7 @@ QLabel* Buddy(const QString& text, QWidget* control)
 {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
-    control->setAccessibleName(QString(text).remove(u'&').remove(u':'));
+    control->setAccessibleName(SpokenName(text));
     return label;
 }
 

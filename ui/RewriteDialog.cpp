@@ -1,6 +1,7 @@
 #include "RewriteDialog.h"
 
 #include "EditBox.h"
+#include "FormRows.h"
 #include "Utf8Text.h"
 
 #include <QCheckBox>
@@ -36,10 +37,8 @@ RewriteDialog::RewriteDialog(const glyph::OutputSettings& current, glyph::GridWi
         {DataLineStart, QStringLiteral("Adatsor &kezdete:")},
         {DataLineEnd, QStringLiteral("Adatsor &vége:")},
     };
-    for (const auto& [field, label] : fields) {
-        form->addRow(label, field);
-        field->setAccessibleName(QString(label).remove(u'&').chopped(1));
-    }
+    for (const auto& [field, label] : fields)
+        AddNamedRow(*form, label, field);
     // Every block keeps its own size unless a new one is asked for: the
     // fields start at the main window's size, the one most likely wanted.
     for (auto [side, value] : {std::pair{NewWidth, window.Columns()}, std::pair{NewHeight, window.Rows()}}) {

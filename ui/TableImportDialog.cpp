@@ -1,6 +1,7 @@
 #include "TableImportDialog.h"
 
 #include "CharacterPicture.h"
+#include "FormRows.h"
 #include "LayoutChoices.h"
 #include "StatusLine.h"
 #include "Utf8Text.h"
@@ -151,7 +152,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     FirstCode->setToolTip(QStringLiteral("0x41 vagy U+0041: az első kód, a többi utána sorban; "
                                          "több betű: minden karakter neve sorban (például FL7JR)"));
     for (QWidget* field : std::initializer_list<QWidget*>{Order, BitOrder, WideRows, FirstCode})
-        field->setAccessibleName(qobject_cast<QLabel*>(form->labelForField(field))->text().remove(u'&').chopped(1));
+        field->setAccessibleName(SpokenName(qobject_cast<QLabel*>(form->labelForField(field))->text()));
     auto* textRow = new QHBoxLayout;
     textRow->addWidget(Text, 1);
     textRow->addWidget(Load, 0, Qt::AlignTop);

@@ -3,6 +3,7 @@
 #include "GroupBox.h"
 #include "ImportDialog.h"
 #include "MemoBox.h"
+#include "RewriteDialog.h"
 #include "SpinField.h"
 #include "StatusLine.h"
 
@@ -95,6 +96,23 @@ private slots:
         QCOMPARE(Accessible(dialog.Status)->text(QAccessible::Name), dialog.Status->text());
         QCOMPARE(Accessible(dialog.Status)->text(QAccessible::Description), QString::fromUtf8("Állapot"));
         QVERIFY(nameNotices.contains(dialog.Status));
+    }
+
+    // A dialog's fields are named as their labels read, without the
+    // mnemonic and the colon. (On Linux a combo box tells its current text
+    // as its name, and its label through the buddy relation.)
+    void dialogFieldsAreNamedByTheirLabels()
+    {
+        ImportDialog import({5, 7}, {}, {}, form.get());
+        RewriteDialog rewrite({}, {5, 7}, form.get());
+        const std::pair<QWidget*, const char*> named[] = {
+            {import.FilePath, "Fájl"},
+            {import.Range, "Karaktersor"},
+            {rewrite.CommentSign, "Megjegyzés jel"},
+            {rewrite.DataLineEnd, "Adatsor vége"},
+        };
+        for (const auto& [field, name] : named)
+            QCOMPARE(Accessible(field)->text(QAccessible::Name), QString::fromUtf8(name));
     }
 
     void theWindowIsAFrameNamedWithItsCaption()
