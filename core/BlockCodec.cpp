@@ -120,11 +120,11 @@ std::vector<std::string> BlockCodec::Block(
     return lines;
 }
 
-std::optional<std::string> BlockCodec::HeaderName(std::string_view line) const
+std::optional<std::string_view> BlockCodec::HeaderName(std::string_view line) const
 {
     if (line.size() <= m_headerStart.size() || !line.starts_with(m_headerStart) || !line.ends_with(']'))
         return std::nullopt;
-    return std::string(line.substr(m_headerStart.size(), line.size() - m_headerStart.size() - 1));
+    return line.substr(m_headerStart.size(), line.size() - m_headerStart.size() - 1);
 }
 
 std::optional<std::string_view> BlockCodec::DataBits(std::string_view line) const
@@ -182,7 +182,7 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     if (line > 0) {
         if (auto name = HeaderName(output.LineView(line - 1, headerScratch))) {
             character.hasHeader = true;
-            character.name = std::move(*name);
+            character.name = *name;
         }
     }
 

@@ -17,15 +17,11 @@ namespace glyph {
 // the data lines directly below it written with the data line texts, at
 // most 12.
 struct FontCharacter {
+    // The small fields first, side by side: an index holds tens of
+    // thousands of characters, and padding between them made each an
+    // eighth larger.
     int recordLine = 0;
-    DotGrid::CellSet cells;
     bool hasHeader = false;
-    std::string name;
-    // The block's size as its data lines tell it: width is the bits of the
-    // first data line, height the number of data lines.
-    int width = 0;
-    int height = 0;
-
     // The record's code is not 36 letters "A" … "P".
     bool malformed = false;
     // A data line says other than the record (a hand edit), or the data
@@ -33,6 +29,12 @@ struct FontCharacter {
     bool disagrees = false;
     // Lit dots outside the block's size, which no data line shows.
     bool hiddenDots = false;
+    DotGrid::CellSet cells;
+    std::string name;
+    // The block's size as its data lines tell it: width is the bits of the
+    // first data line, height the number of data lines.
+    int width = 0;
+    int height = 0;
 
     int FirstLine() const { return hasHeader ? recordLine - 1 : recordLine; }
     int LastLine() const { return recordLine + height; }
@@ -63,7 +65,7 @@ public:
     std::vector<std::string> Block(const DotGrid::CellSet& cells, GridWindow window, std::string_view name) const;
 
     // The name in a header line; nothing when line is none.
-    std::optional<std::string> HeaderName(std::string_view line) const;
+    std::optional<std::string_view> HeaderName(std::string_view line) const;
     // The bits of a line that is a data line from end to end; nothing else.
     std::optional<std::string_view> DataBits(std::string_view line) const;
     // The bits of a data line that may stand after a label or blanks, as a

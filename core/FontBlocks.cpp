@@ -43,29 +43,37 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     Change change{0, Count(), 0, {}};
     m_characters.clear();
     m_read.clear();
-    m_names.clear();
+    m_names.Clear();
     m_codesKnown = false;
     m_output = &output;
     m_settings = settings;
     const BlockCodec codec(settings);
-    const std::vector<int> records = RecordsIn(output, codec.Marker(), 0, output.Count() - 1);
-    m_characters.reserve(records.size());
-    m_read.assign(records.size(), false);
-    m_names.reserve(records.size());
-    // Every row is told of as added: no name needs telling of on its own.
+    // One sweep: the header of each record is read while the search has it
+    // in the cache, which a second pass over tens of megabytes would not.
+    // The count is not known before, and growing to it would fetch fresh
+    // memory again and again: a block is a record and at least three data
+    // lines, so this is room enough for the characters of any written font,
+    // and what is never written to is never given memory.
+    m_characters.reserve(static_cast<std::size_t>(output.Count()) / 4 + 1);
     std::string scratch;
-    for (const int line : records) {
+    for (int line = output.FindAfter(codec.Marker(), -1); line >= 0; line = output.FindAfter(codec.Marker(), line)) {
         FontCharacter& character = m_characters.emplace_back();
         character.recordLine = line;
         if (line > 0) {
             if (auto name = codec.HeaderName(output.LineView(line - 1, scratch))) {
                 character.hasHeader = true;
-                character.name = std::move(*name);
+                character.name = *name;
             }
         }
-        if (character.hasHeader && !character.name.empty())
-            ++m_names[character.name];
     }
+    std::vector<std::string_view> names;
+    names.reserve(m_characters.size());
+    for (const FontCharacter& character : m_characters) {
+        if (character.hasHeader && !character.name.empty())
+            names.emplace_back(character.name);
+    }
+    m_names.AddEach(names);
+    m_read.assign(m_characters.size(), false);
     change.added = Count();
     return change;
 }
@@ -125,8 +133,7 @@ void FontIndex::CountName(const FontCharacter& character, int by)
     // Blocks written without a name are many, and not one name used twice.
     if (!character.hasHeader || character.name.empty())
         return;
-    if ((m_names[character.name] += by) == 0)
-        m_names.erase(character.name);
+    m_names.Add(character.name, by);
     m_changedNames[character.name] += by;
 }
 
@@ -136,8 +143,7 @@ void FontIndex::TakeChangedNames(Change& change)
     // once to many or back; a name taken away and put back, as a key typed
     // in a block does, changes none.
     for (const auto& [name, by] : m_changedNames) {
-        const auto now = m_names.find(name);
-        const int count = now == m_names.end() ? 0 : now->second;
+        const int count = m_names.Count(name);
         if ((count > 1) != (count - by > 1))
             change.names.push_back(name);
     }
@@ -168,11 +174,18 @@ const std::vector<FontCharacter>& FontIndex::Characters() const
     return m_characters;
 }
 
-bool FontIndex::NameRepeated(int index) const
+std::optional<std::string_view> FontIndex::Name(int index) const
 {
     const FontCharacter& character = m_characters[static_cast<std::size_t>(index)];
-    const auto found = m_names.find(character.name);
-    return character.hasHeader && found != m_names.end() && found->second > 1;
+    if (!character.hasHeader)
+        return std::nullopt;
+    return character.name;
+}
+
+bool FontIndex::NameRepeated(int index) const
+{
+    const auto name = Name(index);
+    return name && m_names.Count(*name) > 1;
 }
 
 int FontIndex::FindCode(char32_t code) const
@@ -180,11 +193,10 @@ int FontIndex::FindCode(char32_t code) const
     if (!m_codesKnown) {
         m_codes.clear();
         for (int index = 0; index < Count(); ++index) {
-            // The name alone, which a character not read whole has too.
-            const FontCharacter& character = m_characters[static_cast<std::size_t>(index)];
-            if (!character.hasHeader)
+            const auto name = Name(index);
+            if (!name)
                 continue;
-            if (const auto named = CodeOfName(character.name))
+            if (const auto named = CodeOfName(*name))
                 m_codes.try_emplace(*named, index);
         }
         m_codesKnown = true;

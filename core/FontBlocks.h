@@ -3,6 +3,7 @@
 #include "BlockCodec.h"
 #include "DotGrid.h"
 #include "GridWindow.h"
+#include "NameCounts.h"
 #include "OutputLines.h"
 #include "OutputSettings.h"
 
@@ -48,6 +49,9 @@ public:
     int Count() const { return static_cast<int>(m_characters.size()); }
     const FontCharacter& At(int index) const;
     const std::vector<FontCharacter>& Characters() const;
+    // The name in the character's header, nothing without a header; known
+    // without reading the character whole.
+    std::optional<std::string_view> Name(int index) const;
     // Another character of the output has the same name.
     bool NameRepeated(int index) const;
     // The first character named after code: its letter, or the code
@@ -64,7 +68,7 @@ private:
     mutable std::vector<bool> m_read;
     const OutputLines* m_output = nullptr;
     OutputSettings m_settings;
-    std::unordered_map<std::string, int> m_names;
+    NameCounts m_names;
     // The net change of each name's count during one update.
     std::unordered_map<std::string, int> m_changedNames;
     // The first character of each code, made when first asked for after a

@@ -46,9 +46,11 @@ void FontModel::Tell(const glyph::FontIndex::Change& change)
     }
     if (change.names.empty())
         return;
+    // By name alone: reading every character whole for it would undo the
+    // index's reading only what is shown.
     for (int row = 0; row < m_index.Count(); ++row) {
-        const glyph::FontCharacter& character = m_index.At(row);
-        if (character.hasHeader && std::binary_search(change.names.begin(), change.names.end(), character.name))
+        const auto name = m_index.Name(row);
+        if (name && std::binary_search(change.names.begin(), change.names.end(), *name))
             emit dataChanged(index(row), index(row));
     }
 }
