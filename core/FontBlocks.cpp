@@ -107,14 +107,10 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     change.first = static_cast<int>(begin - m_characters.begin());
     change.removed = static_cast<int>(end - begin);
     change.added = static_cast<int>(found.size());
+    FollowCodes(change.first, {begin, end}, found);
     // A key typed changes a line or two and leaves as many characters as
     // it found: they are taken over where they stand, without moving the
     // thousands after them.
-    const auto sameName = [](const FontCharacter& one, const FontCharacter& other) {
-        return one.hasHeader == other.hasHeader && one.name == other.name;
-    };
-    if (change.added != change.removed || !std::equal(found.begin(), found.end(), begin, sameName))
-        m_codesKnown = false;
     const auto readFrom = m_read.begin() + change.first;
     if (change.added == change.removed) {
         std::move(found.begin(), found.end(), begin);
@@ -126,6 +122,43 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     }
     TakeChangedNames(change);
     return change;
+}
+
+void FontIndex::FollowCodes(int first, std::span<const FontCharacter> removed, std::span<const FontCharacter> added)
+{
+    if (!m_codesKnown)
+        return;
+    const auto codeOf = [](const FontCharacter& character) {
+        return character.hasHeader ? CodeOfName(character.name) : std::nullopt;
+    };
+    const int end = first + static_cast<int>(removed.size());
+    for (const FontCharacter& character : removed) {
+        const auto code = codeOf(character);
+        if (!code)
+            continue;
+        const auto use = m_codes.find(*code);
+        if (--use->second.count == 0) {
+            m_codes.erase(use);
+        } else if (use->second.first >= first && use->second.first < end) {
+            // Which of its others comes first is known only by looking.
+            m_codesKnown = false;
+            return;
+        }
+    }
+    if (const int delta = static_cast<int>(added.size()) - static_cast<int>(removed.size()); delta != 0) {
+        for (auto& [code, use] : m_codes) {
+            if (use.first >= end)
+                use.first += delta;
+        }
+    }
+    for (int at = first; const FontCharacter& character : added) {
+        if (const auto code = codeOf(character)) {
+            CodeUse& use = m_codes.try_emplace(*code, CodeUse{at, 0}).first->second;
+            use.first = std::min(use.first, at);
+            ++use.count;
+        }
+        ++at;
+    }
 }
 
 void FontIndex::CountName(const FontCharacter& character, int by)
@@ -197,12 +230,12 @@ int FontIndex::FindCode(char32_t code) const
             if (!name)
                 continue;
             if (const auto named = CodeOfName(*name))
-                m_codes.try_emplace(*named, index);
+                ++m_codes.try_emplace(*named, CodeUse{index, 0}).first->second.count;
         }
         m_codesKnown = true;
     }
     const auto found = m_codes.find(code);
-    return found == m_codes.end() ? -1 : found->second;
+    return found == m_codes.end() ? -1 : found->second.first;
 }
 
 std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,

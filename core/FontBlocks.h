@@ -8,6 +8,7 @@
 #include "OutputSettings.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,11 @@ public:
 
 private:
     void CountName(const FontCharacter& character, int by);
+    // Keeps the first character of each code current when the characters
+    // from first on, removed, give way to added, before they take their
+    // place: a key typed in one name must not make the sample read the
+    // code of every name of the font again.
+    void FollowCodes(int first, std::span<const FontCharacter> removed, std::span<const FontCharacter> added);
     void TakeChangedNames(Change& change);
 
     // Read whole where m_read says so; the others hold their record line,
@@ -71,10 +77,13 @@ private:
     NameCounts m_names;
     // The net change of each name's count during one update.
     std::unordered_map<std::string, int> m_changedNames;
-    // The first character of each code, made when first asked for after a
-    // change of the names: a sample text looks up every letter at every
-    // paint, while the names change far more rarely than the dots.
-    mutable std::unordered_map<char32_t, int> m_codes;
+    // The first character of each code and how many bear it, made when
+    // first asked for: a sample text looks up every letter at every paint.
+    struct CodeUse {
+        int first = 0;
+        int count = 0;
+    };
+    mutable std::unordered_map<char32_t, CodeUse> m_codes;
     mutable bool m_codesKnown = false;
 };
 

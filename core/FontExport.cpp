@@ -5,6 +5,8 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -414,7 +416,10 @@ std::optional<char32_t> CodeOfName(std::string_view name)
     const std::string_view digits = prefixed ? name.substr(2) : std::string_view();
     if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return std::nullopt;
-    const auto value = static_cast<char32_t>(std::stoul(std::string(digits), nullptr, 16));
+    // Without a string made for it: the overview reads the code of every
+    // name of a font whenever names change.
+    std::uint32_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     return value <= LastCode ? std::optional<char32_t>(value) : std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -114,9 +116,9 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
 {
     std::mt19937 random(911);
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const std::vector<std::string> pieces
-        = {";CHAR [A]", ";CHAR [B]", ";CHAR []", LetterARecord, ";EC:" + std::string(36, 'P'), "RETLW B'10001'",
-            "RETLW B'111'", "RETLW B'11111'", "; a comment", "", "mov a, b", "x;EC:Q"};
+    const std::vector<std::string> pieces = {";CHAR [A]", ";CHAR [B]", ";CHAR []", ";CHAR [0x41]", ";CHAR [U+0042]",
+        LetterARecord, ";EC:" + std::string(36, 'P'), "RETLW B'10001'", "RETLW B'111'", "RETLW B'11111'", "; a comment",
+        "", "mov a, b", "x;EC:Q"};
     MemoryOutputLines output;
     FontIndex index;
     const OutputSettings settings;
@@ -135,7 +137,7 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
         const int removed = pick(0, std::min(count - first, 6));
         std::vector<std::string> lines;
         if (pick(0, 3) == 0) {
-            lines = LetterABlock(pick(0, 1) ? "A" : "B");
+            lines = LetterABlock(std::array{"A", "B", "0x41", "C"}[static_cast<std::size_t>(pick(0, 3))]);
         } else {
             for (int i = pick(0, 5); i > 0; --i)
                 lines.push_back(pieces[static_cast<std::size_t>(pick(0, static_cast<int>(pieces.size()) - 1))]);
@@ -153,7 +155,7 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
         ASSERT_EQ(index.Characters(), fresh.Characters()) << "step " << step;
         for (int i = 0; i < fresh.Count(); ++i)
             ASSERT_EQ(index.NameRepeated(i), fresh.NameRepeated(i)) << "step " << step << ", character " << i;
-        for (const char32_t code : {U'A', U'B'})
+        for (const char32_t code : {U'A', U'B', U'C'})
             ASSERT_EQ(index.FindCode(code), fresh.FindCode(code)) << "step " << step;
         ASSERT_EQ(lazy.Count(), fresh.Count()) << "step " << step;
         if (fresh.Count() > 0) {
