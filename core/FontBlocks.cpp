@@ -136,26 +136,23 @@ void FontIndex::FollowCodes(int first, std::span<const FontCharacter> removed, s
         const auto code = codeOf(character);
         if (!code)
             continue;
-        const auto use = m_codes.find(*code);
-        if (--use->second.count == 0) {
-            m_codes.erase(use);
-        } else if (use->second.first >= first && use->second.first < end) {
+        CodeTable::Use& use = m_codes.At(*code);
+        if (--use.count > 0 && use.first >= first && use.first < end) {
             // Which of its others comes first is known only by looking.
             m_codesKnown = false;
             return;
         }
     }
     if (const int delta = static_cast<int>(added.size()) - static_cast<int>(removed.size()); delta != 0) {
-        for (auto& [code, use] : m_codes) {
+        m_codes.ForEach([end, delta](CodeTable::Use& use) {
             if (use.first >= end)
                 use.first += delta;
-        }
+        });
     }
     for (int at = first; const FontCharacter& character : added) {
         if (const auto code = codeOf(character)) {
-            CodeUse& use = m_codes.try_emplace(*code, CodeUse{at, 0}).first->second;
-            use.first = std::min(use.first, at);
-            ++use.count;
+            CodeTable::Use& use = m_codes.At(*code);
+            use.first = use.count++ == 0 ? at : std::min(use.first, at);
         }
         ++at;
     }
@@ -224,18 +221,21 @@ bool FontIndex::NameRepeated(int index) const
 int FontIndex::FindCode(char32_t code) const
 {
     if (!m_codesKnown) {
-        m_codes.clear();
+        m_codes.Clear();
         for (int index = 0; index < Count(); ++index) {
             const auto name = Name(index);
             if (!name)
                 continue;
-            if (const auto named = CodeOfName(*name))
-                ++m_codes.try_emplace(*named, CodeUse{index, 0}).first->second.count;
+            if (const auto named = CodeOfName(*name)) {
+                CodeTable::Use& use = m_codes.At(*named);
+                if (use.count++ == 0)
+                    use.first = index;
+            }
         }
         m_codesKnown = true;
     }
-    const auto found = m_codes.find(code);
-    return found == m_codes.end() ? -1 : found->second.first;
+    const CodeTable::Use* found = m_codes.Find(code);
+    return found == nullptr ? -1 : found->first;
 }
 
 std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,

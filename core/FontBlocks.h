@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockCodec.h"
+#include "CodeTable.h"
 #include "DotGrid.h"
 #include "GridWindow.h"
 #include "NameCounts.h"
@@ -77,13 +78,9 @@ private:
     NameCounts m_names;
     // The net change of each name's count during one update.
     std::unordered_map<std::string, int> m_changedNames;
-    // The first character of each code and how many bear it, made when
-    // first asked for: a sample text looks up every letter at every paint.
-    struct CodeUse {
-        int first = 0;
-        int count = 0;
-    };
-    mutable std::unordered_map<char32_t, CodeUse> m_codes;
+    // Made when first asked for: a sample text looks up every letter at
+    // every paint.
+    mutable CodeTable m_codes;
     mutable bool m_codesKnown = false;
 };
 
