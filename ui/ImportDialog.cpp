@@ -1,7 +1,7 @@
 #include "ImportDialog.h"
 
+#include "BlockCodec.h"
 #include "CharacterPicture.h"
-#include "CodeBlock.h"
 #include "FontExport.h"
 #include "FormRows.h"
 #include "Hungarian.h"
@@ -385,6 +385,8 @@ void ImportDialog::ImportRange()
     std::vector<std::string> lines;
     std::vector<char32_t> missing;
     std::vector<char32_t> cut;
+    // One codec for the whole range, which may write thousands of blocks.
+    const glyph::BlockCodec codec(m_settings);
     const bool finished
         = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
               constexpr std::size_t ProgressEvery = 256;
@@ -400,11 +402,7 @@ void ImportDialog::ImportRange()
                   }
                   if (placed->cut)
                       cut.push_back(code);
-                  glyph::DotGrid grid;
-                  grid.SetCells(placed->cells);
-                  glyph::OutputSettings named = m_settings;
-                  named.characterName = glyph::NameOfCode(code);
-                  for (std::string& line : glyph::CodeBlockLines(grid, m_window, named))
+                  for (std::string& line : codec.Block(placed->cells, m_window, glyph::NameOfCode(code)))
                       lines.push_back(std::move(line));
               }
               return true;

@@ -1,5 +1,6 @@
 #include "MemoOutputLines.h"
 
+#include "Utf8.h"
 #include "Utf8Text.h"
 
 #include <QPlainTextEdit>
@@ -12,6 +13,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace {
+
+// A line the document holds exactly as it is given: well-formed UTF-8,
+// which the conversion keeps, and none of the characters that putting text
+// into the document turns into a paragraph break (a carriage return, the
+// paragraph separator, the frame marks). Controls and noncharacters are
+// left to the slow way, which reads back whatever the document made.
+bool KeptAsGiven(std::string_view line)
+{
+    for (std::size_t at = 0; at < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+                return false;
+            ++at;
+            continue;
+        }
+        const char32_t code = glyph::NextCodePoint(line, at);
+        const bool noncharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+        if (code == glyph::BadCodePoint || code == 0x2028 || code == 0x2029 || noncharacter)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 MemoOutputLines::MemoOutputLines(QPlainTextEdit& memo)
     : m_memo(memo)
@@ -42,7 +70,22 @@ void MemoOutputLines::Follow(int position, int charsAdded)
     const int firstNumber = first.blockNumber();
     const int added = last.blockNumber() - firstNumber + 1;
     const int removed = added - (document.blockCount() - m_mirror.Count());
-    if (removed < 0 || firstNumber + removed > m_mirror.Count() || added > RebuildAbove) {
+    if (removed < 0 || firstNumber + removed > m_mirror.Count()) {
+        Rebuild();
+        return;
+    }
+    // The given lines are the paragraphs from the first on when they were
+    // put in at its start, and the paragraph after them is the one they
+    // were put before, read back as any other.
+    if (m_given && m_given->first == firstNumber && first.position() == position && removed > 0
+        && added == static_cast<int>(m_given->lines->size()) + 1) {
+        m_mirror.Replace(firstNumber, removed - 1, *m_given->lines);
+        const std::string after = last.text().toStdString();
+        m_mirror.Replace(firstNumber + added - 1, 1, {&after, 1});
+        NotifyChanged({firstNumber, removed, added});
+        return;
+    }
+    if (added > RebuildAbove) {
         Rebuild();
         return;
     }
@@ -128,9 +171,12 @@ void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std
     // Not through ReplaceEach, which would copy the lines: an import
     // appends tens of thousands.
     QTextCursor cursor(m_memo.document());
+    if (std::all_of(lines.begin(), lines.end(), KeptAsGiven))
+        m_given = Given{std::clamp(first, 0, Count()), &lines};
     cursor.beginEditBlock();
     Replace(cursor, {first, removed, 0}, lines);
     cursor.endEditBlock();
+    m_given.reset();
 }
 
 void MemoOutputLines::ReplaceEach(const std::vector<glyph::BlockEdit>& edits)

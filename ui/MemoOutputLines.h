@@ -5,6 +5,8 @@
 
 #include <QMetaObject>
 
+#include <optional>
+
 class QPlainTextEdit;
 class QTextCursor;
 
@@ -50,5 +52,13 @@ private:
 
     QPlainTextEdit& m_memo;
     glyph::LineStore m_mirror;
+    // The lines ReplaceLines is putting in from paragraph first on, while it
+    // does: the mirror takes them as they are rather than reading back the
+    // tens of thousands of paragraphs an import puts in.
+    struct Given {
+        int first = 0;
+        const std::vector<std::string>* lines = nullptr;
+    };
+    std::optional<Given> m_given;
     QMetaObject::Connection m_edits;
 };
