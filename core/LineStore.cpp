@@ -88,10 +88,25 @@ std::string_view LineStore::Line(int index) const
     return m_chunks[chunk].Line(index - m_firstLines[chunk]);
 }
 
+std::string_view LineStore::LastLine() const
+{
+    for (auto chunk = m_chunks.rbegin(); chunk != m_chunks.rend(); ++chunk) {
+        if (chunk->Count() > 0)
+            return chunk->Line(chunk->Count() - 1);
+    }
+    return {};
+}
+
 std::size_t LineStore::ChunkOf(int index) const
 {
+    const std::size_t chunks = m_firstLines.size();
+    for (std::size_t chunk = m_lastChunk; chunk < std::min(m_lastChunk + 2, chunks); ++chunk) {
+        if (m_firstLines[chunk] <= index && (chunk + 1 == chunks || index < m_firstLines[chunk + 1]))
+            return m_lastChunk = chunk;
+    }
     const auto after = std::upper_bound(m_firstLines.begin(), m_firstLines.end(), index);
-    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - m_firstLines.begin() - 1, 0));
+    m_lastChunk = static_cast<std::size_t>(std::max<std::ptrdiff_t>(after - m_firstLines.begin() - 1, 0));
+    return m_lastChunk;
 }
 
 void LineStore::CountFrom(std::size_t chunk)

@@ -27,6 +27,9 @@ public:
     int Count() const { return m_count; }
     // The empty text for an index outside 0 … Count() - 1.
     std::string_view Line(int index) const;
+    // Line(Count() - 1), which is asked for with nearly every other line
+    // and so is not looked for as they are.
+    std::string_view LastLine() const;
 
     // The lines of text, parted at each "\n": one more line than breaks.
     void Assign(std::string_view text);
@@ -73,6 +76,12 @@ private:
     // The index of each chunk's first line.
     std::vector<int> m_firstLines;
     int m_count = 0;
+    // The chunk ChunkOf found last. Lines are mostly read in order, a
+    // search or an index going on from line to line, and the next one is
+    // then in the same chunk or the one after it: halving the list of
+    // chunks for each made the font index over a large output take twice
+    // as long as over one text. Only a hint, checked before it is used.
+    mutable std::size_t m_lastChunk = 0;
 };
 
 } // namespace glyph

@@ -142,8 +142,7 @@ int MemoOutputLines::Count() const
 {
     // A document always ends in a paragraph; an empty one there is what
     // follows the last break and is no line.
-    const int paragraphs = m_mirror.Count();
-    return paragraphs - (m_mirror.Line(paragraphs - 1).empty() ? 1 : 0);
+    return m_mirror.Count() - (m_mirror.LastLine().empty() ? 1 : 0);
 }
 
 std::string MemoOutputLines::Line(int index) const

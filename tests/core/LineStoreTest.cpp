@@ -36,6 +36,11 @@ void ExpectSame(const LineStore& store, const std::vector<std::string>& lines, c
     ASSERT_EQ(store.Count(), static_cast<int>(lines.size())) << step;
     for (int index = 0; index < store.Count(); ++index)
         ASSERT_EQ(store.Line(index), lines[static_cast<std::size_t>(index)]) << step << ", line " << index;
+    // Backwards and in leaps too, so that each read lands away from the
+    // chunk of the one before.
+    for (int index = store.Count() - 1; index >= 0; index -= 1 + index % 97)
+        ASSERT_EQ(store.Line(index), lines[static_cast<std::size_t>(index)]) << step << ", line " << index;
+    EXPECT_EQ(store.LastLine(), lines.back()) << step;
     EXPECT_EQ(store.Line(-1), "");
     EXPECT_EQ(store.Line(store.Count()), "");
     const int count = store.Count();
