@@ -66,13 +66,14 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
             }
         }
     }
-    std::vector<std::string_view> names;
-    names.reserve(m_characters.size());
-    for (const FontCharacter& character : m_characters) {
-        if (character.hasHeader && !character.name.empty())
-            names.emplace_back(character.name);
+    m_names.Reserve(m_characters.size());
+    {
+        NameCounts::Batch names(m_names);
+        for (const FontCharacter& character : m_characters) {
+            if (character.hasHeader && !character.name.empty())
+                names.Add(character.name);
+        }
     }
-    m_names.AddEach(names);
     m_read.assign(m_characters.size(), false);
     change.added = Count();
     return change;

@@ -51,24 +51,33 @@ int NameCounts::Add(std::string_view name, int by)
     return Add(KeyOf(name), by);
 }
 
-void NameCounts::AddEach(const std::vector<std::string_view>& names)
+void NameCounts::Fetch(const Key& key) const
 {
-    Reserve(m_entries.size() + names.size());
-    std::vector<Key> keys(names.size());
-    std::transform(names.begin(), names.end(), keys.begin(), KeyOf);
-    std::size_t text = m_text.size();
-    for (const std::string_view name : names)
-        text += name.size();
-    m_text.reserve(text);
-    // Far enough ahead for a slot to arrive while the names before it are
-    // counted, near enough that it is still in the cache when its turn comes.
-    constexpr std::size_t Ahead = 16;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = 0; at < names.size(); ++at) {
-        if (at + Ahead < names.size())
-            __builtin_prefetch(&m_slots[keys[at + Ahead].hash & mask]);
-        Add(keys[at], 1);
-    }
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[key.hash & (m_slots.size() - 1)]);
+}
+
+void NameCounts::AddOne(const Key& key)
+{
+    if (SlotsFor(m_entries.size() + 1) > m_slots.size())
+        Grow(m_entries.size() + 1);
+    Add(key, 1);
+}
+
+void NameCounts::Batch::Add(std::string_view name)
+{
+    Key& place = m_waiting[m_added % Ahead];
+    if (m_added >= Ahead)
+        m_counts.AddOne(place);
+    place = KeyOf(name);
+    m_counts.Fetch(place);
+    ++m_added;
+}
+
+NameCounts::Batch::~Batch()
+{
+    for (std::size_t k = m_added - std::min(m_added, Ahead); k < m_added; ++k)
+        m_counts.AddOne(m_waiting[k % Ahead]);
 }
 
 int NameCounts::Add(const Key& key, int by)

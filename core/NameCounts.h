@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +20,13 @@ public:
     void Reserve(std::size_t names);
     // The name's count once by is added to it (taken away when negative).
     int Add(std::string_view name, int by);
-    // Each name added once: the table is looked into a few names ahead, so
-    // that fetching slots from memory overlaps, as counting a whole font
-    // would otherwise wait on memory for nearly every name.
-    void AddEach(const std::vector<std::string_view>& names);
     int Count(std::string_view name) const;
+
+    // Names added once each, one after another: each is counted a few names
+    // later, once its slot has been fetched from memory, as counting a whole
+    // font would otherwise wait on memory for nearly every name. A name must
+    // stay as it is until it is counted, at the latest when the batch ends.
+    class Batch;
 
 private:
     // A name is its place in m_text, not a string of its own: the entries
@@ -44,7 +47,15 @@ private:
         std::string_view name;
         std::size_t hash = 0;
     };
+    // Far enough ahead for a slot to arrive while the names before it are
+    // counted, near enough that it is still in the cache when its turn comes.
+    static constexpr std::size_t Ahead = 16;
+
     static Key KeyOf(std::string_view name);
+    void Fetch(const Key& key) const;
+    void AddOne(const Key& key);
+
+    friend class Batch;
     // The slot holding the name, or the free slot where it would go.
     Slot& Find(const Key& key) const;
     int Add(const Key& key, int by);
@@ -59,6 +70,25 @@ private:
     std::string m_text;
     // A power of two in size, never more than three quarters used.
     mutable std::vector<Slot> m_slots;
+};
+
+class NameCounts::Batch {
+public:
+    explicit Batch(NameCounts& counts)
+        : m_counts(counts)
+    {
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Counts the names still waiting.
+    ~Batch();
+
+    void Add(std::string_view name);
+
+private:
+    NameCounts& m_counts;
+    std::array<Key, Ahead> m_waiting{};
+    std::size_t m_added = 0;
 };
 
 } // namespace glyph

@@ -32,12 +32,12 @@ TEST(NameCounts, AgreeWithAPlainMapThroughGrowthAndClearing)
             counts.Clear();
             plain.clear();
         } else if (kind < 10) {
-            std::vector<std::string_view> batch;
+            NameCounts::Batch batch(counts);
             for (int i = pick(0, 200); i > 0; --i) {
-                batch.emplace_back(pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))]);
-                ++plain[std::string(batch.back())];
+                const std::string& added = pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
+                batch.Add(added);
+                ++plain[added];
             }
-            counts.AddEach(batch);
         } else if (plain[name] > 0 && kind < 500) {
             ASSERT_EQ(counts.Add(name, -1), --plain[name]) << "step " << step;
         } else {
