@@ -1,6 +1,5 @@
 #include "BlockCodec.h"
 
-#include "Radix.h"
 #include "RecordWalk.h"
 
 #include <algorithm>
@@ -81,11 +80,14 @@ std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
 {
     std::string code;
     code.reserve(DotGrid::GroupCount);
+    // Each group's dots are the binary digits of its letter's distance
+    // from "A", the first dot the highest; worked as a number, not as a
+    // text of digits, as an import writes thousands of records at once.
     for (std::size_t first = 0; first < DotGrid::CellCount; first += DotGrid::GroupSize) {
-        std::string bits;
+        int value = 0;
         for (std::size_t at = first; at < first + DotGrid::GroupSize; ++at)
-            bits += cells[at] ? '1' : '0';
-        code += static_cast<char>('A' + BaseToInt(bits, 2));
+            value = value * 2 + (cells[at] ? 1 : 0);
+        code += static_cast<char>('A' + value);
     }
     return code;
 }
@@ -102,12 +104,18 @@ std::string BlockCodec::RecordLine(const DotGrid::CellSet& cells) const
 
 std::vector<std::string> BlockCodec::DataLines(const DotGrid::CellSet& cells, GridWindow window) const
 {
-    DotGrid grid;
-    grid.SetCells(cells);
+    const std::string& start = m_settings.dataLineStart;
+    const std::string& end = m_settings.dataLineEnd;
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(window.Rows()));
-    for (int r = 1; r <= window.Rows(); ++r)
-        lines.push_back(m_settings.dataLineStart + grid.RowBits(r, window) + m_settings.dataLineEnd);
+    for (int r = 1; r <= window.Rows(); ++r) {
+        std::string& line = lines.emplace_back();
+        line.reserve(start.size() + static_cast<std::size_t>(window.Columns()) + end.size());
+        line += start;
+        for (int c = 1; c <= window.Columns(); ++c)
+            line += cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] ? '1' : '0';
+        line += end;
+    }
     return lines;
 }
 
