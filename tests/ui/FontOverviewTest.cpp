@@ -1,4 +1,5 @@
 #include "FontOverview.h"
+#include "CharacterPicture.h"
 #include "EditBox.h"
 #include "FontModel.h"
 #include "FormFixture.h"
@@ -11,7 +12,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QImage>
 #include <QListView>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -76,6 +79,53 @@ private:
 private slots:
     void init() { Open(); }
     void cleanup() { form.reset(); }
+
+    // Every pixel of a character's picture, at one and at two device
+    // pixels a pixel, away from the corner, over a painter that had a pen,
+    // a brush and smoothing of its own, which it keeps.
+    void pictureIsExactToThePixel()
+    {
+        glyph::DotGrid::CellSet cells;
+        for (const int index : {1, 2, 14, 27, 40, 41, 53, 77})
+            cells.set(static_cast<std::size_t>(index - 1));
+        const glyph::GridWindow window(5, 7);
+        constexpr int DotSize = 3;
+        const QPoint topLeft(4, 2);
+        for (const int ratio : {1, 2}) {
+            const QSize size = CharacterPicture::Size(window, DotSize) + QSize(6, 4);
+            QImage image(size * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(Qt::red, 3));
+                painter.setBrush(Qt::blue);
+                CharacterPicture::Paint(painter, topLeft, cells, window, DotSize);
+                QCOMPARE(painter.pen(), QPen(Qt::red, 3));
+                QCOMPARE(painter.brush(), QBrush(Qt::blue));
+                QVERIFY(painter.testRenderHint(QPainter::Antialiasing));
+            }
+            const QRect picture(topLeft, CharacterPicture::Size(window, DotSize));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QPoint at(x / ratio, y / ratio);
+                    QColor expected = Qt::white;
+                    if (picture.contains(at)) {
+                        const QPoint inside = at - topLeft;
+                        const int pitch = DotSize + 1;
+                        const bool gap = inside.x() % pitch == 0 || inside.y() % pitch == 0;
+                        const int index = glyph::DotGrid::CellIndex(inside.y() / pitch + 1, inside.x() / pitch + 1);
+                        expected = gap                                   ? QColor(0x40, 0x40, 0x40)
+                            : cells[static_cast<std::size_t>(index - 1)] ? QColor(0x00, 0xFF, 0x00)
+                                                                         : QColor(0x00, 0x00, 0x00);
+                    }
+                    QVERIFY2(image.pixelColor(x, y) == expected,
+                        qPrintable(QStringLiteral("ratio %1, pixel %2, %3").arg(ratio).arg(x).arg(y)));
+                }
+            }
+        }
+    }
 
     void theOverviewFollowsTheOutput()
     {
