@@ -484,7 +484,7 @@ void TimeOverview(int characters)
     }
     const QString qtext = QString::fromStdString(text);
     std::vector<double> opened, plain;
-    constexpr int Runs = 5;
+    constexpr int Runs = 9;
     for (int run = 0; run < Runs; ++run) {
         TForm1 form;
         form.show();
@@ -496,9 +496,13 @@ void TimeOverview(int characters)
             form.ShowOverviewAction->trigger();
             form.Overview()->Sample->setText(QString::fromUtf8("ĀāĂ ăĄą"));
         }));
-        // The overview's own frame, if the main window's came first.
+        // The overview's own frame, if the main window's came first; then
+        // what it goes on doing after its first frame (placing the rest of
+        // the list) is let finish, so that none of it lands in the floor's
+        // time.
         if (!QTest::qWaitForWindowExposed(form.Overview()))
             std::exit(1);
+        QTest::qWait(500);
 
         PlainPictures model(characters);
         QWidget window;

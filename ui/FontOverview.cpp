@@ -232,6 +232,12 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     Characters->setMovement(QListView::Static);
     Characters->setResizeMode(QListView::Adjust);
     Characters->setUniformItemSizes(true);
+    // Placed a few thousand at a time between frames: placing 50,000 at
+    // once held the window's first frame back by as long as reading the
+    // font, and more than a full screen at the smallest zoom is never
+    // seen at first.
+    Characters->setLayoutMode(QListView::Batched);
+    Characters->setBatchSize(2000);
     Characters->setWrapping(true);
     Characters->setSelectionMode(QAbstractItemView::SingleSelection);
     Characters->setSpacing(2);
