@@ -262,19 +262,6 @@ void TimeScenario(const Scenario& scenario)
     });
     BareWindow bare(qtext, scenario.longLine > MemoBox::LongParagraph);
 
-    // The core's walk from the bottom record to the top one, over the
-    // same text in memory: the floor of both walks.
-    const glyph::MemoryOutputLines memory(text);
-    std::vector<double> core;
-    for (int i = 0; i < repeats; ++i) {
-        glyph::DotGrid grid;
-        glyph::RecordWalk walk;
-        walk.LoadNextRecord(grid, {}, memory);
-        walk.LoadNextRecord(grid, {}, memory);
-        core.push_back(Milliseconds([&] { walk.LoadPreviousRecord(grid, {}, memory); }));
-    }
-    const double coreWalk = Median(core);
-
     // Loads the bottom record, untimed. Every walk is timed before KÉSZ
     // adds records after it.
     const int bottomRecord = scenario.lines - 1 + (scenario.longLine > 0 && scenario.longAbove ? 1 : 0);
@@ -282,160 +269,182 @@ void TimeScenario(const Scenario& scenario)
         if (form.Walk().CurrentRecordLine() != bottomRecord)
             Press(form.Button4);
     };
-    std::vector<double> fresh;
-    for (int i = 0; i < repeats; ++i) {
-        toBottom();
-        fresh.push_back(Milliseconds([&] { Press(form.Button3); }));
-    }
-    rows.push_back({"ELÔZÔ to a far record", Median(fresh), coreWalk});
 
-    // The whole press to its frame on the screen, beside a bare window
-    // doing the same visible work: the box scrolled to the record's lines
-    // and those lines marked, and 144 lamp-sized squares drawn anew in one
-    // widget, as few calls as recolouring can take.
+    // Every action below is timed from its input to its frame on the screen,
+    // beside the bare window doing the same visible work. Its lamps are 144
+    // lamp-sized squares drawn anew in one widget, as few calls as
+    // recolouring can take.
+    form.setObjectName(QStringLiteral("Form1"));
+    bare.window.setObjectName(QStringLiteral("Bare"));
+    struct Squares : QWidget {
+        glyph::DotGrid::CellSet lit;
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            for (int cell = 0; cell < glyph::DotGrid::CellCount; ++cell)
+                painter.fillRect(16 * (cell % 12), 16 * (cell / 12), 13, 13,
+                    lit[static_cast<std::size_t>(cell)] ? Qt::green : Qt::black);
+        }
+    };
+    auto* squares = new Squares(&bare.window);
+    squares->setGeometry(16, 72, 16 * 12, 16 * 12);
+    squares->show();
+    const auto recolour = [squares](bool allLit) {
+        for (std::size_t cell = 0; cell < squares->lit.size(); ++cell)
+            squares->lit[cell] = allLit || cell % 3 == 0;
+        squares->update();
+    };
+    const auto onForm = [&form](auto action) { return UntilFrame(form.objectName(), action); };
+    const auto onBare = [&bare](auto action) { return UntilFrame(bare.window.objectName(), action); };
+
+    // The press of ELÔZÔ: the box scrolled to the record's lines and those
+    // lines marked, and the lamps recoloured.
+    const QTextBlock top = bare.box->document()->findBlockByNumber(0);
+    const QTextBlock bottom = bare.box->document()->findBlockByNumber(bottomRecord);
+    const auto markAndShow = [&](const QTextBlock& block, bool allLit) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 8);
+        mark.format.setBackground(QColor(0xFF, 0xF0, 0xA0));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        bare.box->setExtraSelections({mark});
+        bare.box->verticalScrollBar()->setValue(block.firstLineNumber());
+        recolour(allLit);
+    };
+    const int framed = std::min(repeats, 15);
     {
-        form.setObjectName(QStringLiteral("Form1"));
-        bare.window.setObjectName(QStringLiteral("Bare"));
-        struct Squares : QWidget {
-            glyph::DotGrid::CellSet lit;
-            using QWidget::QWidget;
-            void paintEvent(QPaintEvent*) override
-            {
-                QPainter painter(this);
-                for (int cell = 0; cell < glyph::DotGrid::CellCount; ++cell)
-                    painter.fillRect(16 * (cell % 12), 16 * (cell / 12), 13, 13,
-                        lit[static_cast<std::size_t>(cell)] ? Qt::green : Qt::black);
-            }
-        };
-        auto* squares = new Squares(&bare.window);
-        squares->setGeometry(16, 72, 16 * 12, 16 * 12);
-        squares->show();
-        const QTextBlock top = bare.box->document()->findBlockByNumber(0);
-        const QTextBlock bottom = bare.box->document()->findBlockByNumber(bottomRecord);
-        const auto markAndShow = [&](const QTextBlock& block, bool allLit) {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = QTextCursor(block);
-            mark.cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 8);
-            mark.format.setBackground(QColor(0xFF, 0xF0, 0xA0));
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            bare.box->setExtraSelections({mark});
-            bare.box->verticalScrollBar()->setValue(block.firstLineNumber());
-            for (std::size_t cell = 0; cell < squares->lit.size(); ++cell)
-                squares->lit[cell] = allLit || cell % 3 == 0;
-            squares->update();
-        };
         std::vector<double> press, floor;
-        for (int i = 0; i < std::min(repeats, 15); ++i) {
+        for (int i = 0; i < framed; ++i) {
             toBottom();
             Settle();
-            press.push_back(UntilFrame(form.objectName(), [&] { Press(form.Button3); }));
+            press.push_back(onForm([&] { Press(form.Button3); }));
             markAndShow(bottom, true);
             Settle();
-            floor.push_back(UntilFrame(bare.window.objectName(), [&] { markAndShow(top, false); }));
+            floor.push_back(onBare([&] { markAndShow(top, false); }));
         }
-        rows.push_back({"ELÔZÔ press, to the frame on the screen", Median(press), Median(floor)});
+        rows.push_back({"ELÔZÔ press", Median(press), Median(floor)});
     }
 
-    // Each key typed before a walk is taken back after it, untimed, so that
-    // the line typed into below is as long as the bare box's: a longer line
-    // wraps and costs every later key more.
-    std::vector<double> afterEdit;
-    CaretInTheMiddle(*form.Memo1);
-    for (int i = 0; i < repeats; ++i) {
-        toBottom();
-        QTest::keyClick(form.Memo1, Qt::Key_1);
-        Settle();
-        afterEdit.push_back(Milliseconds([&] { Press(form.Button3); }));
-        QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+    // The same after a key typed, which the walk's lines must follow. The
+    // key is taken back after it, untimed, so that the line typed into
+    // below is as long as the bare box's: a longer line wraps and costs
+    // every later key more.
+    {
+        std::vector<double> press, floor;
+        CaretInTheMiddle(*form.Memo1);
+        for (int i = 0; i < framed; ++i) {
+            toBottom();
+            QTest::keyClick(form.Memo1, Qt::Key_1);
+            Settle();
+            press.push_back(onForm([&] { Press(form.Button3); }));
+            QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+            markAndShow(bottom, true);
+            Settle();
+            floor.push_back(onBare([&] { markAndShow(top, false); }));
+        }
+        rows.push_back({"ELÔZÔ, first after a typed key", Median(press), Median(floor)});
     }
-    rows.push_back({"ELÔZÔ, first after a typed key", Median(afterEdit), coreWalk});
 
-    // The same walk through the box's lines, as the core reads them, but
-    // without the press and the lamps it repaints.
-    std::vector<double> boxWalk;
-    for (int i = 0; i < repeats; ++i) {
-        QTest::keyClick(form.Memo1, Qt::Key_1);
-        glyph::DotGrid grid;
-        glyph::RecordWalk walk;
-        walk.LoadNextRecord(grid, {}, form.Output());
-        walk.LoadNextRecord(grid, {}, form.Output());
-        boxWalk.push_back(Milliseconds([&] { walk.LoadPreviousRecord(grid, {}, form.Output()); }));
-        QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+    // The walk alone from the bottom record to the top one, through the
+    // box's lines as the core reads them, beside the same walk over the
+    // same text in memory.
+    {
+        const glyph::MemoryOutputLines memory(text);
+        std::vector<double> boxWalk, memoryWalk;
+        for (int i = 0; i < repeats; ++i) {
+            QTest::keyClick(form.Memo1, Qt::Key_1);
+            for (const auto& [lines, times] :
+                {std::pair<const glyph::OutputLines*, std::vector<double>*>{&form.Output(), &boxWalk},
+                    {&memory, &memoryWalk}}) {
+                glyph::DotGrid grid;
+                glyph::RecordWalk walk;
+                walk.LoadNextRecord(grid, {}, *lines);
+                walk.LoadNextRecord(grid, {}, *lines);
+                times->push_back(Milliseconds([&] { walk.LoadPreviousRecord(grid, {}, *lines); }));
+            }
+            QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+        }
+        rows.push_back({"  the walk over the box's lines", Median(boxWalk), Median(memoryWalk)});
     }
-    rows.push_back({"  its walk over the box's lines", Median(boxWalk), coreWalk});
 
     // Each key typed is taken back, untimed, so that every key lands in a
     // line of the same length.
-    std::vector<double> typed, typedBare;
-    CaretInTheMiddle(*form.Memo1);
-    CaretInTheMiddle(*bare.box);
-    const auto typeOne = [](QPlainTextEdit* box) {
-        const double took = Milliseconds([&] {
-            QTest::keyClick(box, Qt::Key_1);
+    {
+        std::vector<double> typed, typedBare;
+        CaretInTheMiddle(*form.Memo1);
+        CaretInTheMiddle(*bare.box);
+        for (int i = 0; i < framed; ++i) {
+            typed.push_back(onForm([&] { QTest::keyClick(form.Memo1, Qt::Key_1); }));
+            typedBare.push_back(onBare([&] { QTest::keyClick(bare.box, Qt::Key_1); }));
+            QTest::keyClick(form.Memo1, Qt::Key_Backspace);
+            QTest::keyClick(bare.box, Qt::Key_Backspace);
             Settle();
-        });
-        QTest::keyClick(box, Qt::Key_Backspace);
-        Settle();
-        return took;
-    };
-    for (int i = 0; i < 3 * repeats; ++i) {
-        typed.push_back(typeOne(form.Memo1));
-        typedBare.push_back(typeOne(bare.box));
+        }
+        rows.push_back({"one typed character", Median(typed), Median(typedBare)});
     }
-    rows.push_back({"one typed character", Median(typed), Median(typedBare)});
 
-    std::vector<double> buttonFloor, mouseFloor, fieldFloor;
-    const QPoint buttonMiddle = bare.button->mapTo(&bare.window, QPoint(37, 11));
-    for (int i = 0; i < repeats; ++i) {
-        buttonFloor.push_back(Milliseconds([&] { Press(bare.button); }));
-        mouseFloor.push_back(Milliseconds([&] {
-            QTest::mouseClick(bare.window.windowHandle(), Qt::LeftButton, {}, buttonMiddle);
+    // A lamp clicked, beside a button clicked: one small control repainted.
+    {
+        std::vector<double> lamp, button;
+        const QPoint lampMiddle = form.Cells().Lamps()[0]->mapTo(&form, QPoint(8, 8));
+        const QPoint buttonMiddle = bare.button->mapTo(&bare.window, QPoint(37, 11));
+        for (int i = 0; i < framed; ++i) {
+            lamp.push_back(onForm([&] { QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, lampMiddle); }));
+            button.push_back(
+                onBare([&] { QTest::mouseClick(bare.window.windowHandle(), Qt::LeftButton, {}, buttonMiddle); }));
             Settle();
-        }));
-        bare.field->setText("3");
-        Settle();
-        fieldFloor.push_back(Milliseconds([&] {
-            bare.field->setText("12");
+        }
+        rows.push_back({"lamp click", Median(lamp), Median(button)});
+    }
+
+    // TÖRLÉS of 144 lit lamps, beside 144 squares turned dark.
+    {
+        std::vector<double> clear, dark;
+        for (int i = 0; i < framed; ++i) {
+            // The bottom record loaded anew, untimed: 144 lit cells.
+            toBottom();
+            Press(form.Button3);
+            Press(form.Button4);
+            recolour(true);
             Settle();
-        }));
+            clear.push_back(onForm([&] { Press(form.Button2); }));
+            dark.push_back(onBare([&] {
+                squares->lit.reset();
+                squares->update();
+            }));
+        }
+        rows.push_back({"TÖRLÉS of 144 lit cells", Median(clear), Median(dark)});
     }
-    const double click = Median(buttonFloor);
 
-    std::vector<double> lamp;
-    const QPoint lampMiddle = form.Cells().Lamps()[0]->mapTo(&form, QPoint(8, 8));
-    for (int i = 0; i < repeats; ++i) {
-        lamp.push_back(Milliseconds([&] {
-            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, lampMiddle);
+    // The width from 3 to 12: a field's text changed, and lamps shown for
+    // the columns that come; beside it the field's text and the squares
+    // drawn anew.
+    {
+        std::vector<double> width, floor;
+        for (int i = 0; i < framed; ++i) {
+            form.SpinEdit1->setText("3");
+            bare.field->setText("3");
             Settle();
-        }));
+            width.push_back(onForm([&] { form.SpinEdit1->setText("12"); }));
+            floor.push_back(onBare([&] {
+                bare.field->setText("12");
+                recolour(false);
+            }));
+        }
+        rows.push_back({"width 3 -> 12", Median(width), Median(floor)});
     }
-    rows.push_back({"lamp click", Median(lamp), Median(mouseFloor)});
 
-    std::vector<double> clear;
-    for (int i = 0; i < repeats; ++i) {
-        toBottom(); // 144 lit cells, untimed
-        clear.push_back(Milliseconds([&] { Press(form.Button2); }));
+    // KÉSZ, beside a button that appends a block of the same lines.
+    {
+        form.Edit1->setText("A");
+        std::vector<double> done, doneBare;
+        for (int i = 0; i < framed; ++i) {
+            done.push_back(onForm([&] { Press(form.Button1); }));
+            doneBare.push_back(onBare([&] { Press(bare.appendButton); }));
+        }
+        rows.push_back({"KÉSZ", Median(done), Median(doneBare)});
     }
-    rows.push_back({"TÖRLÉS of 144 lit cells", Median(clear), click});
-
-    std::vector<double> width;
-    for (int i = 0; i < repeats; ++i) {
-        form.SpinEdit1->setText("3");
-        Settle();
-        width.push_back(Milliseconds([&] {
-            form.SpinEdit1->setText("12");
-            Settle();
-        }));
-    }
-    rows.push_back({"width 3 -> 12", Median(width), Median(fieldFloor)});
-
-    form.Edit1->setText("A");
-    std::vector<double> done, doneBare;
-    for (int i = 0; i < repeats; ++i) {
-        done.push_back(Milliseconds([&] { Press(form.Button1); }));
-        doneBare.push_back(Milliseconds([&] { Press(bare.appendButton); }));
-    }
-    rows.push_back({"KÉSZ", Median(done), Median(doneBare)});
 
     Report(scenario.Name() + " (loading the text took " + std::to_string(static_cast<int>(loaded)) + " ms)", rows);
 }
