@@ -10,7 +10,8 @@ namespace glyph {
 // 256 codes made as codes come: fonts fill ranges of codes, so a font of
 // 50,000 characters takes a few hundred pages, and a code is found in two
 // steps with no hashing. Made from every name of a font when the overview
-// opens, where a hash node per code took as long as reading the font.
+// opens, where a hash node per code took two thirds as long as reading the
+// font.
 class CodeTable {
 public:
     struct Use {

@@ -10,9 +10,9 @@ namespace glyph {
 
 // How many characters bear each name. The font index counts tens of
 // thousands of names each time the overview opens; with a node per name,
-// counting them took three times as long as reading the whole output. Here
-// the names lie in one text and a small table of hashes leads to them, so
-// a look-up touches two places in memory, and clearing frees two blocks.
+// counting them was two thirds of the index's time. Here the names lie in
+// one text and a small table of hashes leads to them, so a look-up touches
+// two places in memory, and clearing frees three blocks.
 class NameCounts {
 public:
     void Clear();
@@ -59,9 +59,9 @@ private:
     // The slot holding the name, or the free slot where it would go.
     Slot& Find(const Key& key) const;
     int Add(const Key& key, int by);
-    // Room for names live ones and more, dropping the names no character
-    // bears any more: a name is kept at zero until then, as an edit takes
-    // a name away and puts it back at once.
+    // Room for at least this many names, the names no character bears any
+    // more dropped: a name is kept at zero until then, as an edit takes a
+    // name away and puts it back at once.
     void Grow(std::size_t names);
 
     std::string_view NameOf(const Entry& entry) const { return std::string_view(m_text).substr(entry.at, entry.size); }
