@@ -12,6 +12,20 @@ namespace {
 
 constexpr std::size_t CodeLength = DotGrid::GroupCount;
 
+// A header's start is a few bytes, compared at every record when a whole
+// font is indexed: a call into the C library for it took longer than the
+// comparison.
+bool StartsWith(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (std::size_t at = 0; at < start.size(); ++at) {
+        if (text[at] != start[at])
+            return false;
+    }
+    return true;
+}
+
 // The cells inside window, from a table made once: every block read asks
 // whether a lit dot lies outside its size.
 const DotGrid::CellSet& WindowCells(GridWindow window)
@@ -130,7 +144,7 @@ std::vector<std::string> BlockCodec::Block(
 
 std::optional<std::string_view> BlockCodec::HeaderName(std::string_view line) const
 {
-    if (line.size() <= m_headerStart.size() || !line.starts_with(m_headerStart) || !line.ends_with(']'))
+    if (line.size() <= m_headerStart.size() || !line.ends_with(']') || !StartsWith(line, m_headerStart))
         return std::nullopt;
     return line.substr(m_headerStart.size(), line.size() - m_headerStart.size() - 1);
 }
