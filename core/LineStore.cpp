@@ -277,6 +277,36 @@ int LineStore::FindAfter(std::string_view needle, int after) const
     return -1;
 }
 
+void LineStore::FindEach(
+    std::string_view needle, int after, const std::function<bool(int line, std::string_view above)>& found) const
+{
+    if (needle.empty() || needle.find('\n') != std::string_view::npos) {
+        for (int line = FindAfter(needle, after); line >= 0; line = FindAfter(needle, line)) {
+            if (!found(line, Line(line - 1)))
+                return;
+        }
+        return;
+    }
+    if (after >= m_count - 1)
+        return;
+    const int first = std::max(after, -1) + 1;
+    std::size_t chunk = ChunkOf(first);
+    for (int fromLine = first - m_firstLines[chunk]; chunk < m_chunks.size(); ++chunk, fromLine = 0) {
+        const Chunk& lines = m_chunks[chunk];
+        while (fromLine < lines.Count()) {
+            const std::size_t at
+                = std::string_view(lines.text).find(needle, lines.starts[static_cast<std::size_t>(fromLine)]);
+            if (at == std::string_view::npos)
+                break;
+            const int inChunk = lines.LineAt(at, fromLine);
+            const int line = m_firstLines[chunk] + inChunk;
+            if (!found(line, inChunk > 0 ? lines.Line(inChunk - 1) : Line(line - 1)))
+                return;
+            fromLine = inChunk + 1;
+        }
+    }
+}
+
 std::size_t LineStore::Bytes() const
 {
     std::size_t bytes = m_chunks.size() * (sizeof(Chunk) + sizeof(int));

@@ -47,6 +47,10 @@ public:
     // -1; a needle with a break is in no line.
     int FindBefore(std::string_view needle, int before) const;
     int FindAfter(std::string_view needle, int after) const;
+    // Each line after after that contains needle, with the line above it
+    // (empty above the first line), until found answers false.
+    void FindEach(
+        std::string_view needle, int after, const std::function<bool(int line, std::string_view above)>& found) const;
 
     // The bytes the lines and their index take, without what the allocator
     // adds.

@@ -17,10 +17,11 @@ bool IsBreak(char ch)
 }
 
 // A line holds no break, so a needle with one is in no line; without this a
-// match could straddle two lines.
+// match could straddle two lines. Asked at every search of a sweep over a
+// font, where find_first_of made a call into the C library per byte.
 bool CanBeInLine(std::string_view needle)
 {
-    return needle.find_first_of(LineBreak) == std::string_view::npos;
+    return std::none_of(needle.begin(), needle.end(), [](char ch) { return IsBreak(ch); });
 }
 
 } // namespace
@@ -34,7 +35,8 @@ void MemoryOutputLines::SetText(std::string text)
 {
     const int before = Count();
     m_text = std::move(text);
-    m_lines.clear();
+    m_begins.clear();
+    m_ends.clear();
     IndexFrom(0);
     NotifyChanged({0, before, Count()});
 }
@@ -60,7 +62,8 @@ void MemoryOutputLines::IndexFrom(std::size_t offset)
         if (nextLf < offset)
             nextLf = next('\n', offset);
         const std::size_t end = std::min(nextCr, nextLf);
-        m_lines.push_back({offset, end});
+        m_begins.push_back(offset);
+        m_ends.push_back(end);
         if (end == size)
             break;
         offset = end + (m_text.compare(end, LineBreak.size(), LineBreak) == 0 ? LineBreak.size() : 1);
@@ -69,15 +72,15 @@ void MemoryOutputLines::IndexFrom(std::size_t offset)
 
 int MemoryOutputLines::Count() const
 {
-    return static_cast<int>(m_lines.size());
+    return static_cast<int>(m_begins.size());
 }
 
 std::string_view MemoryOutputLines::LineView(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
-    const Extent& line = m_lines[static_cast<std::size_t>(index)];
-    return std::string_view(m_text).substr(line.begin, line.end - line.begin);
+    const auto line = static_cast<std::size_t>(index);
+    return std::string_view(m_text).substr(m_begins[line], m_ends[line] - m_begins[line]);
 }
 
 std::string_view MemoryOutputLines::LineView(int index, std::string& /*scratch*/) const
@@ -113,9 +116,8 @@ void MemoryOutputLines::ReplaceLines(int first, int removed, const std::vector<s
         m_text += LineBreak;
     // From the start of the first line replaced to the start of the line
     // after the last one, its break included.
-    const auto startOf = [this, before](int line) {
-        return line < before ? m_lines[static_cast<std::size_t>(line)].begin : m_text.size();
-    };
+    const auto startOf
+        = [this, before](int line) { return line < before ? m_begins[static_cast<std::size_t>(line)] : m_text.size(); };
     std::size_t begin = startOf(first);
     std::size_t end = startOf(first + removed);
     // A lone CR before the new lines would make one break with an LF after
@@ -132,7 +134,8 @@ void MemoryOutputLines::ReplaceLines(int first, int removed, const std::vector<s
         replacement += LineBreak;
     }
     m_text.replace(begin, end - begin, replacement);
-    m_lines.resize(static_cast<std::size_t>(first));
+    m_begins.resize(static_cast<std::size_t>(first));
+    m_ends.resize(static_cast<std::size_t>(first));
     IndexFrom(begin);
     NotifyChanged({first, removed, Count() - before + removed});
 }
@@ -145,14 +148,12 @@ int MemoryOutputLines::LineAt(std::size_t offset, int from) const
     // What is found is most often a few lines on, as the next record of a
     // font is: those are looked at one by one before the rest is halved.
     constexpr int Near = 32;
-    const auto start = m_lines.begin() + std::max(from, 0);
-    const auto near = start + std::min<std::ptrdiff_t>(Near, m_lines.end() - start);
-    const auto isPast = [offset](const Extent& line) { return offset < line.begin; };
-    auto after = std::find_if(start, near, isPast);
+    const auto start = m_begins.begin() + std::max(from, 0);
+    const auto near = start + std::min<std::ptrdiff_t>(Near, m_begins.end() - start);
+    auto after = std::find_if(start, near, [offset](std::size_t begin) { return offset < begin; });
     if (after == near)
-        after = std::upper_bound(
-            near, m_lines.end(), offset, [](std::size_t at, const Extent& line) { return at < line.begin; });
-    return static_cast<int>(after - m_lines.begin()) - 1;
+        after = std::upper_bound(near, m_begins.end(), offset);
+    return static_cast<int>(after - m_begins.begin()) - 1;
 }
 
 int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
@@ -164,7 +165,7 @@ int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
         return -1;
     if (needle.empty())
         return last;
-    const std::size_t regionEnd = m_lines[static_cast<std::size_t>(last)].end;
+    const std::size_t regionEnd = m_ends[static_cast<std::size_t>(last)];
     const std::size_t at = FindLast(std::string_view(m_text).substr(0, regionEnd), needle);
     return at == std::string_view::npos ? -1 : LineAt(at, 0);
 }
@@ -179,8 +180,29 @@ int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
         return -1;
     if (needle.empty())
         return first;
-    const std::size_t at = std::string_view(m_text).find(needle, m_lines[static_cast<std::size_t>(first)].begin);
+    const std::size_t at = std::string_view(m_text).find(needle, m_begins[static_cast<std::size_t>(first)]);
     return at == std::string_view::npos ? -1 : LineAt(at, first);
+}
+
+void MemoryOutputLines::FindEach(std::string_view needle, int after, const LineFound& found) const
+{
+    if (needle.empty() || !CanBeInLine(needle)) {
+        OutputLines::FindEach(needle, after, found);
+        return;
+    }
+    const int count = Count();
+    if (after >= count - 1)
+        return;
+    const std::string_view text(m_text);
+    for (int line = std::max(after, -1) + 1; line < count;) {
+        const std::size_t at = text.find(needle, m_begins[static_cast<std::size_t>(line)]);
+        if (at == std::string_view::npos)
+            return;
+        line = LineAt(at, line);
+        if (!found(line, LineView(line - 1)))
+            return;
+        ++line;
+    }
 }
 
 } // namespace glyph

@@ -29,19 +29,19 @@ public:
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;
+    void FindEach(std::string_view needle, int after, const LineFound& found) const override;
 
 private:
-    struct Extent {
-        std::size_t begin;
-        std::size_t end;
-    };
-
     void IndexFrom(std::size_t offset);
     // The line that holds offset, which lies in line from or after it.
     int LineAt(std::size_t offset, int from) const;
 
     std::string m_text;
-    std::vector<Extent> m_lines;
+    // Where each line begins and ends, apart: a sweep over the records of
+    // a font looks through the beginnings of every line, and lines as long
+    // as a record moved as many bytes of their ends as of the text searched.
+    std::vector<std::size_t> m_begins;
+    std::vector<std::size_t> m_ends;
 };
 
 } // namespace glyph

@@ -64,4 +64,13 @@ int OutputLines::FindAfter(std::string_view needle, int after) const
     return -1;
 }
 
+void OutputLines::FindEach(std::string_view needle, int after, const LineFound& found) const
+{
+    std::string scratch;
+    for (int line = FindAfter(needle, after); line >= 0; line = FindAfter(needle, line)) {
+        if (!found(line, line > 0 ? LineView(line - 1, scratch) : std::string_view()))
+            return;
+    }
+}
+
 } // namespace glyph

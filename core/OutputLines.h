@@ -70,6 +70,13 @@ public:
     // fallbacks read one line at a time.
     virtual int FindBefore(std::string_view needle, int before) const;
     virtual int FindAfter(std::string_view needle, int after) const;
+    // Each line after after that contains needle, in order, with the line
+    // above it (empty above the first line), until found answers false. The
+    // views last until found returns. A font index goes through every record
+    // of tens of thousands, and the search then goes on from where it
+    // stands, where FindAfter would find its place again for each.
+    using LineFound = std::function<bool(int line, std::string_view above)>;
+    virtual void FindEach(std::string_view needle, int after, const LineFound& found) const;
 
 protected:
     OutputLines() = default;

@@ -225,3 +225,9 @@ int MemoOutputLines::FindAfter(std::string_view needle, int after) const
     const int found = m_mirror.FindAfter(needle, after);
     return found < Count() ? found : -1;
 }
+
+void MemoOutputLines::FindEach(std::string_view needle, int after, const LineFound& found) const
+{
+    m_mirror.FindEach(needle, after,
+        [this, &found](int line, std::string_view above) { return line < Count() && found(line, above); });
+}

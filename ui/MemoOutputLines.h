@@ -35,6 +35,7 @@ public:
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;
+    void FindEach(std::string_view needle, int after, const LineFound& found) const override;
 
     // Past this many paragraphs changed at once, the mirror is made anew
     // from the whole text, which costs less per paragraph.

@@ -1,8 +1,11 @@
 #include "LineStore.h"
 
+#include "FoundLines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <random>
 #include <string>
@@ -24,9 +27,9 @@ int NaiveFindBefore(const std::vector<std::string>& lines, std::string_view need
 
 int NaiveFindAfter(const std::vector<std::string>& lines, std::string_view needle, int after)
 {
-    for (int index = std::max(after + 1, 0); index < static_cast<int>(lines.size()); ++index) {
+    for (long long index = std::max(after + 1LL, 0LL); index < std::ssize(lines); ++index) {
         if (lines[static_cast<std::size_t>(index)].find(needle) != std::string::npos)
-            return index;
+            return static_cast<int>(index);
     }
     return -1;
 }
@@ -50,6 +53,17 @@ void ExpectSame(const LineStore& store, const std::vector<std::string>& lines, c
                 << step << ", before " << from << " '" << needle << "'";
             ASSERT_EQ(store.FindAfter(needle, from), NaiveFindAfter(lines, needle, from))
                 << step << ", after " << from << " '" << needle << "'";
+        }
+        for (const int from : {INT_MIN, -1, count / 3, count - 1, INT_MAX}) {
+            FoundLines naive;
+            for (int line = NaiveFindAfter(lines, needle, from); line >= 0; line = NaiveFindAfter(lines, needle, line))
+                naive.emplace_back(line, line > 0 ? lines[static_cast<std::size_t>(line) - 1] : "");
+            ASSERT_EQ(
+                CollectFound([&](const LineFound& found) { store.FindEach(needle, from, found); }, SIZE_MAX), naive)
+                << step << ", each after " << from << " '" << needle << "'";
+            naive.resize(std::min<std::size_t>(naive.size(), 3));
+            ASSERT_EQ(CollectFound([&](const LineFound& found) { store.FindEach(needle, from, found); }, 3), naive)
+                << step << ", three after " << from << " '" << needle << "'";
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "MemoryOutputLines.h"
 
+#include "FoundLines.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -83,7 +85,7 @@ TEST(MemoryOutputLines, AppendKeepsTheLinesThereAndReadsLikeAFreshText)
 }
 
 // The bulk searches must find exactly the lines that reading one line at a
-// time finds, from any start.
+// time finds, from any start, and a sweep must stop where it is told to.
 TEST(MemoryOutputLines, SearchesAgreeWithReadingLineByLine)
 {
     const std::string texts[] = {
@@ -102,6 +104,13 @@ TEST(MemoryOutputLines, SearchesAgreeWithReadingLineByLine)
                     + std::to_string(from);
                 EXPECT_EQ(output.FindBefore(needle, from), output.OutputLines::FindBefore(needle, from)) << context;
                 EXPECT_EQ(output.FindAfter(needle, from), output.OutputLines::FindAfter(needle, from)) << context;
+                for (const std::size_t limit : {std::size_t{2}, SIZE_MAX}) {
+                    EXPECT_EQ(
+                        CollectFound([&](const LineFound& found) { output.FindEach(needle, from, found); }, limit),
+                        CollectFound(
+                            [&](const LineFound& found) { output.OutputLines::FindEach(needle, from, found); }, limit))
+                        << context << " up to " << limit;
+                }
             }
         }
     }

@@ -1,11 +1,14 @@
 #include "MemoOutputLines.h"
 #include "MemoBox.h"
 
+#include "FoundLines.h"
+
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -18,6 +21,12 @@ void ExpectSearchesAgreeWithParagraphs(const MemoOutputLines& lines, const char*
         for (int from = -1; from <= lines.Count() + 1; ++from) {
             QVERIFY2(lines.FindBefore(needle, from) == lines.OutputLines::FindBefore(needle, from), step);
             QVERIFY2(lines.FindAfter(needle, from) == lines.OutputLines::FindAfter(needle, from), step);
+            for (const std::size_t limit : {std::size_t{2}, SIZE_MAX}) {
+                QVERIFY2(CollectFound([&](const LineFound& found) { lines.FindEach(needle, from, found); }, limit)
+                        == CollectFound(
+                            [&](const LineFound& found) { lines.OutputLines::FindEach(needle, from, found); }, limit),
+                    step);
+            }
         }
         QVERIFY2(lines.FindBefore(needle, INT_MAX) == lines.OutputLines::FindBefore(needle, INT_MAX), step);
     }
