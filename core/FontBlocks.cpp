@@ -4,6 +4,7 @@
 #include "GridTransforms.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace glyph {
 namespace {
@@ -25,9 +26,12 @@ std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker,
         }
         return records;
     }
-    for (int line = output.FindAfter(marker, begin - 1); line >= 0 && line <= end;
-         line = output.FindAfter(marker, line))
+    output.FindEach(marker, begin - 1, [&records, end](int line, std::string_view /*above*/) {
+        if (line > end)
+            return false;
         records.push_back(line);
+        return true;
+    });
     return records;
 }
 
@@ -41,7 +45,7 @@ std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, 
 FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSettings& settings)
 {
     Change change{0, Count(), 0, {}};
-    m_characters.clear();
+    m_places.clear();
     m_read.clear();
     m_names.Clear();
     m_codesKnown = false;
@@ -54,27 +58,31 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     // memory again and again: a block is a record and at least three data
     // lines, so this is room enough for the characters of any written font,
     // and what is never written to is never given memory.
-    m_characters.reserve(static_cast<std::size_t>(output.Count()) / 4 + 1);
-    std::string scratch;
-    for (int line = output.FindAfter(codec.Marker(), -1); line >= 0; line = output.FindAfter(codec.Marker(), line)) {
-        FontCharacter& character = m_characters.emplace_back();
-        character.recordLine = line;
-        if (line > 0) {
-            if (auto name = codec.HeaderName(output.LineView(line - 1, scratch))) {
-                character.hasHeader = true;
-                character.name = *name;
+    m_places.reserve(static_cast<std::size_t>(output.Count()) / 4 + 1);
+    // The names are gathered in one text and counted after the sweep:
+    // counting each as it was found made the table of names and the text
+    // searched push each other out of the cache.
+    std::string names;
+    std::vector<std::uint32_t> nameEnds;
+    output.FindEach(codec.Marker(), -1, [&](int line, std::string_view above) {
+        Place& place = m_places.emplace_back(Place{line, NoHeader});
+        if (const auto name = line > 0 ? codec.HeaderName(above) : std::nullopt) {
+            place.name = EmptyName;
+            if (!name->empty()) {
+                place.name = 0;
+                names += *name;
+                nameEnds.push_back(static_cast<std::uint32_t>(names.size()));
             }
         }
+        return true;
+    });
+    std::vector<NameCounts::Id> numbers(nameEnds.size());
+    m_names.CountAll(std::move(names), nameEnds, numbers);
+    auto number = numbers.begin();
+    for (Place& place : m_places) {
+        if (place.name < EmptyName)
+            place.name = *number++;
     }
-    m_names.Reserve(m_characters.size());
-    {
-        NameCounts::Batch names(m_names);
-        for (const FontCharacter& character : m_characters) {
-            if (character.hasHeader && !character.name.empty())
-                names.Add(character.name);
-        }
-    }
-    m_read.assign(m_characters.size(), false);
     change.added = Count();
     return change;
 }
@@ -87,54 +95,71 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     // now. The lines after the change only move.
     const int from = lines.first - GridSide - 1;
     const int to = lines.first + lines.removed;
-    const auto byLine = [](const FontCharacter& character, int line) { return character.recordLine < line; };
-    const auto begin = std::lower_bound(m_characters.begin(), m_characters.end(), from, byLine);
-    const auto end = std::lower_bound(begin, m_characters.end(), to + 1, byLine);
+    const auto byLine = [](const Place& place, int line) { return place.recordLine < line; };
+    const auto begin = std::lower_bound(m_places.begin(), m_places.end(), from, byLine);
+    const auto end = std::lower_bound(begin, m_places.end(), to + 1, byLine);
+    // Characters are read whole later from what the update was given.
+    m_output = &output;
+    m_settings = settings;
     Change change;
+    change.first = static_cast<int>(begin - m_places.begin());
+    change.removed = static_cast<int>(end - begin);
+    ForgetCodes(change.first, {begin, end});
+    // All are counted off before any is counted: a name counted anew may
+    // make room in the table, which drops the names at zero.
     for (auto it = begin; it != end; ++it)
-        CountName(*it, -1);
+        Uncount(*it);
     const int delta = lines.added - lines.removed;
     if (delta != 0) {
-        for (auto it = end; it != m_characters.end(); ++it)
+        for (auto it = end; it != m_places.end(); ++it)
             it->recordLine += delta;
+        for (auto it = m_read.begin() + std::min<std::ptrdiff_t>(end - m_places.begin(), std::ssize(m_read));
+             it != m_read.end(); ++it) {
+            if (*it)
+                (*it)->recordLine += delta;
+        }
     }
 
     std::vector<FontCharacter> found;
+    std::vector<Place> places;
     const BlockCodec codec(settings);
     for (const int line : RecordsIn(output, codec.Marker(), from, to + delta)) {
         found.push_back(*codec.Read(output, line));
-        CountName(found.back(), 1);
+        places.push_back(Counted(found.back()));
     }
-    change.first = static_cast<int>(begin - m_characters.begin());
-    change.removed = static_cast<int>(end - begin);
     change.added = static_cast<int>(found.size());
-    FollowCodes(change.first, {begin, end}, found);
+    LearnCodes(change.first, change.removed, found);
     // A key typed changes a line or two and leaves as many characters as
     // it found: they are taken over where they stand, without moving the
     // thousands after them.
-    const auto readFrom = m_read.begin() + change.first;
+    std::vector<std::unique_ptr<FontCharacter>> read;
+    if (!m_read.empty()) {
+        for (FontCharacter& character : found)
+            read.push_back(std::make_unique<FontCharacter>(std::move(character)));
+    }
     if (change.added == change.removed) {
-        std::move(found.begin(), found.end(), begin);
-        std::fill(readFrom, readFrom + change.added, true);
+        std::copy(places.begin(), places.end(), begin);
+        if (!m_read.empty())
+            std::move(read.begin(), read.end(), m_read.begin() + change.first);
     } else {
-        const auto at = m_characters.erase(begin, end);
-        m_characters.insert(at, std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
-        m_read.insert(m_read.erase(readFrom, readFrom + change.removed), static_cast<std::size_t>(change.added), true);
+        m_places.insert(m_places.erase(begin, end), places.begin(), places.end());
+        if (!m_read.empty()) {
+            const auto at = m_read.erase(m_read.begin() + change.first, m_read.begin() + change.first + change.removed);
+            m_read.insert(at, std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        }
     }
     TakeChangedNames(change);
     return change;
 }
 
-void FontIndex::FollowCodes(int first, std::span<const FontCharacter> removed, std::span<const FontCharacter> added)
+void FontIndex::ForgetCodes(int first, std::span<const Place> removed)
 {
     if (!m_codesKnown)
         return;
-    const auto codeOf = [](const FontCharacter& character) {
-        return character.hasHeader ? CodeOfName(character.name) : std::nullopt;
-    };
     const int end = first + static_cast<int>(removed.size());
-    for (const FontCharacter& character : removed) {
-        const auto code = codeOf(character);
+    for (const Place& place : removed) {
+        const auto name = NameOf(place);
+        const auto code = name ? CodeOfName(*name) : std::nullopt;
         if (!code)
             continue;
         CodeTable::Use& use = m_codes.At(*code);
@@ -144,14 +169,21 @@ void FontIndex::FollowCodes(int first, std::span<const FontCharacter> removed, s
             return;
         }
     }
-    if (const int delta = static_cast<int>(added.size()) - static_cast<int>(removed.size()); delta != 0) {
+}
+
+void FontIndex::LearnCodes(int first, int removed, std::span<const FontCharacter> added)
+{
+    if (!m_codesKnown)
+        return;
+    const int end = first + removed;
+    if (const int delta = static_cast<int>(added.size()) - removed; delta != 0) {
         m_codes.ForEach([end, delta](CodeTable::Use& use) {
             if (use.first >= end)
                 use.first += delta;
         });
     }
     for (int at = first; const FontCharacter& character : added) {
-        if (const auto code = codeOf(character)) {
+        if (const auto code = character.hasHeader ? CodeOfName(character.name) : std::nullopt) {
             CodeTable::Use& use = m_codes.At(*code);
             use.first = use.count++ == 0 ? at : std::min(use.first, at);
         }
@@ -159,13 +191,22 @@ void FontIndex::FollowCodes(int first, std::span<const FontCharacter> removed, s
     }
 }
 
-void FontIndex::CountName(const FontCharacter& character, int by)
+FontIndex::Place FontIndex::Counted(const FontCharacter& character)
 {
-    // Blocks written without a name are many, and not one name used twice.
-    if (!character.hasHeader || character.name.empty())
+    Place place{character.recordLine, character.hasHeader ? EmptyName : NoHeader};
+    if (character.hasHeader && !character.name.empty()) {
+        place.name = m_names.Add(character.name, 1).id;
+        ++m_changedNames[character.name];
+    }
+    return place;
+}
+
+void FontIndex::Uncount(const Place& place)
+{
+    if (place.name >= EmptyName)
         return;
-    m_names.Add(character.name, by);
-    m_changedNames[character.name] += by;
+    --m_changedNames[std::string(m_names.NameOf(place.name))];
+    m_names.AddTo(place.name, -1);
 }
 
 void FontIndex::TakeChangedNames(Change& change)
@@ -184,39 +225,49 @@ void FontIndex::TakeChangedNames(Change& change)
 
 const FontCharacter& FontIndex::At(int index) const
 {
-    const auto at = static_cast<std::size_t>(index);
-    if (!m_read[at]) {
-        m_characters[at] = *BlockCodec(m_settings).Read(*m_output, m_characters[at].recordLine);
-        m_read[at] = true;
+    if (m_read.empty())
+        m_read.resize(m_places.size());
+    std::unique_ptr<FontCharacter>& read = m_read[static_cast<std::size_t>(index)];
+    if (!read) {
+        const int line = m_places[static_cast<std::size_t>(index)].recordLine;
+        read = std::make_unique<FontCharacter>(*BlockCodec(m_settings).Read(*m_output, line));
     }
-    return m_characters[at];
+    return *read;
 }
 
-const std::vector<FontCharacter>& FontIndex::Characters() const
+std::vector<FontCharacter> FontIndex::Characters() const
 {
-    if (std::find(m_read.begin(), m_read.end(), false) != m_read.end()) {
-        const BlockCodec codec(m_settings);
-        for (std::size_t at = 0; at < m_characters.size(); ++at) {
-            if (!m_read[at])
-                m_characters[at] = *codec.Read(*m_output, m_characters[at].recordLine);
-        }
-        m_read.assign(m_read.size(), true);
+    // Read here and not kept: whoever asks for all of them has them.
+    std::vector<FontCharacter> characters;
+    characters.reserve(m_places.size());
+    const BlockCodec codec(m_settings);
+    for (std::size_t at = 0; at < m_places.size(); ++at) {
+        if (!m_read.empty() && m_read[at])
+            characters.push_back(*m_read[at]);
+        else
+            characters.push_back(*codec.Read(*m_output, m_places[at].recordLine));
     }
-    return m_characters;
+    return characters;
+}
+
+std::optional<std::string_view> FontIndex::NameOf(const Place& place) const
+{
+    if (place.name == NoHeader)
+        return std::nullopt;
+    if (place.name == EmptyName)
+        return std::string_view();
+    return m_names.NameOf(place.name);
 }
 
 std::optional<std::string_view> FontIndex::Name(int index) const
 {
-    const FontCharacter& character = m_characters[static_cast<std::size_t>(index)];
-    if (!character.hasHeader)
-        return std::nullopt;
-    return character.name;
+    return NameOf(m_places[static_cast<std::size_t>(index)]);
 }
 
 bool FontIndex::NameRepeated(int index) const
 {
-    const auto name = Name(index);
-    return name && m_names.Count(*name) > 1;
+    const Place& place = m_places[static_cast<std::size_t>(index)];
+    return place.name < EmptyName && m_names.CountOf(place.name) > 1;
 }
 
 int FontIndex::FindCode(char32_t code) const

@@ -8,6 +8,8 @@
 #include "OutputLines.h"
 #include "OutputSettings.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,9 +50,10 @@ public:
     // settings must be those of the last Rebuild.
     Change Update(const OutputLines& output, const OutputSettings& settings, const LinesChange& lines);
 
-    int Count() const { return static_cast<int>(m_characters.size()); }
+    int Count() const { return static_cast<int>(m_places.size()); }
     const FontCharacter& At(int index) const;
-    const std::vector<FontCharacter>& Characters() const;
+    // Every character, each read whole.
+    std::vector<FontCharacter> Characters() const;
     // The name in the character's header, nothing without a header; known
     // without reading the character whole.
     std::optional<std::string_view> Name(int index) const;
@@ -61,18 +64,36 @@ public:
     int FindCode(char32_t code) const;
 
 private:
-    void CountName(const FontCharacter& character, int by);
+    // What is known of a character before it is read whole: its record line
+    // and its header's name, by number. Eight bytes each, where a whole
+    // character is 72: an index over tens of thousands wrote, read back and
+    // freed more bytes of those than the search for the records reads.
+    // A name's number in m_names, or one of these two: a block written
+    // without a name is not counted, as such blocks are many and not one
+    // name used twice.
+    static constexpr NameCounts::Id NoHeader = UINT32_MAX;
+    static constexpr NameCounts::Id EmptyName = UINT32_MAX - 1;
+    struct Place {
+        int recordLine = 0;
+        NameCounts::Id name = NoHeader;
+    };
+
+    std::optional<std::string_view> NameOf(const Place& place) const;
+    // The place of a character read whole, its name counted.
+    Place Counted(const FontCharacter& character);
+    void Uncount(const Place& place);
     // Keeps the first character of each code current when the characters
     // from first on, removed, give way to added, before they take their
     // place: a key typed in one name must not make the sample read the
-    // code of every name of the font again.
-    void FollowCodes(int first, std::span<const FontCharacter> removed, std::span<const FontCharacter> added);
+    // code of every name of the font again. The removed are forgotten before
+    // their names are counted off, the added learned after.
+    void ForgetCodes(int first, std::span<const Place> removed);
+    void LearnCodes(int first, int removed, std::span<const FontCharacter> added);
     void TakeChangedNames(Change& change);
 
-    // Read whole where m_read says so; the others hold their record line,
-    // whether they have a header, and their name.
-    mutable std::vector<FontCharacter> m_characters;
-    mutable std::vector<bool> m_read;
+    std::vector<Place> m_places;
+    // The characters read whole, one for each place once any has been.
+    mutable std::vector<std::unique_ptr<FontCharacter>> m_read;
     const OutputLines* m_output = nullptr;
     OutputSettings m_settings;
     NameCounts m_names;

@@ -153,8 +153,11 @@ TEST(FontBlocks, KeptCurrentAsIfBuiltAfresh)
         FontIndex fresh;
         fresh.Rebuild(output, settings);
         ASSERT_EQ(index.Characters(), fresh.Characters()) << "step " << step;
-        for (int i = 0; i < fresh.Count(); ++i)
+        for (int i = 0; i < fresh.Count(); ++i) {
+            ASSERT_EQ(index.Name(i), fresh.Name(i)) << "step " << step << ", character " << i;
+            ASSERT_EQ(lazy.Name(i), fresh.Name(i)) << "step " << step << ", character " << i;
             ASSERT_EQ(index.NameRepeated(i), fresh.NameRepeated(i)) << "step " << step << ", character " << i;
+        }
         for (const char32_t code : {U'A', U'B', U'C'})
             ASSERT_EQ(index.FindCode(code), fresh.FindCode(code)) << "step " << step;
         ASSERT_EQ(lazy.Count(), fresh.Count()) << "step " << step;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -10,7 +11,7 @@
 
 using glyph::NameCounts;
 
-// Names counted up and down at random, a batch now and then, cleared now and
+// Names counted up and down at random, many at once now and then, cleared now and
 // then, checked against a plain map: the names that fall to zero are
 // dropped only when the table grows, and a name must keep its count across
 // every such move, long names too.
@@ -25,23 +26,46 @@ TEST(NameCounts, AgreeWithAPlainMapThroughGrowthAndClearing)
     pool.emplace_back();
     NameCounts counts;
     std::map<std::string, int> plain;
+    // A name keeps its number for as long as it is counted at all.
+    std::map<std::string, NameCounts::Id> numbers;
+    const auto keepsItsNumber = [&numbers, &plain](const std::string& name, NameCounts::Id id) {
+        if (plain[name] == 0)
+            return numbers.erase(name), true;
+        return numbers.try_emplace(name, id).first->second == id;
+    };
     for (int step = 0; step < 40'000; ++step) {
         const std::string& name = pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
         const int kind = pick(0, 999);
         if (kind == 0) {
             counts.Clear();
             plain.clear();
+            numbers.clear();
         } else if (kind < 10) {
-            NameCounts::Batch batch(counts);
-            for (int i = pick(0, 200); i > 0; --i) {
-                const std::string& added = pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
-                batch.Add(added);
-                ++plain[added];
+            std::vector<const std::string*> added(static_cast<std::size_t>(pick(0, 200)));
+            std::string names;
+            std::vector<std::uint32_t> ends;
+            for (const std::string*& each : added) {
+                each = &pool[static_cast<std::size_t>(pick(0, static_cast<int>(pool.size()) - 1))];
+                names += *each;
+                ends.push_back(static_cast<std::uint32_t>(names.size()));
+                ++plain[*each];
+            }
+            std::vector<NameCounts::Id> ids(added.size());
+            counts.CountAll(std::move(names), ends, ids);
+            for (std::size_t i = 0; i < added.size(); ++i) {
+                ASSERT_EQ(counts.NameOf(ids[i]), *added[i]) << "step " << step;
+                ASSERT_TRUE(keepsItsNumber(*added[i], ids[i])) << *added[i] << ", step " << step;
             }
         } else if (plain[name] > 0 && kind < 500) {
-            ASSERT_EQ(counts.Add(name, -1), --plain[name]) << "step " << step;
+            const NameCounts::Counted counted = counts.Add(name, -1);
+            ASSERT_EQ(counted.count, --plain[name]) << "step " << step;
+            ASSERT_EQ(counts.NameOf(counted.id), name) << "step " << step;
+            ASSERT_TRUE(keepsItsNumber(name, counted.id)) << name << ", step " << step;
         } else {
-            ASSERT_EQ(counts.Add(name, 1), ++plain[name]) << "step " << step;
+            const NameCounts::Counted counted = counts.Add(name, 1);
+            ASSERT_EQ(counted.count, ++plain[name]) << "step " << step;
+            ASSERT_EQ(counts.CountOf(counted.id), plain[name]) << "step " << step;
+            ASSERT_TRUE(keepsItsNumber(name, counted.id)) << name << ", step " << step;
         }
         if (step % 1000 == 0) {
             for (const std::string& each : pool)
@@ -57,6 +81,6 @@ TEST(NameCounts, AnEmptyTableCountsNothing)
     NameCounts reserved;
     reserved.Reserve(100);
     EXPECT_EQ(reserved.Count(""), 0);
-    EXPECT_EQ(reserved.Add("A", 2), 2);
+    EXPECT_EQ(reserved.Add("A", 2).count, 2);
     EXPECT_EQ(reserved.Count("A"), 2);
 }
