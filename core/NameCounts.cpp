@@ -173,6 +173,8 @@ void NameCounts::CountAll(std::string names, std::span<const std::uint32_t> ends
             key = KeyOf(text.substr(base + from, ends[k] - from));
             key.at = base + from;
             from = ends[k];
+            // Asked for here and not in a function of its own: GCC finds a
+            // function that only fetches free of effects and drops its calls.
             __builtin_prefetch(&m_slots[key.hash & (m_slots.size() - 1)]);
         }
     }
