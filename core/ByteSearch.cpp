@@ -29,6 +29,27 @@ std::size_t FindLastByteLoop(std::string_view text, char ch)
     return std::string_view::npos;
 }
 
+std::size_t FindFirst(std::string_view text, std::string_view needle, std::size_t from)
+{
+    if (needle.size() < 2 || from > text.size())
+        return text.find(needle, from);
+    const std::size_t last = needle.size() - 1;
+    const char* const data = text.data();
+    for (std::size_t end = from + last; end < text.size(); ++end) {
+        const void* hit = std::memchr(data + end, needle.back(), text.size() - end);
+        if (hit == nullptr)
+            return std::string_view::npos;
+        end = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        // A marker is a few bytes: compared in place, without a call.
+        std::size_t same = 0;
+        while (same < last && data[end - last + same] == needle[same])
+            ++same;
+        if (same == last)
+            return end - last;
+    }
+    return std::string_view::npos;
+}
+
 std::size_t FindLast(std::string_view text, std::string_view needle)
 {
     if (needle.empty() || text.size() < needle.size())

@@ -270,7 +270,7 @@ int LineStore::FindAfter(std::string_view needle, int after) const
     int fromLine = first - m_firstLines[chunk];
     std::size_t from = m_chunks[chunk].starts[static_cast<std::size_t>(fromLine)];
     for (; chunk < m_chunks.size(); ++chunk, from = 0, fromLine = 0) {
-        const std::size_t at = std::string_view(m_chunks[chunk].text).find(needle, from);
+        const std::size_t at = FindFirst(m_chunks[chunk].text, needle, from);
         if (at != std::string_view::npos)
             return m_firstLines[chunk] + m_chunks[chunk].LineAt(at, fromLine);
     }
@@ -294,8 +294,7 @@ void LineStore::FindEach(
     for (int fromLine = first - m_firstLines[chunk]; chunk < m_chunks.size(); ++chunk, fromLine = 0) {
         const Chunk& lines = m_chunks[chunk];
         while (fromLine < lines.Count()) {
-            const std::size_t at
-                = std::string_view(lines.text).find(needle, lines.starts[static_cast<std::size_t>(fromLine)]);
+            const std::size_t at = FindFirst(lines.text, needle, lines.starts[static_cast<std::size_t>(fromLine)]);
             if (at == std::string_view::npos)
                 break;
             const int inChunk = lines.LineAt(at, fromLine);

@@ -180,7 +180,7 @@ int MemoryOutputLines::FindAfter(std::string_view needle, int after) const
         return -1;
     if (needle.empty())
         return first;
-    const std::size_t at = std::string_view(m_text).find(needle, m_begins[static_cast<std::size_t>(first)]);
+    const std::size_t at = FindFirst(m_text, needle, m_begins[static_cast<std::size_t>(first)]);
     return at == std::string_view::npos ? -1 : LineAt(at, first);
 }
 
@@ -195,14 +195,27 @@ void MemoryOutputLines::FindEach(std::string_view needle, int after, const LineF
         return;
     const std::string_view text(m_text);
     for (int line = std::max(after, -1) + 1; line < count;) {
-        const std::size_t at = text.find(needle, m_begins[static_cast<std::size_t>(line)]);
+        const std::size_t at = FindFirst(text, needle, m_begins[static_cast<std::size_t>(line)]);
         if (at == std::string_view::npos)
             return;
         line = LineAt(at, line);
-        if (!found(line, LineView(line - 1)))
+        if (!found(line, Above(line)))
             return;
         ++line;
     }
+}
+
+std::string_view MemoryOutputLines::Above(int line) const
+{
+    if (line <= 0)
+        return {};
+    // Its end is read from the break before line rather than from m_ends,
+    // which a sweep would otherwise fetch a piece of for every record.
+    const std::size_t begin = m_begins[static_cast<std::size_t>(line)];
+    const bool crLf = begin >= 2 && m_text[begin - 2] == '\r' && m_text[begin - 1] == '\n';
+    const std::size_t end = begin - (crLf ? 2 : 1);
+    const std::size_t start = m_begins[static_cast<std::size_t>(line) - 1];
+    return std::string_view(m_text).substr(start, end - start);
 }
 
 } // namespace glyph

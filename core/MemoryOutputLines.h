@@ -33,6 +33,8 @@ public:
 
 private:
     void IndexFrom(std::size_t offset);
+    // The line above line, for a line that is there.
+    std::string_view Above(int line) const;
     // The line that holds offset, which lies in line from or after it.
     int LineAt(std::size_t offset, int from) const;
 

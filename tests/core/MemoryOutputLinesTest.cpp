@@ -94,6 +94,7 @@ TEST(MemoryOutputLines, SearchesAgreeWithReadingLineByLine)
         "x;EC:\r\n;EC\r\n:\r\n;EC:;EC:\n\n;E\rC:;EC:",
         "RETLW\r\n;CHAR [;]\r\n;EC:AAA\r\n;;;\r\n;EC",
         "EC:\rEC:\nEC:\r\nEC:",
+        "\n;EC:\r\n\r\n;EC:\n\r;EC:\r\r\n;EC:\r;EC:",
     };
     const std::string needles[] = {";EC:", "EC:", ";", "", ";EC\r\n:", "\n", ";EC:;EC:", "Z"};
     for (const auto& text : texts) {
