@@ -12,10 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace glyph;
 
@@ -157,30 +159,47 @@ std::string TenThousandCharacters()
 }
 
 // The index the overview opens with, over 50,000 characters of distinct
-// names; beside it, its floor: one find pass over the same text, finding
-// every record marker.
+// names, beside its floor: one find pass over the same text, finding every
+// record marker. The two take turns, so that what else the machine does at
+// the time weighs on both; the time is the index's, and "ratio" the median
+// of the index's times over the median of the floor's.
+int FindEveryRecord(const std::string& text, const std::string& marker)
+{
+    int found = 0;
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
+        ++found;
+    return found;
+}
+
 void IndexFiftyThousand(benchmark::State& state)
 {
-    const MemoryOutputLines output(DistinctCharacters(50'000));
-    for (auto _ : state) {
-        FontIndex index;
-        benchmark::DoNotOptimize(index.Rebuild(output, {}));
-    }
-}
-BENCHMARK(IndexFiftyThousand)->Unit(benchmark::kMillisecond);
-
-void FindEveryRecordFloor(benchmark::State& state)
-{
     const std::string text = DistinctCharacters(50'000);
+    const MemoryOutputLines output(text);
     const std::string marker = RecordMarker({});
+    std::vector<double> index;
+    std::vector<double> floor;
+    const auto seconds
+        = [](auto since) { return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); };
     for (auto _ : state) {
-        int found = 0;
-        for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1))
-            ++found;
-        benchmark::DoNotOptimize(found);
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(FindEveryRecord(text, marker));
+        floor.push_back(seconds(start));
+        start = std::chrono::steady_clock::now();
+        {
+            FontIndex built;
+            benchmark::DoNotOptimize(built.Rebuild(output, {}));
+        }
+        index.push_back(seconds(start));
+        state.SetIterationTime(index.back());
     }
+    const auto median = [](std::vector<double> times) {
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floor) * 1000;
+    state.counters["ratio"] = median(index) / median(floor);
 }
-BENCHMARK(FindEveryRecordFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(IndexFiftyThousand)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Exporting 10,000 characters in each format (argument: the format), the
 // characters found and the text written; beside it, the floor: reading
