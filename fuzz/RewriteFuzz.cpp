@@ -53,8 +53,10 @@ glyph::MemoryOutputLines Holding(const std::vector<std::string>& lines)
 // checks of hand edits may differ, as the rewrite mends those.
 bool SameBlocks(const glyph::FontIndex& first, const glyph::FontIndex& second)
 {
-    return std::equal(first.Characters().begin(), first.Characters().end(), second.Characters().begin(),
-        second.Characters().end(), [](const glyph::FontCharacter& a, const glyph::FontCharacter& b) {
+    const std::vector<glyph::FontCharacter> firstCharacters = first.Characters();
+    const std::vector<glyph::FontCharacter> secondCharacters = second.Characters();
+    return std::equal(firstCharacters.begin(), firstCharacters.end(), secondCharacters.begin(), secondCharacters.end(),
+        [](const glyph::FontCharacter& a, const glyph::FontCharacter& b) {
             return a.recordLine == b.recordLine && a.hasHeader == b.hasHeader && a.name == b.name && a.width == b.width
                 && a.height == b.height && a.cells == b.cells;
         });
