@@ -32,8 +32,13 @@ CellView::CellView(QWidget& box, glyph::DotGrid& grid)
         for (int c = 1; c <= glyph::DotGrid::Side; ++c) {
             const int index = glyph::DotGrid::CellIndex(r, c);
             auto* lamp = new LedLamp(&box);
-            lamp->setObjectName(QStringLiteral("JvLED%1").arg(index));
-            lamp->setAccessibleName(QStringLiteral("%1. sor, %2. oszlop").arg(r).arg(c));
+            // Hidden until a window is bound: shown with the box, the lamps
+            // outside the window would be shown only to be hidden again,
+            // and a lamp costs as much as any other control to show.
+            lamp->hide();
+            lamp->setObjectName(QLatin1String("JvLED") + QString::number(index));
+            lamp->SetCaption(
+                QString::number(r) + QLatin1String(". sor, ") + QString::number(c) + QLatin1String(". oszlop"));
             lamp->move(FirstLamp + QPoint(Pitch * (c - 1), Pitch * (r - 1)));
             lamp->SetColorOn(LitColour);
             lamp->SetColorOff(DarkColour);

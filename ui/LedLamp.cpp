@@ -55,7 +55,7 @@ public:
         if (kind != QAccessible::Name)
             return QAccessibleWidget::text(kind);
         const QString state = Lamp()->Status() ? QStringLiteral("világít") : QStringLiteral("sötét");
-        return Lamp()->accessibleName().isEmpty() ? state : Lamp()->accessibleName() + QStringLiteral(", ") + state;
+        return Lamp()->Caption().isEmpty() ? state : Lamp()->Caption() + QStringLiteral(", ") + state;
     }
 
     QAccessible::State state() const override

@@ -8,8 +8,8 @@
 // transparent; around it, when asked, a focus ring that shows on light and
 // dark backgrounds alike. It only paints: the mouse passes through it to its
 // owner, who decides what a click on it means. To assistive technology it is
-// a check box named by its accessible name and its state, "világít" or
-// "sötét", whose default action is a click.
+// a check box named by its caption and its state, "világít" or "sötét",
+// whose default action is a click.
 class LedLamp : public QWidget {
     Q_OBJECT
 
@@ -27,6 +27,12 @@ public:
     void SetColorOff(const QColor& color);
     bool FocusRing() const { return m_focusRing; }
     void SetFocusRing(bool shown);
+    // Where the lamp stands, as assistive technology names it. Not the
+    // widget's accessible name, whose every change is announced: a grid of
+    // lamps named that way had an interface built for each at start-up,
+    // before anybody asked for one.
+    const QString& Caption() const { return m_caption; }
+    void SetCaption(const QString& caption) { m_caption = caption; }
 
     // What a click does, for those who reach the lamp without a mouse.
     void Activate() { emit Click(); }
@@ -42,4 +48,5 @@ private:
     bool m_focusRing = false;
     QColor m_colorOn = Qt::green;
     QColor m_colorOff = Qt::black;
+    QString m_caption;
 };
