@@ -14,6 +14,7 @@
 #include "MemoBox.h"
 #include "RewriteDialog.h"
 #include "SpinField.h"
+#include "StarLabel.h"
 #include "Utf8Text.h"
 #include "WindowPlacement.h"
 
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -183,10 +183,9 @@ void TForm1::BuildControls()
     constexpr SpinField::Limits sides{.minimum = GridWindow::MinimumSide, .maximum = GridWindow::MaximumSide};
     // Made with their start values, which reach no handler.
     SpinEdit1 = Place(new SpinField(sides, GridWindow::DefaultWidth, GroupBox1), 8, 16, 41, 22);
-    Label1 = Place(new QLabel(QStringLiteral("*"), GroupBox1), 50, 16, 8, 20);
-    // The window's font has no 16-pixel size, and the star between the two
-    // fields is meant to stand out.
-    QFont star = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    Label1 = Place(new StarLabel(GroupBox1), 50, 16, 8, 20);
+    // The star between the two fields is meant to stand out.
+    QFont star = font();
     star.setBold(true);
     star.setPixelSize(16);
     Label1->setFont(star);

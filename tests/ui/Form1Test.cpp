@@ -99,9 +99,11 @@ private slots:
     void everyTextFitsItsControl()
     {
         for (auto* label : form->findChildren<QLabel*>()) {
+            if (label == form->Label1)
+                continue;
             const QFontMetrics metrics(label->font());
             QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
-            QVERIFY2(metrics.height() <= label->height() || label == form->Label1, qPrintable(label->text()));
+            QVERIFY2(metrics.height() <= label->height(), qPrintable(label->text()));
         }
         for (auto* button : form->findChildren<QPushButton*>()) {
             QStyleOptionButton option;
@@ -349,6 +351,33 @@ private slots:
             QVERIFY2(texts.contains(QString::fromUtf8("Összes kijelölése")), qPrintable(texts.join(", ")));
             QVERIFY2(!texts.contains("Select All"), qPrintable(texts.join(", ")));
         }
+    }
+
+    // Drawn, not set in type: it is judged by its ink.
+    void theStarStandsOutBetweenTheFields()
+    {
+        const QImage picture = form->Label1->grab().toImage();
+        const qreal ratio = picture.devicePixelRatio();
+        const QColor background = picture.pixelColor(0, picture.height() - 1);
+        QRect ink;
+        int dark = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixelColor(x, y) == background)
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                dark += qGray(picture.pixel(x, y)) < 96 ? 1 : 0;
+            }
+        }
+        // As tall and as wide as a bold 16-pixel star, filling the label's
+        // width, in the upper half of the line beside the fields' digits.
+        QVERIFY2(ink.width() >= 7 * ratio && ink.height() >= 7 * ratio,
+            qPrintable(QStringLiteral("%1 × %2").arg(ink.width()).arg(ink.height())));
+        QVERIFY(ink.height() <= 10 * ratio);
+        QVERIFY(ink.center().y() < picture.height() / 2);
+        QVERIFY(std::abs(ink.center().x() - picture.width() / 2) <= ratio);
+        // Bold: strokes a pixel and more thick leave a solid core.
+        QVERIFY2(dark >= 12 * ratio * ratio, qPrintable(QString::number(dark)));
     }
 
     void groupBoxFramesRunThroughTheirTitles()
