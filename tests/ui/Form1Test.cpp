@@ -399,7 +399,7 @@ private slots:
             for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 QVERIFY2(frameTop < child->y(), qPrintable(child->objectName()));
             // The title breaks the line.
-            const int titleMiddle = qRound((8 + 2 + box->fontMetrics().horizontalAdvance(box->title()) / 2) * ratio);
+            const int titleMiddle = qRound((8 + 2 + box->fontMetrics().horizontalAdvance(box->title()) / 2.0) * ratio);
             QVERIFY(picture.pixelColor(titleMiddle, line) != picture.pixelColor(x, line) || box->title().isEmpty());
         }
     }
