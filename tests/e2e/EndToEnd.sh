@@ -15,7 +15,7 @@ PROGRAM=$1
 GOLDEN=$2
 [[ -x $PROGRAM ]] || { echo "FAIL: program '$PROGRAM' is not an executable file" >&2; exit 1; }
 [[ -r $GOLDEN ]] || { echo "FAIL: golden file '$GOLDEN' is not readable" >&2; exit 1; }
-for tool in Xvfb xdotool xclip xprop import convert timeout cmp; do
+for tool in Xvfb setxkbmap xdotool xclip xprop import convert timeout cmp; do
     command -v "$tool" >/dev/null || { echo "FAIL: '$tool' is not installed" >&2; exit 1; }
 done
 
@@ -218,7 +218,9 @@ pass "without a display the program says so in one line and exits with 1"
 # --- A private X server and the program --------------------------------------
 
 exec {DISPLAY_FD}>"$WORK/display"
-Xvfb -displayfd "$DISPLAY_FD" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise go back to its own keyboard layout
+# as soon as setxkbmap, then its only client, leaves.
+Xvfb -displayfd "$DISPLAY_FD" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 exec {DISPLAY_FD}>&-
 display_known() { [[ $(wc -l <"$WORK/display") -ge 1 ]]; }
@@ -233,6 +235,14 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 pass "Xvfb runs on display $DISPLAY"
+
+# The Hungarian layout, as the program's users have it: "Á" is a key of its
+# own there. A letter missing from the layout makes xdotool bind a spare key
+# for the moment of the press, and a program that reads the layout again
+# after it has been put back sees no letter at all.
+x setxkbmap hu
+[[ $(x setxkbmap -query) =~ layout:\ +hu ]] || fail "the X server did not take the Hungarian keyboard layout"
+pass "the keyboard layout is Hungarian"
 
 # The program takes no arguments and the toolkit acts on none: had it taken
 # these, the layout would be mirrored, or no window would show at all.
