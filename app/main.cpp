@@ -1,6 +1,6 @@
-#include "CloseOnSignals.h"
-#include "Program.h"
-#include "Unit1.h"
+#include "window/CloseOnSignals.h"
+#include "window/Program.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
 // The two hot paths of the core on a large output, each beside the floor it
 // is judged against: one plain std::string::find pass over the same text.
 
-#include "BlockCodec.h"
-#include "CodeBlock.h"
 #include "Font.h"
-#include "FontBlocks.h"
-#include "FontExport.h"
-#include "LineStore.h"
-#include "MemoryOutputLines.h"
-#include "RecordWalk.h"
+#include "block/BlockCodec.h"
+#include "block/CodeBlock.h"
+#include "block/FontBlocks.h"
+#include "block/RecordWalk.h"
+#include "formats/FontExport.h"
+#include "text/LineStore.h"
+#include "text/MemoryOutputLines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,10 +9,10 @@
 // and reports its first frame, which the real program has no reason to do.
 
 #include "ChildRun.h"
-#include "CloseOnSignals.h"
 #include "FrameOnScreen.h"
-#include "Program.h"
-#include "Unit1.h"
+#include "window/CloseOnSignals.h"
+#include "window/Program.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -30,22 +30,22 @@
 //                                   loading the same text, and the memory
 //                                   after it beside the memory before
 
-#include "CharacterPicture.h"
 #include "ChildRun.h"
-#include "CodeBlock.h"
-#include "EditBox.h"
-#include "FontOverview.h"
-#include "FormFont.h"
 #include "FrameOnScreen.h"
-#include "ImportDialog.h"
-#include "LedLamp.h"
-#include "MemoBox.h"
-#include "MemoryOutputLines.h"
-#include "RecordWalk.h"
-#include "RewriteDialog.h"
-#include "SpinField.h"
-#include "StatusLine.h"
-#include "Unit1.h"
+#include "block/CodeBlock.h"
+#include "block/RecordWalk.h"
+#include "controls/CharacterPicture.h"
+#include "controls/EditBox.h"
+#include "controls/LedLamp.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
+#include "controls/StatusLine.h"
+#include "dialogs/ImportDialog.h"
+#include "dialogs/RewriteDialog.h"
+#include "overview/FontOverview.h"
+#include "text/MemoryOutputLines.h"
+#include "window/FormFont.h"
+#include "window/Unit1.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

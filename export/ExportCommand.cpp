@@ -1,9 +1,9 @@
 #include "ExportCommand.h"
 
-#include "FontExport.h"
-#include "Hungarian.h"
-#include "MemoryOutputLines.h"
-#include "TableReader.h"
+#include "formats/FontExport.h"
+#include "support/Hungarian.h"
+#include "tables/TableReader.h"
+#include "text/MemoryOutputLines.h"
 
 #include <charconv>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 
-#include "Utf8.h"
+#include "support/Utf8.h"
 
 #include <fcntl.h>
 #include <iconv.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DotGrid.h"
-#include "GridWindow.h"
+#include "grid/DotGrid.h"
+#include "grid/GridWindow.h"
 
 #include <cstddef>
 #include <memory>

@@ -11,8 +11,8 @@
 
 #include "FuzzSupport.h"
 
-#include "DotGrid.h"
-#include "RecordWalk.h"
+#include "block/RecordWalk.h"
+#include "grid/DotGrid.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -12,8 +12,8 @@
 
 #include "FuzzSupport.h"
 
-#include "FontExport.h"
-#include "MemoryOutputLines.h"
+#include "formats/FontExport.h"
+#include "text/MemoryOutputLines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DotGrid.h"
+#include "grid/DotGrid.h"
 
 #include <array>
 #include <climits>

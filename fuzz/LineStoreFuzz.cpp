@@ -13,7 +13,7 @@
 
 #include "FuzzSupport.h"
 
-#include "LineStore.h"
+#include "text/LineStore.h"
 
 #include <climits>
 #include <cstddef>

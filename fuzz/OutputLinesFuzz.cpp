@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "ReferenceLines.h"
 
-#include "MemoryOutputLines.h"
+#include "text/MemoryOutputLines.h"
 
 #include <climits>
 #include <cstddef>

@@ -2,7 +2,7 @@
 
 #include "ReferenceLines.h"
 
-#include "OutputLines.h"
+#include "text/OutputLines.h"
 
 #include <algorithm>
 #include <string>

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 
-#include "Radix.h"
+#include "block/Radix.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -14,9 +14,9 @@
 
 #include "FuzzSupport.h"
 
-#include "FontBlocks.h"
-#include "MemoryOutputLines.h"
-#include "OutputSettings.h"
+#include "block/FontBlocks.h"
+#include "block/OutputSettings.h"
+#include "text/MemoryOutputLines.h"
 
 #include <algorithm>
 #include <cstddef>

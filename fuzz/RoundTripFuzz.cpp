@@ -14,11 +14,11 @@
 #include "FuzzSupport.h"
 #include "ReferenceLines.h"
 
-#include "CodeBlock.h"
-#include "DotGrid.h"
-#include "MemoryOutputLines.h"
-#include "OutputSettings.h"
-#include "RecordWalk.h"
+#include "block/CodeBlock.h"
+#include "block/OutputSettings.h"
+#include "block/RecordWalk.h"
+#include "grid/DotGrid.h"
+#include "text/MemoryOutputLines.h"
 
 #include <algorithm>
 #include <cstddef>

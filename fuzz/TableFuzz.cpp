@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "TableReader.h"
+#include "tables/TableReader.h"
 
 #include <cstddef>
 #include <cstdint>

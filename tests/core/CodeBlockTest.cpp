@@ -1,6 +1,6 @@
-#include "CodeBlock.h"
+#include "block/CodeBlock.h"
 #include "GridText.h"
-#include "MemoryOutputLines.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

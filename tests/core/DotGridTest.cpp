@@ -1,4 +1,4 @@
-#include "DotGrid.h"
+#include "grid/DotGrid.h"
 #include "GridText.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "FontBlocks.h"
-#include "CodeBlock.h"
+#include "block/FontBlocks.h"
 #include "GridText.h"
-#include "GridTransforms.h"
-#include "MemoryOutputLines.h"
-#include "RecordWalk.h"
+#include "block/CodeBlock.h"
+#include "block/RecordWalk.h"
+#include "grid/GridTransforms.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

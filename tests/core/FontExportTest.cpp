@@ -1,7 +1,7 @@
-#include "FontExport.h"
-#include "BlockCodec.h"
-#include "Hungarian.h"
-#include "MemoryOutputLines.h"
+#include "formats/FontExport.h"
+#include "block/BlockCodec.h"
+#include "support/Hungarian.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

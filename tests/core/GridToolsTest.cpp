@@ -1,8 +1,8 @@
-#include "CharacterText.h"
-#include "CodeBlock.h"
-#include "GridHistory.h"
 #include "GridText.h"
-#include "GridTransforms.h"
+#include "block/CodeBlock.h"
+#include "grid/CharacterText.h"
+#include "grid/GridHistory.h"
+#include "grid/GridTransforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "LineStore.h"
+#include "text/LineStore.h"
 
 #include "FoundLines.h"
 

@@ -1,6 +1,6 @@
-#include "LoadedBlocks.h"
-#include "GridHistory.h"
-#include "MemoryOutputLines.h"
+#include "block/LoadedBlocks.h"
+#include "grid/GridHistory.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MemoryOutputLines.h"
+#include "text/MemoryOutputLines.h"
 
 #include "FoundLines.h"
 

@@ -1,4 +1,4 @@
-#include "NameCounts.h"
+#include "block/NameCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Radix.h"
+#include "block/Radix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RecordWalk.h"
-#include "CodeBlock.h"
+#include "block/RecordWalk.h"
 #include "GridText.h"
-#include "MemoryOutputLines.h"
+#include "block/CodeBlock.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

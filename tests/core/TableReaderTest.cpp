@@ -1,7 +1,7 @@
-#include "TableReader.h"
-#include "BlockCodec.h"
-#include "FontExport.h"
-#include "MemoryOutputLines.h"
+#include "tables/TableReader.h"
+#include "block/BlockCodec.h"
+#include "formats/FontExport.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // table, gcc for the C array and the Adafruit GFX font. Each program's
 // output is compared with the cells of the font it was made from.
 
-#include "BlockCodec.h"
 #include "ExportCommand.h"
+#include "block/BlockCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Font.h"
 #include "FontList.h"
 
-#include "BlockCodec.h"
-#include "FontExport.h"
-#include "MemoryOutputLines.h"
+#include "block/BlockCodec.h"
+#include "formats/FontExport.h"
+#include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
 

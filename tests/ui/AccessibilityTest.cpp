@@ -1,11 +1,11 @@
-#include "EditBox.h"
 #include "FormFixture.h"
-#include "GroupBox.h"
-#include "ImportDialog.h"
-#include "MemoBox.h"
-#include "RewriteDialog.h"
-#include "SpinField.h"
-#include "StatusLine.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
+#include "controls/StatusLine.h"
+#include "dialogs/ImportDialog.h"
+#include "dialogs/RewriteDialog.h"
 
 #include <QAccessible>
 #include <QLabel>

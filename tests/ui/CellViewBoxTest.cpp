@@ -1,6 +1,6 @@
-#include "CellView.h"
-#include "GroupBox.h"
-#include "LedLamp.h"
+#include "controls/CellView.h"
+#include "controls/GroupBox.h"
+#include "controls/LedLamp.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "FormFixture.h"
-#include "GroupBox.h"
-#include "MemoBox.h"
-#include "SpinField.h"
+#include "controls/GroupBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
 
 #include <QImage>
 

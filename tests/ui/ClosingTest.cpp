@@ -1,7 +1,7 @@
-#include "CloseOnSignals.h"
 #include "FormFixture.h"
-#include "GridActions.h"
-#include "MemoBox.h"
+#include "controls/MemoBox.h"
+#include "window/CloseOnSignals.h"
+#include "window/GridActions.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,9 @@
-#include "EditBox.h"
 #include "FormFixture.h"
-#include "GridActions.h"
-#include "GroupBox.h"
-#include "MemoBox.h"
-#include "SpinField.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
+#include "window/GridActions.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "ExportDialog.h"
-#include "EditBox.h"
-#include "FontOverview.h"
+#include "dialogs/ExportDialog.h"
 #include "FormFixture.h"
-#include "SpinField.h"
+#include "controls/EditBox.h"
+#include "controls/SpinField.h"
+#include "overview/FontOverview.h"
 
 #include <QClipboard>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "FontOverview.h"
-#include "CharacterPicture.h"
-#include "EditBox.h"
-#include "FontModel.h"
+#include "overview/FontOverview.h"
 #include "FormFixture.h"
-#include "LongWork.h"
-#include "MemoBox.h"
-#include "RewriteDialog.h"
-#include "SpinField.h"
-#include "WindowPlacement.h"
+#include "controls/CharacterPicture.h"
+#include "controls/EditBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
+#include "dialogs/LongWork.h"
+#include "dialogs/RewriteDialog.h"
+#include "overview/FontModel.h"
+#include "window/WindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>

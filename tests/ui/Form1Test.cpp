@@ -1,8 +1,8 @@
-#include "EditBox.h"
 #include "FormFixture.h"
-#include "GroupBox.h"
-#include "MemoBox.h"
-#include "SpinField.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LedLamp.h"
-#include "MemoBox.h"
-#include "Program.h"
-#include "Unit1.h"
+#include "controls/LedLamp.h"
+#include "controls/MemoBox.h"
+#include "window/Program.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "EditBox.h"
 #include "FormFixture.h"
-#include "GroupBox.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
 
 #include <QFontInfo>
 #include <QImage>

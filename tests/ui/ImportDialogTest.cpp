@@ -1,11 +1,11 @@
-#include "ImportDialog.h"
-#include "EditBox.h"
+#include "dialogs/ImportDialog.h"
 #include "FormFixture.h"
-#include "LongWork.h"
-#include "MemoBox.h"
-#include "SpinField.h"
-#include "StatusLine.h"
-#include "TableImportDialog.h"
+#include "controls/EditBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
+#include "controls/StatusLine.h"
+#include "dialogs/LongWork.h"
+#include "dialogs/TableImportDialog.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "CodeBlock.h"
-#include "EditBox.h"
-#include "FontOverview.h"
 #include "FormFixture.h"
-#include "GridActions.h"
-#include "GroupBox.h"
-#include "MemoBox.h"
+#include "block/CodeBlock.h"
+#include "controls/EditBox.h"
+#include "controls/GroupBox.h"
+#include "controls/MemoBox.h"
+#include "overview/FontOverview.h"
+#include "window/GridActions.h"
 
 #include <QAction>
 #include <QClipboard>

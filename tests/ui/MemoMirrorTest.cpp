@@ -1,6 +1,6 @@
-#include "CodeBlock.h"
-#include "MemoBox.h"
-#include "MemoOutputLines.h"
+#include "block/CodeBlock.h"
+#include "controls/MemoBox.h"
+#include "window/MemoOutputLines.h"
 
 #include <QApplication>
 #include <QClipboard>

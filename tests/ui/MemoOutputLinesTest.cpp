@@ -1,5 +1,5 @@
-#include "MemoOutputLines.h"
-#include "MemoBox.h"
+#include "window/MemoOutputLines.h"
+#include "controls/MemoBox.h"
 
 #include "FoundLines.h"
 

@@ -1,4 +1,4 @@
-#include "SpinField.h"
+#include "controls/SpinField.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "EditBox.h"
 #include "FormFixture.h"
-#include "MemoBox.h"
-#include "SpinField.h"
+#include "controls/EditBox.h"
+#include "controls/MemoBox.h"
+#include "controls/SpinField.h"
 
 #include <QClipboard>
 

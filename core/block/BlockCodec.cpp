@@ -1,0 +1,240 @@
+#include "block/BlockCodec.h"
+
+#include "block/RecordWalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace glyph {
+namespace {
+
+constexpr std::size_t CodeLength = DotGrid::GroupCount;
+
+// A header's start is a few bytes, compared at every record when a whole
+// font is indexed: a call into the C library for it took longer than the
+// comparison.
+bool StartsWith(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (std::size_t at = 0; at < start.size(); ++at) {
+        if (text[at] != start[at])
+            return false;
+    }
+    return true;
+}
+
+// The cells inside window, from a table made once: every block read asks
+// whether a lit dot lies outside its size.
+const DotGrid::CellSet& WindowCells(GridWindow window)
+{
+    static const auto masks = [] {
+        std::array<std::array<DotGrid::CellSet, GridSide + 1>, GridSide + 1> made{};
+        for (int columns = 0; columns <= GridSide; ++columns) {
+            for (int rows = 0; rows <= GridSide; ++rows) {
+                for (int r = 1; r <= rows; ++r) {
+                    for (int c = 1; c <= columns; ++c)
+                        made[static_cast<std::size_t>(columns)][static_cast<std::size_t>(rows)].set(
+                            static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                }
+            }
+        }
+        return made;
+    }();
+    return masks[static_cast<std::size_t>(window.Columns())][static_cast<std::size_t>(window.Rows())];
+}
+
+bool IsCode(std::string_view code)
+{
+    return code.size() == CodeLength
+        && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
+}
+
+// The record after the marker, which stands at markerAt. A code of 36
+// letters "A" … "P" is four bits a letter; anything else is read as the
+// walk reads it, letters past "P" shifting the cells after them.
+DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::string_view marker)
+{
+    const std::string_view code = line.substr(markerAt + marker.size(), CodeLength);
+    if (!IsCode(code)) {
+        DotGrid grid;
+        DecodeRecord(line, marker, grid);
+        return grid.Cells();
+    }
+    // Gathered in 64-bit words, sixteen letters each, and put together
+    // once: an index reads tens of thousands of records, and 144 single
+    // bits a record were most of its time. A letter's first cell is its
+    // highest bit and the lowest of its four in the set.
+    constexpr auto reversed = [] {
+        std::array<std::uint64_t, 16> made{};
+        for (unsigned value = 0; value < made.size(); ++value)
+            made[value] = (value >> 3 & 1U) | (value >> 1 & 2U) | (value << 1 & 4U) | (value << 3 & 8U);
+        return made;
+    }();
+    constexpr std::size_t lettersPerWord = 64 / DotGrid::GroupSize;
+    std::array<std::uint64_t, 3> words{};
+    for (std::size_t k = 0; k < code.size(); ++k)
+        words[k / lettersPerWord] |= reversed[static_cast<std::size_t>(code[k] - 'A')]
+            << (DotGrid::GroupSize * (k % lettersPerWord));
+    return DotGrid::CellSet(words[0]) | DotGrid::CellSet(words[1]) << 64 | DotGrid::CellSet(words[2]) << 128;
+}
+
+} // namespace
+
+BlockCodec::BlockCodec(OutputSettings settings)
+    : m_settings(std::move(settings))
+    , m_marker(RecordMarker(m_settings))
+    , m_headerStart(m_settings.commentSign + "CHAR [")
+{
+}
+
+std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
+{
+    std::string code;
+    code.reserve(DotGrid::GroupCount);
+    // Each group's dots are the binary digits of its letter's distance
+    // from "A", the first dot the highest; worked as a number, not as a
+    // text of digits, as an import writes thousands of records at once.
+    for (std::size_t first = 0; first < DotGrid::CellCount; first += DotGrid::GroupSize) {
+        int value = 0;
+        for (std::size_t at = first; at < first + DotGrid::GroupSize; ++at)
+            value = value * 2 + (cells[at] ? 1 : 0);
+        code += static_cast<char>('A' + value);
+    }
+    return code;
+}
+
+std::string BlockCodec::HeaderLine(std::string_view name) const
+{
+    return m_headerStart + std::string(name) + "]";
+}
+
+std::string BlockCodec::RecordLine(const DotGrid::CellSet& cells) const
+{
+    return m_marker + RecordCode(cells);
+}
+
+std::vector<std::string> BlockCodec::DataLines(const DotGrid::CellSet& cells, GridWindow window) const
+{
+    const std::string& start = m_settings.dataLineStart;
+    const std::string& end = m_settings.dataLineEnd;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(window.Rows()));
+    for (int r = 1; r <= window.Rows(); ++r) {
+        std::string& line = lines.emplace_back();
+        line.reserve(start.size() + static_cast<std::size_t>(window.Columns()) + end.size());
+        line += start;
+        for (int c = 1; c <= window.Columns(); ++c)
+            line += cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] ? '1' : '0';
+        line += end;
+    }
+    return lines;
+}
+
+std::vector<std::string> BlockCodec::Block(
+    const DotGrid::CellSet& cells, GridWindow window, std::string_view name) const
+{
+    std::vector<std::string> lines{HeaderLine(name), RecordLine(cells)};
+    for (std::string& line : DataLines(cells, window))
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::optional<std::string_view> BlockCodec::HeaderName(std::string_view line) const
+{
+    if (line.size() <= m_headerStart.size() || !line.ends_with(']') || !StartsWith(line, m_headerStart))
+        return std::nullopt;
+    return line.substr(m_headerStart.size(), line.size() - m_headerStart.size() - 1);
+}
+
+std::optional<std::string_view> BlockCodec::DataBits(std::string_view line) const
+{
+    const std::string& start = m_settings.dataLineStart;
+    const std::string& end = m_settings.dataLineEnd;
+    if (line.size() <= start.size() + end.size() || !line.starts_with(start) || !line.ends_with(end))
+        return std::nullopt;
+    const std::string_view bits = line.substr(start.size(), line.size() - start.size() - end.size());
+    if (bits.find_first_not_of("01") != std::string_view::npos)
+        return std::nullopt;
+    return bits;
+}
+
+std::optional<std::string> BlockCodec::DataBitsWithin(std::string_view line) const
+{
+    constexpr std::string_view Blank = " \t";
+    const std::string& startText = m_settings.dataLineStart;
+    const std::string& endText = m_settings.dataLineEnd;
+    std::size_t from = 0;
+    while (from <= line.size()) {
+        const std::size_t start = line.find(startText, from);
+        if (start == std::string_view::npos)
+            return std::nullopt;
+        const std::size_t bitsAt = start + startText.size();
+        const std::size_t bitsEnd = std::min(line.find_first_not_of("01", bitsAt), line.size());
+        const bool closed = line.substr(bitsEnd).starts_with(endText);
+        // With no end text the bits must end the line, or "RETLW B'01' ;x"
+        // and any number would pass for data.
+        const bool ends = !endText.empty() || line.find_first_not_of(Blank, bitsEnd) == std::string_view::npos;
+        if (bitsEnd > bitsAt && closed && ends)
+            return std::string(line.substr(bitsAt, bitsEnd - bitsAt));
+        from = start + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int line) const
+{
+    // Views of the lines, copied only by an output that cannot show them
+    // where they stand; each has its own scratch, as all are read at once.
+    std::string recordScratch;
+    std::string headerScratch;
+    std::string dataScratch;
+    const std::string_view record = output.LineView(line, recordScratch);
+    const std::size_t markerAt = record.find(m_marker);
+    if (markerAt == std::string::npos)
+        return std::nullopt;
+    FontCharacter character;
+    character.recordLine = line;
+    const std::string_view code = record.substr(markerAt + m_marker.size(), CodeLength);
+    character.cells = DecodedCells(record, markerAt, m_marker);
+    character.malformed = !IsCode(code);
+
+    if (line > 0) {
+        if (auto name = HeaderName(output.LineView(line - 1, headerScratch))) {
+            character.hasHeader = true;
+            character.name = *name;
+        }
+    }
+
+    // A data line agrees with the record where each of its bits is the
+    // record's cell of that row and column; read straight from the cells,
+    // as an index of tens of thousands of characters reads every row.
+    const auto agrees = [&cells = character.cells](int r, std::string_view bits) {
+        for (std::size_t c = 0; c < bits.size(); ++c) {
+            if ((bits[c] == '1') != cells[static_cast<std::size_t>((r - 1) * GridSide) + c])
+                return false;
+        }
+        return true;
+    };
+    for (int r = 1; r <= GridSide; ++r) {
+        if (line + r >= output.Count())
+            break;
+        // A record line ends the data lines, whatever else it looks like.
+        const std::string_view data = output.LineView(line + r, dataScratch);
+        const auto bits = data.find(m_marker) == std::string_view::npos ? DataBits(data) : std::nullopt;
+        if (!bits)
+            break;
+        if (r == 1)
+            character.width = static_cast<int>(bits->size());
+        character.height = r;
+        character.disagrees = character.disagrees || static_cast<int>(bits->size()) != character.width
+            || bits->size() > static_cast<std::size_t>(GridSide) || !agrees(r, *bits);
+    }
+    if (character.height > 0)
+        character.hiddenDots = (character.cells & ~WindowCells({character.width, character.height})).any();
+    return character;
+}
+
+} // namespace glyph

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "block/OutputSettings.h"
+#include "grid/DotGrid.h"
+#include "grid/GridWindow.h"
+#include "text/OutputLines.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyph {
+
+// One character of the output. Its block is the header line directly above
+// the record line, when that line is the comment sign + "CHAR [" … "]", and
+// the data lines directly below it written with the data line texts, at
+// most 12.
+struct FontCharacter {
+    // The small fields first, side by side: an index holds tens of
+    // thousands of characters, and padding between them made each an
+    // eighth larger.
+    int recordLine = 0;
+    bool hasHeader = false;
+    // The record's code is not 36 letters "A" … "P".
+    bool malformed = false;
+    // A data line says other than the record (a hand edit), or the data
+    // lines have different widths.
+    bool disagrees = false;
+    // Lit dots outside the block's size, which no data line shows.
+    bool hiddenDots = false;
+    DotGrid::CellSet cells;
+    std::string name;
+    // The block's size as its data lines tell it: width is the bits of the
+    // first data line, height the number of data lines.
+    int width = 0;
+    int height = 0;
+
+    int FirstLine() const { return hasHeader ? recordLine - 1 : recordLine; }
+    int LastLine() const { return recordLine + height; }
+
+    friend bool operator==(const FontCharacter&, const FontCharacter&) = default;
+};
+
+// The code block for one set of texts: a header line, a record line that
+// holds all 144 cells, and one data line per row of the window. Whatever
+// writes a block or reads one back goes through here, so that the two can
+// never disagree on the format.
+class BlockCodec {
+public:
+    explicit BlockCodec(OutputSettings settings);
+
+    const OutputSettings& Settings() const { return m_settings; }
+    // The comment sign followed by "EC:".
+    const std::string& Marker() const { return m_marker; }
+
+    // The 36 letters "A" … "P" that record all 144 cells, one per group of
+    // four, the group's first cell being the most significant bit.
+    static std::string RecordCode(const DotGrid::CellSet& cells);
+
+    std::string HeaderLine(std::string_view name) const;
+    std::string RecordLine(const DotGrid::CellSet& cells) const;
+    std::vector<std::string> DataLines(const DotGrid::CellSet& cells, GridWindow window) const;
+    // Header, record and data lines.
+    std::vector<std::string> Block(const DotGrid::CellSet& cells, GridWindow window, std::string_view name) const;
+
+    // The name in a header line; nothing when line is none.
+    std::optional<std::string_view> HeaderName(std::string_view line) const;
+    // The bits of a line that is a data line from end to end; nothing else.
+    std::optional<std::string_view> DataBits(std::string_view line) const;
+    // The bits of a data line that may stand after a label or blanks, as a
+    // pasted line may.
+    std::optional<std::string> DataBitsWithin(std::string_view line) const;
+    // The character whose record line is line, with its block's lines and
+    // their checks; nothing when the line holds no record marker.
+    std::optional<FontCharacter> Read(const OutputLines& output, int line) const;
+
+private:
+    OutputSettings m_settings;
+    std::string m_marker;
+    std::string m_headerStart;
+};
+
+} // namespace glyph

@@ -1,0 +1,131 @@
+#include "formats/ExportLayout.h"
+
+#include <cstdio>
+
+namespace glyph {
+namespace {
+
+constexpr int PageRows = 8;
+constexpr int ByteBits = 8;
+
+bool Lit(const DotGrid::CellSet& cells, int r, int c)
+{
+    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+}
+
+// bits dots, first to last, as a number: the first in the top bit, or in
+// bit 0 with lsbFirst.
+std::uint16_t Packed(const std::vector<bool>& dots, bool lsbFirst)
+{
+    std::uint16_t value = 0;
+    const auto count = static_cast<int>(dots.size());
+    for (int k = 0; k < count; ++k) {
+        if (dots[static_cast<std::size_t>(k)])
+            value = static_cast<std::uint16_t>(value | 1U << (lsbFirst ? k : count - 1 - k));
+    }
+    return value;
+}
+
+int Pages(GridWindow window)
+{
+    return (window.Rows() + PageRows - 1) / PageRows;
+}
+
+} // namespace
+
+std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout)
+{
+    std::vector<ExportItem> items;
+    const int width = window.Columns();
+    if (layout.order == ExportLayout::Order::ColumnPages) {
+        for (int page = 0; page < Pages(window); ++page) {
+            for (int c = 1; c <= width; ++c) {
+                std::vector<bool> dots;
+                for (int r = page * PageRows + 1; r <= (page + 1) * PageRows; ++r)
+                    dots.push_back(window.Contains(r, c) && Lit(cells, r, c));
+                items.push_back({Packed(dots, layout.lsbFirst), PageRows});
+            }
+        }
+        return items;
+    }
+    for (int r = 1; r <= window.Rows(); ++r) {
+        std::vector<bool> dots;
+        for (int c = 1; c <= width; ++c)
+            dots.push_back(Lit(cells, r, c));
+        const std::uint16_t row = Packed(dots, layout.lsbFirst);
+        if (width <= ByteBits || layout.wideRows == ExportLayout::WideRows::Word) {
+            items.push_back({row, width});
+            continue;
+        }
+        // The high byte holds the bits above the low eight: the first dots
+        // when the first is the top bit, the last ones otherwise.
+        const ExportItem high{static_cast<std::uint16_t>(row >> ByteBits), width - ByteBits};
+        const ExportItem low{static_cast<std::uint16_t>(row & 0xFF), ByteBits};
+        if (layout.wideRows == ExportLayout::WideRows::HighByteFirst)
+            items.insert(items.end(), {high, low});
+        else
+            items.insert(items.end(), {low, high});
+    }
+    return items;
+}
+
+DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout)
+{
+    DotGrid::CellSet cells;
+    std::size_t next = 0;
+    const auto item = [&]() -> unsigned { return next < items.size() ? items[next++].value : 0U; };
+    // Dot k of count in value, the first in the top bit unless lsbFirst.
+    const auto dot = [&layout](unsigned value, int k, int count) {
+        return (value >> (layout.lsbFirst ? k : count - 1 - k) & 1) != 0;
+    };
+    const int width = window.Columns();
+    const auto put
+        = [&cells](int r, int c, bool lit) { cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = lit; };
+    if (layout.order == ExportLayout::Order::ColumnPages) {
+        for (int page = 0; page < Pages(window); ++page) {
+            for (int c = 1; c <= width; ++c) {
+                const unsigned value = item();
+                for (int k = 0; k < PageRows && page * PageRows + k < window.Rows(); ++k)
+                    put(page * PageRows + k + 1, c, dot(value, k, PageRows));
+            }
+        }
+        return cells;
+    }
+    for (int r = 1; r <= window.Rows(); ++r) {
+        unsigned row = item();
+        if (width > ByteBits && layout.wideRows != ExportLayout::WideRows::Word) {
+            const unsigned second = item();
+            row = layout.wideRows == ExportLayout::WideRows::HighByteFirst ? row << ByteBits | second
+                                                                           : second << ByteBits | row;
+        }
+        for (int c = 1; c <= width; ++c)
+            put(r, c, dot(row, c - 1, width));
+    }
+    return cells;
+}
+
+int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
+{
+    if (layout.order == ExportLayout::Order::ColumnPages)
+        return Pages(window) * window.Columns();
+    const bool split = window.Columns() > ByteBits && layout.wideRows != ExportLayout::WideRows::Word;
+    return window.Rows() * (split ? 2 : 1);
+}
+
+std::string ItemDigits(ExportItem item, int radix)
+{
+    if (radix == 2) {
+        std::string digits;
+        for (int bit = item.bits - 1; bit >= 0; --bit)
+            digits += (item.value >> bit & 1) != 0 ? '1' : '0';
+        return digits;
+    }
+    char text[8];
+    if (radix == 16)
+        std::snprintf(text, sizeof text, item.bits > ByteBits ? "%04X" : "%02X", static_cast<unsigned>(item.value));
+    else
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(item.value));
+    return text;
+}
+
+} // namespace glyph

@@ -1,0 +1,278 @@
+#include "dialogs/TableImportDialog.h"
+
+#include "controls/CharacterPicture.h"
+#include "controls/StatusLine.h"
+#include "controls/Utf8Text.h"
+#include "dialogs/FormRows.h"
+#include "dialogs/LayoutChoices.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DotSize = 3;
+constexpr int Gap = 4;
+// A table larger than this is no font of 12 × 12 characters.
+constexpr qint64 LargestTable = qint64{16} << 20;
+// The characters a proposal shows.
+constexpr int Shown = 8;
+
+QPixmap Pictures(const std::vector<glyph::DotGrid::CellSet>& characters, glyph::GridWindow window, int count)
+{
+    const QSize one = CharacterPicture::Size(window, DotSize);
+    const int shown = std::max(1, std::min(count, static_cast<int>(characters.size())));
+    QPixmap pixmap(shown * (one.width() + Gap), one.height());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    for (int k = 0; k < std::min(count, static_cast<int>(characters.size())); ++k)
+        CharacterPicture::Paint(
+            painter, {k * (one.width() + Gap), 0}, characters[static_cast<std::size_t>(k)], window, DotSize);
+    return pixmap;
+}
+
+QString Said(const glyph::ExportLayout& layout, glyph::GridWindow window)
+{
+    const bool columns = layout.order == glyph::ExportLayout::Order::ColumnPages;
+    QString said = QStringLiteral("%1 × %2, ").arg(window.Columns()).arg(window.Rows());
+    said += columns ? QStringLiteral("oszloponként") : QStringLiteral("soronként");
+    said += layout.lsbFirst ? QStringLiteral(", az első pont a 0. bit")
+                            : QStringLiteral(", az első pont a legfelső bit");
+    if (!columns && window.Columns() > 8) {
+        using Wide = glyph::ExportLayout::WideRows;
+        said += layout.wideRows == Wide::Word       ? QStringLiteral(", 16 bites szavak")
+            : layout.wideRows == Wide::LowByteFirst ? QStringLiteral(", az alsó bájt elöl")
+                                                    : QStringLiteral(", a felső bájt elöl");
+    }
+    return said;
+}
+
+// Every character the table reads as, in rows of pictures.
+class ReadView : public QWidget {
+public:
+    explicit ReadView(const TableImportDialog& dialog)
+        : m_dialog(dialog)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize one = CharacterPicture::Size(m_dialog.Window(), DotSize) + QSize(Gap, Gap);
+        const int count = static_cast<int>(m_dialog.Read().characters.size());
+        const int across = std::max(1, (std::max(width(), 200)) / one.width());
+        return {across * one.width(), std::max(1, (count + across - 1) / across) * one.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QSize one = CharacterPicture::Size(m_dialog.Window(), DotSize) + QSize(Gap, Gap);
+        const int across = std::max(1, width() / one.width());
+        int k = 0;
+        for (const glyph::ExportCharacter& character : m_dialog.Read().characters) {
+            CharacterPicture::Paint(painter, {k % across * one.width(), k / across * one.height()}, character.cells,
+                character.window, DotSize);
+            ++k;
+        }
+    }
+
+private:
+    const TableImportDialog& m_dialog;
+};
+
+} // namespace
+
+TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::OutputSettings& settings, QWidget* parent)
+    : QDialog(parent)
+    , Text(new QPlainTextEdit(this))
+    , Load(new QPushButton(QStringLiteral("Betöltés &fájlból…"), this))
+    , Width(new QSpinBox(this))
+    , Height(new QSpinBox(this))
+    , Guesses(new QListWidget(this))
+    , Order(new QComboBox(this))
+    , BitOrder(new QComboBox(this))
+    , WideRows(new QComboBox(this))
+    , FirstCode(new QLineEdit(QStringLiteral("0x20"), this))
+    , Status(new StatusLine(this))
+    , ToOutput(new QPushButton(QStringLiteral("Blokkok &hozzáfűzése a kódhoz"), this))
+    , m_settings(settings)
+{
+    setWindowTitle(QStringLiteral("Táblázat (szöveg) importálása"));
+    Text->setPlaceholderText(QStringLiteral("Illessze ide a táblázatot: C tömb, RETLW vagy DB sorok…"));
+    Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Text->setAccessibleName(QStringLiteral("A táblázat szövege"));
+    for (QSpinBox* side : {Width, Height})
+        side->setRange(glyph::GridWindow::MinimumSide, glyph::GridSide);
+    Width->setValue(window.Columns());
+    Height->setValue(window.Rows());
+    Width->setAccessibleName(QStringLiteral("Szélesség"));
+    Height->setAccessibleName(QStringLiteral("Magasság"));
+    Guesses->setAccessibleName(QStringLiteral("A legvalószínűbb elrendezések"));
+    Guesses->setIconSize(QSize(400, 40));
+    Guesses->setMaximumHeight(150);
+    LayoutChoices::Fill(*Order, *BitOrder, *WideRows);
+    Preview = new ReadView(*this);
+    Preview->setAccessibleName(QStringLiteral("A karakterek, ahogy a táblázatból olvasva lesznek"));
+    auto* previewArea = new QScrollArea(this);
+    previewArea->setWidget(Preview);
+    previewArea->setWidgetResizable(true);
+    previewArea->setMinimumHeight(120);
+
+    auto* size = new QHBoxLayout;
+    size->addWidget(Width);
+    size->addWidget(new QLabel(QStringLiteral("×"), this));
+    size->addWidget(Height);
+    size->addStretch();
+    auto* form = new QFormLayout;
+    auto* sizeLabel = new QLabel(QStringLiteral("&Méret:"), this);
+    sizeLabel->setBuddy(Width);
+    form->addRow(sizeLabel, size);
+    form->addRow(QStringLiteral("&Javaslatok:"), Guesses);
+    form->addRow(QStringLiteral("&Elrendezés:"), Order);
+    form->addRow(QStringLiteral("&Bitsorrend:"), BitOrder);
+    form->addRow(QStringLiteral("8 bitnél &szélesebb sor:"), WideRows);
+    form->addRow(QStringLiteral("Az első karakter &kódja, vagy a nevek:"), FirstCode);
+    FirstCode->setToolTip(QStringLiteral("0x41 vagy U+0041: az első kód, a többi utána sorban; "
+                                         "több betű: minden karakter neve sorban (például FL7JR)"));
+    for (QWidget* field : std::initializer_list<QWidget*>{Order, BitOrder, WideRows, FirstCode})
+        field->setAccessibleName(SpokenName(qobject_cast<QLabel*>(form->labelForField(field))->text()));
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(Text, 1);
+    textRow->addWidget(Load, 0, Qt::AlignTop);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(ToOutput, QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("Bezárás"), QDialogButtonBox::RejectRole);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setIcon({});
+    }
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(textRow, 1);
+    layout->addLayout(form);
+    layout->addWidget(previewArea, 1);
+    layout->addWidget(Status);
+    layout->addWidget(buttons);
+    resize(640, 640);
+
+    connect(Text, &QPlainTextEdit::textChanged, this, &TableImportDialog::Guess);
+    for (QSpinBox* side : {Width, Height})
+        connect(side, &QSpinBox::valueChanged, this, &TableImportDialog::Guess);
+    connect(Guesses, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0 || row >= static_cast<int>(m_guesses.size()))
+            return;
+        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses[static_cast<std::size_t>(row)].layout);
+        Refresh();
+    });
+    for (QComboBox* box : {Order, BitOrder, WideRows})
+        connect(box, &QComboBox::currentIndexChanged, this, &TableImportDialog::Refresh);
+    connect(FirstCode, &QLineEdit::textChanged, this, &TableImportDialog::Refresh);
+    connect(Load, &QPushButton::clicked, this, &TableImportDialog::LoadFile);
+    connect(ToOutput, &QPushButton::clicked, this, &TableImportDialog::Append);
+    Guess();
+}
+
+glyph::ExportLayout TableImportDialog::Layout() const
+{
+    return LayoutChoices::Chosen(*Order, *BitOrder, *WideRows, 16);
+}
+
+glyph::GridWindow TableImportDialog::Window() const
+{
+    return {Width->value(), Height->value()};
+}
+
+void TableImportDialog::Guess()
+{
+    const glyph::GridWindow window = Window();
+    m_guesses = glyph::GuessTableLayouts(glyph::TableNumbers(Text->toPlainText().toStdString()), &window);
+    const QSignalBlocker quiet(Guesses);
+    Guesses->clear();
+    for (const glyph::TableGuess& guess : m_guesses) {
+        const glyph::TableRead read
+            = glyph::ReadTable(glyph::TableNumbers(Text->toPlainText().toStdString()), guess.window, guess.layout);
+        Guesses->addItem(new QListWidgetItem(
+            QIcon(Pictures(read.characters, guess.window, Shown)), Said(guess.layout, guess.window)));
+    }
+    // The best is chosen, to be seen in the preview; nothing is applied
+    // before the user appends.
+    if (!m_guesses.empty())
+        Guesses->setCurrentRow(0);
+    if (!m_guesses.empty())
+        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses.front().layout);
+    Refresh();
+}
+
+void TableImportDialog::Refresh()
+{
+    m_read = glyph::CharactersOfText(Text->toPlainText().toStdString(), Window(), Layout(), m_settings, 0x20);
+    // Blocks from records keep their own names.
+    if (m_read.perCharacter > 0)
+        glyph::NameCharacters(m_read.characters, FirstCode->text().trimmed().toStdString());
+    QStringList told;
+    if (m_read.perCharacter == 0 && !m_read.characters.empty())
+        told << QStringLiteral("A szöveg rekordsorokat tartalmaz: a %1 karakter azokból jön.")
+                    .arg(m_read.characters.size());
+    else
+        told << QStringLiteral("%1 szám, karakterenként %2: %3 karakter.")
+                    .arg(m_read.numbers)
+                    .arg(m_read.perCharacter)
+                    .arg(m_read.characters.size());
+    if (m_read.read.leftOver > 0)
+        told << QStringLiteral("A végén %1 szám nem ad ki egész karaktert; ezek kimaradnak.").arg(m_read.read.leftOver);
+    for (const std::string& problem : m_read.read.problems)
+        told << FromUtf8(problem);
+    Status->Tell(told.join(u'\n'));
+    ToOutput->setEnabled(!m_read.characters.empty());
+    Preview->updateGeometry();
+    Preview->update();
+}
+
+void TableImportDialog::Append()
+{
+    const glyph::BlockCodec codec(m_settings);
+    std::vector<std::string> lines;
+    for (const glyph::ExportCharacter& character : m_read.characters) {
+        for (std::string& line : codec.Block(character.block.cells, character.window, character.block.name))
+            lines.push_back(std::move(line));
+    }
+    if (lines.empty())
+        return;
+    emit BlocksImported(lines);
+    Status->Tell(QStringLiteral("%1 blokk került a kódba.").arg(m_read.characters.size()));
+}
+
+void TableImportDialog::LoadFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Táblázat választása"), QString(),
+        QStringLiteral("Forrásfájlok (*.c *.h *.inc *.asm *.s *.txt);;Minden fájl (*)"));
+    if (path.isEmpty())
+        return;
+    // Read only, and only a regular file: a FIFO would hold the dialog.
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > LargestTable || !file.open(QIODevice::ReadOnly)) {
+        Status->Tell(QStringLiteral("A fájl nem olvasható táblázatként: %1").arg(path));
+        return;
+    }
+    Text->setPlainText(QString::fromUtf8(file.readAll()));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "block/OutputSettings.h"
+#include "grid/GridWindow.h"
+#include "tables/TableReader.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class StatusLine;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+// A font table already written for a compiler or an assembler, brought in
+// as blocks: the text pasted or read from a file (which is never written),
+// the characters' size, the layout (the likeliest three proposed, each as
+// pictures, the best chosen but applied only when the user appends), the
+// first code, and every character as it would be read.
+class TableImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TableImportDialog(glyph::GridWindow window, const glyph::OutputSettings& settings, QWidget* parent = nullptr);
+
+    QPlainTextEdit* Text;
+    QPushButton* Load;
+    QSpinBox* Width;
+    QSpinBox* Height;
+    QListWidget* Guesses;
+    QComboBox* Order;
+    QComboBox* BitOrder;
+    QComboBox* WideRows;
+    QLineEdit* FirstCode;
+    QWidget* Preview;
+    StatusLine* Status;
+    QPushButton* ToOutput;
+
+    // What the text reads as with the choices made now.
+    const glyph::TextCharacters& Read() const { return m_read; }
+    glyph::ExportLayout Layout() const;
+    glyph::GridWindow Window() const;
+
+signals:
+    // The lines of one block a character, to append to the output.
+    void BlocksImported(const std::vector<std::string>& lines);
+
+private:
+    void Guess();
+    void Refresh();
+    void Append();
+    void LoadFile();
+
+    glyph::OutputSettings m_settings;
+    std::vector<glyph::TableGuess> m_guesses;
+    glyph::TextCharacters m_read;
+};
