@@ -201,27 +201,26 @@ void IndexFiftyThousand(benchmark::State& state)
 }
 BENCHMARK(IndexFiftyThousand)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Exporting 10,000 characters in each format (argument: the format), the
-// characters found and the text written; beside it, the floor: reading
-// them, the font index built over the same output.
-void ExportTenThousand(benchmark::State& state)
+// Exporting 10,000 characters in each format of the registry (a row each,
+// named after the format), the characters found and the text written;
+// beside it, the floor: reading them, the font index built over the same
+// output.
+void ExportTenThousand(benchmark::State& state, const ExportFormat* format)
 {
     const MemoryOutputLines output(TenThousandCharacters());
     ExportOptions options;
-    options.format = static_cast<ExportFormat>(state.range(0));
+    options.format = format;
     options.layout.radix = 16;
     for (auto _ : state)
         benchmark::DoNotOptimize(ExportText(ExportCharacters(output, options), options));
 }
-BENCHMARK(ExportTenThousand)
-    ->ArgName("format")
-    ->Arg(static_cast<int>(ExportFormat::Asm))
-    ->Arg(static_cast<int>(ExportFormat::Pic))
-    ->Arg(static_cast<int>(ExportFormat::C))
-    ->Arg(static_cast<int>(ExportFormat::Gfx))
-    ->Arg(static_cast<int>(ExportFormat::Bdf))
-    ->Arg(static_cast<int>(ExportFormat::Cgram))
-    ->Unit(benchmark::kMillisecond);
+const bool exportRows = [] {
+    for (const ExportFormat* format : ExportFormats()) {
+        const std::string name = "ExportTenThousand/" + std::string(format->Id());
+        benchmark::RegisterBenchmark(name.c_str(), ExportTenThousand, format)->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 void ReadTenThousandFloor(benchmark::State& state)
 {

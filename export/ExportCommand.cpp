@@ -16,13 +16,17 @@ namespace {
 
 constexpr std::string_view Program = "pontmatrix-export";
 
-constexpr std::string_view Usage
+// Where the options' explanations begin in the usage.
+constexpr std::size_t ExplanationColumn = 37;
+
+constexpr std::string_view UsageHead
     = "Használat: pontmatrix-export [KAPCSOLÓK] [FÁJL...]\n"
       "A szerkesztő generált kódját (a fájlokat, vagy a szabványos bemenetet) olvassa, és a betűkészletet\n"
       "a kért formában írja a szabványos kimenetre.\n"
-      "\n"
-      "  --format asm|pic|c|gfx|bdf|cgram   a forma (alapértelmezés: asm, a szerkesztő blokkjai)\n"
-      "  --name NÉV                         a táblázat neve (font)\n"
+      "\n";
+
+constexpr std::string_view UsageOptions
+    = "  --name NÉV                         a táblázat neve (font)\n"
       "  --columns                          8 soros lapok, oszloponként (grafikus kijelzőkhöz)\n"
       "  --lsb                              a felső (sorban a bal szélső) pont a 0. bit\n"
       "  --radix 2|10|16                    a számok alapja\n"
@@ -39,6 +43,33 @@ constexpr std::string_view Usage
       "  --from blocks|table                a bemenet a szerkesztő blokkjai (alapértelmezés), vagy egy C\n"
       "                                     vagy assembler táblázat számai --size méretű karakterekkel,\n"
       "                                     a --columns, --lsb és --wide szerinti elrendezésben\n";
+
+// The usage, its --format line listing every format of the registry.
+std::string Usage()
+{
+    std::string ids;
+    for (const glyph::ExportFormat* format : glyph::ExportFormats())
+        ids += (ids.empty() ? "" : "|") + std::string(format->Id());
+    std::string line = "  --format " + ids;
+    // A line too long for its explanation has it on the next one.
+    line += line.size() + 2 < ExplanationColumn ? std::string(ExplanationColumn - line.size(), ' ')
+                                                : "\n" + std::string(ExplanationColumn, ' ');
+    line += "a forma (alapértelmezés: " + std::string(glyph::DefaultFormat().Id()) + ", a szerkesztő blokkjai)\n";
+    return std::string(UsageHead) + line + std::string(UsageOptions);
+}
+
+// The formats' Ids as a sentence lists them: asm, pic vagy c.
+std::string FormatChoices()
+{
+    const auto& formats = glyph::ExportFormats();
+    std::string choices;
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        if (k > 0)
+            choices += k + 1 == formats.size() ? " vagy " : ", ";
+        choices += formats[k]->Id();
+    }
+    return choices;
+}
 
 struct Call {
     glyph::ExportOptions options;
@@ -64,14 +95,6 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     Call call;
     std::optional<int> radix;
     std::optional<glyph::ExportLayout::WideRows> wide;
-    static const std::map<std::string, glyph::ExportFormat> formats{
-        {"asm", glyph::ExportFormat::Asm},
-        {"pic", glyph::ExportFormat::Pic},
-        {"c", glyph::ExportFormat::C},
-        {"gfx", glyph::ExportFormat::Gfx},
-        {"bdf", glyph::ExportFormat::Bdf},
-        {"cgram", glyph::ExportFormat::Cgram},
-    };
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
         const auto value = [&]() -> std::optional<std::string> {
@@ -106,19 +129,15 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             if (!given)
                 return std::nullopt;
             if (arg == "--format") {
-                const auto found = formats.find(*given);
-                if (found == formats.end()) {
-                    error = "ismeretlen forma: " + *given + " (asm, pic, c, gfx, bdf vagy cgram)";
+                const glyph::ExportFormat* format = glyph::FindFormat(*given);
+                if (format == nullptr) {
+                    error = "ismeretlen forma: " + *given + " (" + FormatChoices() + ")";
                     return std::nullopt;
                 }
-                call.options.format = found->second;
+                call.options.format = format;
             } else if (arg == "--name") {
-                const bool identifier = !given->empty()
-                    && (std::isalpha(static_cast<unsigned char>((*given)[0])) != 0 || (*given)[0] == '_')
-                    && given->find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_")
-                        == std::string::npos;
-                if (!identifier) {
-                    error = "a név csak C-azonosító lehet (betűk, számjegyek, aláhúzás): " + *given;
+                if (!glyph::IsTableName(*given)) {
+                    error = glyph::NoTableName(*given);
                     return std::nullopt;
                 }
                 call.options.name = *given;
@@ -141,16 +160,12 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
                 }
                 wide = found->second;
             } else if (arg == "--first") {
-                const auto code = glyph::CodeOfName(*given);
-                const auto decimal = Number(*given);
-                if (given->size() > 1 && !given->starts_with("0x") && !given->starts_with("U+") && decimal) {
-                    call.options.firstCode = static_cast<char32_t>(*decimal);
-                } else if (code && given->size() > 1) {
-                    call.options.firstCode = *code;
-                } else {
-                    error = "az első kód 0x20, U+0020 vagy 32 alakú lehet, nem " + *given;
+                const auto code = glyph::FirstCodeOf(*given);
+                if (!code) {
+                    error = glyph::NoFirstCode(*given);
                     return std::nullopt;
                 }
+                call.options.firstCode = *code;
             } else if (arg == "--baseline") {
                 const auto rows = Number(*given);
                 if (!rows || *rows < 1 || *rows > glyph::GridSide) {
@@ -189,14 +204,10 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         error = "a --from table mellé a karakterek mérete is kell: --size SZxM";
         return std::nullopt;
     }
-    // Each format's own defaults: PIC reads binary well and takes a byte a
-    // RETLW, C wants hexadecimal and a wide row as one word.
-    glyph::ExportLayout& layout = call.options.layout;
-    const bool c = call.options.format == glyph::ExportFormat::C || call.options.format == glyph::ExportFormat::Cgram;
-    layout.radix = radix.value_or(c ? 16 : 2);
-    layout.wideRows
-        = wide.value_or(call.options.format == glyph::ExportFormat::C ? glyph::ExportLayout::WideRows::Word
-                                                                      : glyph::ExportLayout::WideRows::HighByteFirst);
+    // What the call leaves unsaid comes from the format's own defaults.
+    const glyph::ExportLayout defaults = call.options.format->DefaultLayout();
+    call.options.layout.radix = radix.value_or(defaults.radix);
+    call.options.layout.wideRows = wide.value_or(defaults.wideRows);
     return call;
 }
 
@@ -240,7 +251,7 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
         return 2;
     }
     if (call->help) {
-        output << Usage;
+        output << Usage();
         return 0;
     }
     std::optional<std::string> text = ReadInput(*call, input, error);
@@ -270,7 +281,7 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
                << "…)\n";
         return 2;
     }
-    const std::vector<std::string> problems = glyph::ExportProblems(characters, call->options);
+    const std::vector<std::string> problems = glyph::ExportProblemTexts(characters, call->options);
     if (call->check) {
         for (const std::string& problem : problems)
             output << problem << "\n";

@@ -1,8 +1,9 @@
-// Fuzzes exporting arbitrary outputs in every format and layout. Nothing
-// crashes or reads past its input, and no item written disagrees with the
-// record read: each character's items read back, by a reading of this
-// target's own, to the record's dots inside the character's window, and the
-// C array holds exactly those items, character by character.
+// Fuzzes exporting arbitrary outputs in every format of the registry and
+// every layout. Nothing crashes or reads past its input, and no item written
+// disagrees with the record read: each character's items read back, by a
+// reading of this target's own, to the record's dots inside the character's
+// window, every format reads its numbers back to those dots, and the C
+// array holds exactly those items, character by character.
 //
 // Input layout:
 //   byte    the layout: bit 0 column pages, bit 1 lsb first, bits 2-3 the
@@ -15,6 +16,7 @@
 #include "formats/FontExport.h"
 #include "text/MemoryOutputLines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -106,12 +108,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 + " disagree with its record");
     }
 
-    for (const glyph::ExportFormat format : {glyph::ExportFormat::Asm, glyph::ExportFormat::Pic, glyph::ExportFormat::C,
-             glyph::ExportFormat::Gfx, glyph::ExportFormat::Bdf, glyph::ExportFormat::Cgram}) {
+    for (const glyph::ExportFormat* format : glyph::ExportFormats()) {
         options.format = format;
         const std::string text = glyph::ExportText(characters, options);
-        glyph::ExportProblems(characters, options);
-        if (format != glyph::ExportFormat::C || options.layout.radix != 16)
+        glyph::ExportProblemTexts(characters, options);
+        // What each format's numbers give back is the character's dots, as
+        // far as a format of one window holds them.
+        for (const glyph::ExportCharacter& character : characters) {
+            const auto fixed = format->FixedWindow();
+            const glyph::GridWindow kept = fixed
+                ? glyph::GridWindow(std::min(fixed->Columns(), character.window.Columns()),
+                    std::min(fixed->Rows(), character.window.Rows()))
+                : character.window;
+            FUZZ_CHECK(format->ReadBack(character, options) == Inside(character.cells, kept),
+                std::string(format->Id()) + " reads the character at line " + std::to_string(character.block.recordLine)
+                    + " back otherwise");
+        }
+        if (format != glyph::FindFormat("c") || options.layout.radix != 16)
             continue;
         // Each character's items are the one line after its record comment
         // that holds numbers; a character without items has none.

@@ -1,6 +1,6 @@
 #include "block/FontBlocks.h"
 
-#include "formats/FontExport.h"
+#include "block/CharacterCode.h"
 #include "grid/GridTransforms.h"
 
 #include <algorithm>
@@ -268,6 +268,26 @@ bool FontIndex::NameRepeated(int index) const
 {
     const Place& place = m_places[static_cast<std::size_t>(index)];
     return place.name < EmptyName && m_names.CountOf(place.name) > 1;
+}
+
+std::vector<Problem> FontIndex::Marks(int index) const
+{
+    // As wide as a data line such as RETLW carries.
+    constexpr int DataLineBits = 8;
+    const FontCharacter& character = At(index);
+    const auto at = static_cast<std::size_t>(index);
+    std::vector<Problem> marks;
+    if (character.malformed)
+        marks.emplace_back(problem::MalformedRecord{at});
+    if (character.disagrees)
+        marks.emplace_back(problem::DataLinesDisagree{at});
+    if (character.width > DataLineBits)
+        marks.emplace_back(problem::RowsTooWide{at, character.width, DataLineBits});
+    if (character.hiddenDots)
+        marks.emplace_back(problem::HiddenDots{at});
+    if (NameRepeated(index))
+        marks.emplace_back(problem::NameRepeated{at});
+    return marks;
 }
 
 int FontIndex::FindCode(char32_t code) const

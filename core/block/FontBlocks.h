@@ -4,6 +4,7 @@
 #include "block/CodeTable.h"
 #include "block/NameCounts.h"
 #include "block/OutputSettings.h"
+#include "block/Problem.h"
 #include "grid/DotGrid.h"
 #include "grid/GridWindow.h"
 #include "text/OutputLines.h"
@@ -59,6 +60,10 @@ public:
     std::optional<std::string_view> Name(int index) const;
     // Another character of the output has the same name.
     bool NameRepeated(int index) const;
+    // What the overview marks the character with: a broken record, data
+    // lines edited by hand, rows wider than a data line's byte, dots no
+    // data line shows, a name used twice.
+    std::vector<Problem> Marks(int index) const;
     // The first character named after code: its letter, or the code
     // written 0x41 or U+0041; -1 when there is none.
     int FindCode(char32_t code) const;

@@ -2,7 +2,10 @@
 
 #include "block/BlockCodec.h"
 #include "block/OutputSettings.h"
+#include "block/Problem.h"
+#include "formats/ExportFormat.h"
 #include "formats/ExportLayout.h"
+#include "formats/FormatRegistry.h"
 #include "text/OutputLines.h"
 
 #include <optional>
@@ -14,27 +17,13 @@ namespace glyph {
 
 // The output's font in the form its target needs.
 
-enum class ExportFormat {
-    // The blocks as "KÉSZ" writes them, with the texts given.
-    Asm,
-    // A PIC table fragment: one indented RETLW an item.
-    Pic,
-    // One flat C array of every character's items.
-    C,
-    // An Adafruit GFX font: bitmaps, glyphs and the font structure.
-    Gfx,
-    // A BDF 2.1 font.
-    Bdf,
-    // HD44780 CGRAM characters, 5 × 8, eight a set.
-    Cgram,
-};
-
 struct ExportOptions {
-    ExportFormat format = ExportFormat::Asm;
+    const ExportFormat* format = &DefaultFormat();
     ExportLayout layout;
     // What the tables are called in C.
     std::string name = "font";
-    // The texts the blocks are found with, and the blocks of Asm written with.
+    // The texts the blocks are found with, and the blocks of the editor's
+    // own format written with.
     OutputSettings settings;
     // The code of a character whose name is no code: its place after this.
     char32_t firstCode = 0x20;
@@ -56,25 +45,29 @@ struct ExportCharacter {
     DotGrid::CellSet cells;
 };
 
-// A name's code: the name itself when it is one character, or a code
-// written 0x41 or U+0041.
-std::optional<char32_t> CodeOfName(std::string_view name);
+// The first code of the characters whose names are none, as it is given:
+// 0x20, U+0020 or the decimal 32; nothing for any other text.
+std::optional<char32_t> FirstCodeOf(std::string_view text);
 
-// The name a character's block is given: the character itself, or its
-// code (U+000A) where it could not stand in a header line.
-std::string NameOfCode(char32_t code);
+// The name is a C identifier, which every table is called by.
+bool IsTableName(std::string_view name);
+
+// Why given is refused as the first code, or as the name.
+std::string NoFirstCode(std::string_view given);
+std::string NoTableName(std::string_view given);
 
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
 
-// What keeps the export from being right, one line each: rows wider than
-// the target takes, data lines that disagree with the record, codes used
-// twice, gaps in a run of one-letter names, too many characters for CGRAM.
-std::vector<std::string> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
+// What keeps the export from being right: rows wider than the target
+// takes, data lines that disagree with the record, codes used twice, gaps
+// in a run of one-letter names, characters larger, codes higher or more
+// than the format's target holds.
+std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
-// The dots the export's numbers stand for, read back as the target reads
-// them: beside the character's own, the proof that the layout is right.
-DotGrid::CellSet ExportedCells(const ExportCharacter& character, const ExportOptions& options);
+// The same, each a line worded for a list.
+std::vector<std::string> ExportProblemTexts(
+    const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
 // The whole text of the export.
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options);

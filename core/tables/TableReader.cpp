@@ -1,5 +1,6 @@
 #include "tables/TableReader.h"
 
+#include "block/CharacterCode.h"
 #include "support/Hungarian.h"
 #include "support/Utf8.h"
 #include "text/MemoryOutputLines.h"

@@ -1,5 +1,6 @@
 #include "formats/FontExport.h"
 #include "block/BlockCodec.h"
+#include "block/CharacterCode.h"
 #include "support/Hungarian.h"
 #include "text/MemoryOutputLines.h"
 
@@ -151,13 +152,13 @@ TEST(FontExport, TheLetterAInEveryFormat)
     ExportOptions options;
     EXPECT_EQ(Exported(LetterA, options), LetterA);
 
-    options.format = ExportFormat::Pic;
+    options.format = FindFormat("pic");
     const std::string pic = Exported(LetterA, options);
     EXPECT_NE(pic.find(";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n\tRETLW B'01110'\n\tRETLW B'10001'\n"),
         std::string::npos)
         << pic;
 
-    options.format = ExportFormat::C;
+    options.format = FindFormat("c");
     options.layout.radix = 16;
     const std::string c = Exported(LetterA, options);
     EXPECT_NE(c.find("static const uint8_t font[] = {\n//CHAR [A]\n"), std::string::npos) << c;
@@ -169,27 +170,27 @@ TEST(FontExport, TheLetterAInEveryFormat)
     EXPECT_NE(Exported(LetterA, options).find("    0x7E, 0x09, 0x09, 0x09, 0x7E,\n"), std::string::npos);
 
     // GFX runs the rows on: 01110100 01100011 11111000 11000110 001.
-    options.format = ExportFormat::Gfx;
+    options.format = FindFormat("gfx");
     const std::string gfx = Exported(LetterA, options);
     EXPECT_NE(gfx.find("    0x74, 0x63, 0xF8, 0xC6, 0x20,\n"), std::string::npos) << gfx;
     EXPECT_NE(gfx.find("{0, 5, 7, 6, 0, -7}, // U+0041"), std::string::npos) << gfx;
     EXPECT_NE(gfx.find("fontGlyphs, 0x41, 0x41, 8};"), std::string::npos) << gfx;
 
     // BDF rows are left-aligned bytes: 01110 is 0x70.
-    options.format = ExportFormat::Bdf;
+    options.format = FindFormat("bdf");
     const std::string bdf = Exported(LetterA, options);
     EXPECT_NE(bdf.find("ENCODING 65\n"), std::string::npos) << bdf;
     EXPECT_NE(bdf.find("BBX 5 7 0 0\nBITMAP\n70\n88\n88\nF8\n88\n88\n88\nENDCHAR\n"), std::string::npos) << bdf;
     EXPECT_NE(bdf.find("COMMENT EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n"), std::string::npos) << bdf;
 
-    options.format = ExportFormat::Cgram;
+    options.format = FindFormat("cgram");
     EXPECT_NE(Exported(LetterA, options).find("{0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00},"), std::string::npos);
 }
 
 TEST(FontExport, AnExportPastedBackWalksWithItsCommentSign)
 {
     ExportOptions options;
-    options.format = ExportFormat::C;
+    options.format = FindFormat("c");
     const MemoryOutputLines pasted(Exported(LetterA, options));
     ExportOptions walked;
     walked.settings.commentSign = "//";
@@ -216,7 +217,7 @@ TEST(FontExport, CodesAndProblems)
     output += ";CHAR [wide]\n;EC:" + std::string(36, 'A') + "\nRETLW B'000000000001'\n";
     ExportOptions options;
     const std::vector<std::string> problems
-        = ExportProblems(ExportCharacters(MemoryOutputLines(output), options), options);
+        = ExportProblemTexts(ExportCharacters(MemoryOutputLines(output), options), options);
     const auto told = [&problems](const std::string& part) {
         return std::any_of(problems.begin(), problems.end(),
             [&part](const std::string& problem) { return problem.find(part) != std::string::npos; });
@@ -230,14 +231,16 @@ TEST(FontExport, CodesAndProblems)
     std::string nine;
     for (char name = 'A'; name < 'A' + 9; ++name)
         nine += ";CHAR [" + std::string(1, name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
-    options.format = ExportFormat::Cgram;
-    const std::vector<std::string> cgram = ExportProblems(ExportCharacters(MemoryOutputLines(nine), options), options);
+    options.format = FindFormat("cgram");
+    const std::vector<std::string> cgram
+        = ExportProblemTexts(ExportCharacters(MemoryOutputLines(nine), options), options);
     ASSERT_EQ(cgram.size(), 1u);
     EXPECT_NE(cgram[0].find("9 karakter"), std::string::npos);
 }
 
 // What each format's numbers give back is the character's own dots, for
-// every format and window; CGRAM keeps only its 5 × 8.
+// every format and window; a format of one window (CGRAM's 5 × 8) keeps
+// only what fits it.
 TEST(FontExport, EveryFormatReadsBackToTheCharactersDots)
 {
     std::mt19937 random(7);
@@ -252,25 +255,23 @@ TEST(FontExport, EveryFormatReadsBackToTheCharactersDots)
                 output += line + "\n";
         }
     }
-    for (const ExportFormat format : {ExportFormat::Asm, ExportFormat::Pic, ExportFormat::C, ExportFormat::Gfx,
-             ExportFormat::Bdf, ExportFormat::Cgram}) {
+    for (const ExportFormat* format : ExportFormats()) {
         for (const Layout& layout : EveryLayout()) {
             ExportOptions options;
             options.format = format;
             options.layout = layout;
             for (const ExportCharacter& character : ExportCharacters(MemoryOutputLines(output), options)) {
                 DotGrid::CellSet expected = character.cells;
-                if (format == ExportFormat::Cgram) {
+                if (const auto fixed = format->FixedWindow()) {
                     for (int r = 1; r <= 12; ++r) {
                         for (int c = 1; c <= 12; ++c) {
-                            if (r > 8 || c > 5)
+                            if (r > fixed->Rows() || c > fixed->Columns())
                                 expected.reset(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
                         }
                     }
                 }
-                ASSERT_EQ(ExportedCells(character, options), expected)
-                    << static_cast<int>(format) << " " << character.window.Columns() << " x "
-                    << character.window.Rows();
+                ASSERT_EQ(format->ReadBack(character, options), expected)
+                    << format->Id() << " " << character.window.Columns() << " x " << character.window.Rows();
             }
         }
     }

@@ -95,8 +95,8 @@ TEST(TableReader, ReadsBackEveryExportInItsOwnLayout)
                             output += line + "\n";
                     }
                     const ExportLayout layout{.order = order, .lsbFirst = lsb, .wideRows = wide, .radix = radix};
-                    for (const ExportFormat format : {ExportFormat::Pic, ExportFormat::C}) {
-                        if (format == ExportFormat::Pic && wide == Wide::Word)
+                    for (const ExportFormat* format : {FindFormat("pic"), FindFormat("c")}) {
+                        if (format == FindFormat("pic") && wide == Wide::Word)
                             continue;
                         ExportOptions options;
                         options.format = format;
@@ -154,7 +154,7 @@ TEST(TableReader, GuessesTheCommonLayouts)
     const GridWindow window(5, 7);
     for (const ExportLayout& layout : layouts) {
         ExportOptions options;
-        options.format = ExportFormat::C;
+        options.format = FindFormat("c");
         options.layout = layout;
         const std::string table = ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
         const std::vector<TableGuess> guesses = GuessTableLayouts(TableNumbers(table), &window);

@@ -281,7 +281,7 @@ TEST(FontRead, ABdfExportReadsBackToTheSameCells)
             output += line + "\n";
     }
     glyph::ExportOptions options;
-    options.format = glyph::ExportFormat::Bdf;
+    options.format = glyph::FindFormat("bdf");
     const std::string bdf
         = glyph::ExportText(glyph::ExportCharacters(glyph::MemoryOutputLines(output), options), options);
     std::string error;

@@ -50,8 +50,9 @@ private slots:
                         const QString text = dialog->Preview->toPlainText();
                         QVERIFY(text.contains(QStringLiteral("CHAR [W]")));
                         for (const glyph::ExportCharacter& character : dialog->Characters()) {
-                            if (dialog->Options().format != glyph::ExportFormat::Cgram)
-                                QCOMPARE(glyph::ExportedCells(character, dialog->Options()), character.cells);
+                            const glyph::ExportOptions options = dialog->Options();
+                            if (!options.format->FixedWindow())
+                                QCOMPARE(options.format->ReadBack(character, options), character.cells);
                         }
                         dialog->Copy->click();
                         QCOMPARE(QGuiApplication::clipboard()->text(), text);

@@ -1,5 +1,6 @@
 #include "dialogs/ExportDialog.h"
 
+#include "block/CharacterCode.h"
 #include "controls/CharacterPicture.h"
 #include "controls/Utf8Text.h"
 #include "dialogs/FormRows.h"
@@ -18,11 +19,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,12 +54,13 @@ protected:
         const glyph::ExportOptions options = m_dialog.Options();
         int top = Gap;
         for (const glyph::ExportCharacter& character : m_dialog.Characters()) {
-            const glyph::DotGrid::CellSet back = glyph::ExportedCells(character, options);
+            const glyph::DotGrid::CellSet back = options.format->ReadBack(character, options);
             const glyph::GridWindow shown(glyph::GridSide, glyph::GridSide);
             CharacterPicture::Paint(painter, {Gap, top}, character.cells, character.window, DotSize);
             CharacterPicture::Paint(
                 painter, {2 * Gap + cell.width(), top}, back, ReadWindow(character, options), DotSize);
-            if (back != character.cells && options.format != glyph::ExportFormat::Cgram) {
+            // A format of one window keeps only what fits it.
+            if (back != character.cells && !options.format->FixedWindow()) {
                 painter.setPen(QPen(QColor(0xD0, 0x00, 0x00), 2));
                 painter.drawRect(QRect(QPoint(2 * Gap + cell.width(), top), CharacterPicture::Size(shown, DotSize)));
             }
@@ -73,7 +76,7 @@ private:
 
     static glyph::GridWindow ReadWindow(const glyph::ExportCharacter& character, const glyph::ExportOptions& options)
     {
-        return options.format == glyph::ExportFormat::Cgram ? glyph::GridWindow(5, 8) : character.window;
+        return options.format->FixedWindow().value_or(character.window);
     }
 
     const ExportDialog& m_dialog;
@@ -95,16 +98,9 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     , m_settings(settings)
 {
     setWindowTitle(QStringLiteral("Másolás mint…"));
-    using glyph::ExportFormat;
-    Format = Choices(this,
-        {
-            {QStringLiteral("A szerkesztő blokkjai"), static_cast<int>(ExportFormat::Asm)},
-            {QStringLiteral("PIC assembler (RETLW)"), static_cast<int>(ExportFormat::Pic)},
-            {QStringLiteral("C tömb"), static_cast<int>(ExportFormat::C)},
-            {QStringLiteral("Adafruit GFX betűkészlet"), static_cast<int>(ExportFormat::Gfx)},
-            {QStringLiteral("BDF betűkészlet"), static_cast<int>(ExportFormat::Bdf)},
-            {QStringLiteral("HD44780 CGRAM (5 × 8)"), static_cast<int>(ExportFormat::Cgram)},
-        });
+    Format = new QComboBox(this);
+    for (const glyph::ExportFormat* format : glyph::ExportFormats())
+        Format->addItem(FromUtf8(format->Label()));
     Name = new QLineEdit(QStringLiteral("font"), this);
     Order = new QComboBox(this);
     BitOrder = new QComboBox(this);
@@ -174,14 +170,11 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
 
     // Each format starts from the layout its target reads best.
     connect(Format, &QComboBox::currentIndexChanged, this, [this] {
-        const auto format = static_cast<ExportFormat>(Format->currentData().toInt());
-        const bool c = format == ExportFormat::C || format == ExportFormat::Cgram;
+        const glyph::ExportLayout layout = Options().format->DefaultLayout();
         const QSignalBlocker radix(Radix);
         const QSignalBlocker wide(WideRows);
-        Radix->setCurrentIndex(Radix->findData(c ? 16 : 2));
-        WideRows->setCurrentIndex(WideRows->findData(
-            static_cast<int>(format == ExportFormat::C ? glyph::ExportLayout::WideRows::Word
-                                                       : glyph::ExportLayout::WideRows::HighByteFirst)));
+        Radix->setCurrentIndex(Radix->findData(layout.radix));
+        WideRows->setCurrentIndex(WideRows->findData(static_cast<int>(layout.wideRows)));
         Refresh();
     });
     for (QComboBox* box : {Order, BitOrder, Radix, WideRows})
@@ -196,15 +189,14 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
 glyph::ExportOptions ExportDialog::Options() const
 {
     glyph::ExportOptions options;
-    options.format = static_cast<glyph::ExportFormat>(Format->currentData().toInt());
+    options.format = glyph::ExportFormats()[static_cast<std::size_t>(std::max(Format->currentIndex(), 0))];
     options.layout = LayoutChoices::Chosen(*Order, *BitOrder, *WideRows, Radix->currentData().toInt());
-    // A name that is no C identifier would break the table; the default
-    // stands in for it until it is one.
-    const QString name = Name->text();
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    options.name = identifier.match(name).hasMatch() ? name.toStdString() : std::string("font");
-    const std::string first = FirstCode->text().trimmed().toStdString();
-    options.firstCode = glyph::CodeOfName(first).value_or(0x20);
+    // A name or a first code the command line would refuse breaks nothing
+    // here: the default stands in for it, and the problems say so.
+    const std::string name = Name->text().toStdString();
+    if (glyph::IsTableName(name))
+        options.name = name;
+    options.firstCode = glyph::FirstCodeOf(FirstCode->text().trimmed().toStdString()).value_or(options.firstCode);
     options.baseline = Baseline->value();
     options.widths = Widths->isChecked();
     options.settings = m_settings;
@@ -217,7 +209,13 @@ void ExportDialog::Refresh()
     m_characters = glyph::ExportCharacters(m_output, options);
     Preview->setPlainText(FromUtf8(glyph::ExportText(m_characters, options)));
     QStringList problems;
-    for (const std::string& problem : glyph::ExportProblems(m_characters, options))
+    const std::string name = Name->text().toStdString();
+    if (!glyph::IsTableName(name))
+        problems << FromUtf8(glyph::NoTableName(name) + " (helyette: " + options.name + ")");
+    const std::string first = FirstCode->text().trimmed().toStdString();
+    if (!glyph::FirstCodeOf(first))
+        problems << FromUtf8(glyph::NoFirstCode(first) + " (helyette: " + glyph::CodeText(options.firstCode) + ")");
+    for (const std::string& problem : glyph::ExportProblemTexts(m_characters, options))
         problems << FromUtf8(problem);
     Problems->setText(problems.isEmpty() ? QStringLiteral("Az ellenőrzés nem talált hibát.")
                                          : QStringLiteral("Figyelem:\n") + problems.join(u'\n'));

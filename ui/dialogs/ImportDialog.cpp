@@ -1,13 +1,13 @@
 #include "dialogs/ImportDialog.h"
 
 #include "block/BlockCodec.h"
+#include "block/CharacterCode.h"
 #include "controls/CharacterPicture.h"
 #include "controls/StatusLine.h"
 #include "controls/Utf8Text.h"
 #include "dialogs/FormRows.h"
 #include "dialogs/LongWork.h"
 #include "dialogs/TableImportDialog.h"
-#include "formats/FontExport.h"
 #include "support/Hungarian.h"
 
 #include <QClipboard>

@@ -1,5 +1,6 @@
 #include "overview/FontModel.h"
 
+#include "block/ProblemText.h"
 #include "controls/Utf8Text.h"
 
 #include <QStringList>
@@ -64,19 +65,9 @@ QString FontModel::Problems(int row) const
 {
     if (row < 0 || row >= m_index.Count())
         return {};
-    const glyph::FontCharacter& character = m_index.At(row);
     QStringList problems;
-    if (character.malformed)
-        problems << QStringLiteral("A rekord nem 36 betű A és P között.");
-    if (character.disagrees)
-        problems << QStringLiteral("Az adatsorok eltérnek a rekordtól (kézi javítás?).");
-    if (character.width > 8)
-        problems << QStringLiteral("A sorai 8 bitnél szélesebbek: egy 8 bites adatsor (például a RETLW) csak az "
-                                   "alsó 8 bitet viszi át. A „Másolás mint…” két bájtra bontja őket.");
-    if (character.hiddenDots)
-        problems << QStringLiteral("Világító pont van a blokk méretén kívül, amelyet egy adatsor sem mutat.");
-    if (m_index.NameRepeated(row))
-        problems << QStringLiteral("Ez a név több karakternél is szerepel.");
+    for (const glyph::Problem& mark : m_index.Marks(row))
+        problems << FromUtf8(glyph::MarkText(mark));
     return problems.join(u'\n');
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "grid/GridWindow.h"
+
+#include <cstddef>
+#include <string_view>
+#include <variant>
+
+namespace glyph {
+
+// What keeps a character, or a font, from coming out right, as data: a
+// kind and what it is about. The overview marks its characters with them
+// and the export checks give them; each is worded once, in ProblemText.
+// A character is named by its place among those checked.
+namespace problem {
+
+// The record's code is not 36 letters "A" … "P".
+struct MalformedRecord {
+    std::size_t character = 0;
+};
+// The data lines say other than the record: a hand edit, most likely.
+struct DataLinesDisagree {
+    std::size_t character = 0;
+};
+// Rows of bits, where the data line or the target takes limit.
+struct RowsTooWide {
+    std::size_t character = 0;
+    int bits = 0;
+    int limit = 0;
+};
+// Lit dots outside the block's size, which no data line shows.
+struct HiddenDots {
+    std::size_t character = 0;
+};
+// Another character bears the same name.
+struct NameRepeated {
+    std::size_t character = 0;
+};
+// character has the code first had already.
+struct CodeRepeated {
+    std::size_t character = 0;
+    std::size_t first = 0;
+    char32_t code = 0;
+};
+// In a run of one-letter names, character does not follow before.
+struct CodeGap {
+    std::size_t before = 0;
+    std::size_t character = 0;
+};
+// Larger than the target's character of limit.
+struct TooLarge {
+    std::size_t character = 0;
+    GridWindow size;
+    GridWindow limit;
+    std::string_view target;
+};
+// A code above the highest the target keeps.
+struct CodeTooHigh {
+    std::size_t character = 0;
+    char32_t code = 0;
+    char32_t limit = 0;
+    std::string_view target;
+};
+// More characters than the target holds at once.
+struct TooManyCharacters {
+    std::size_t count = 0;
+    std::size_t limit = 0;
+    std::string_view target;
+};
+
+} // namespace problem
+
+using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
+    problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
+    problem::CodeTooHigh, problem::TooManyCharacters>;
+
+} // namespace glyph

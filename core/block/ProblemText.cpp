@@ -1,0 +1,104 @@
+#include "block/ProblemText.h"
+
+#include "block/CharacterCode.h"
+#include "support/Hungarian.h"
+
+namespace glyph {
+namespace {
+
+template <typename... Handlers> struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+std::string Size(GridWindow window)
+{
+    return std::to_string(window.Columns()) + " × " + std::to_string(window.Rows());
+}
+
+std::string WithArticle(std::string_view word)
+{
+    return std::string(Article(word)) + " " + std::string(word);
+}
+
+} // namespace
+
+std::string ProblemText(const Problem& problem, const std::function<std::string_view(std::size_t)>& nameOf)
+{
+    // A character by its name, or by its place where it has none.
+    const auto called = [&nameOf](std::size_t at) {
+        const std::string_view name = nameOf(at);
+        if (!name.empty())
+            return "„" + std::string(name) + "”";
+        return WithArticle(std::to_string(at + 1) + ".") + " karakter";
+    };
+    return std::visit(
+        Overloaded{
+            [&](const problem::MalformedRecord& p) {
+                return called(p.character) + ": a rekordja nem 36 betű „A” és „P” között";
+            },
+            [&](const problem::DataLinesDisagree& p) {
+                return called(p.character) + ": az adatsorai eltérnek a rekordjától (kézi szerkesztés?)";
+            },
+            [&](const problem::RowsTooWide& p) {
+                const std::string limit = std::to_string(p.limit);
+                return called(p.character) + ": " + std::to_string(p.bits) + " bites sorai vannak; egy " + limit
+                    + " bites adatsor (mint a RETLW) csak az alsó " + limit + " bitet viszi át";
+            },
+            [&](const problem::HiddenDots& p) {
+                return called(p.character)
+                    + ": világító pontja van a blokk méretén kívül, amelyet egy adatsor sem mutat";
+            },
+            [&](const problem::NameRepeated& p) {
+                return called(p.character) + ": a neve több karakternél is szerepel";
+            },
+            [&](const problem::CodeRepeated& p) {
+                return called(p.character) + " és " + called(p.first) + ": ugyanaz a kódjuk (" + CodeText(p.code) + ")";
+            },
+            [&](const problem::CodeGap& p) {
+                return called(p.before) + " után " + called(p.character)
+                    + " jön: a kódjaik között rés van, vagy rossz a sorrend";
+            },
+            [&](const problem::TooLarge& p) {
+                return called(p.character) + ": " + Size(p.size) + " pont, nagyobb, mint " + WithArticle(p.target) + " "
+                    + Size(p.limit) + " pontos karaktere";
+            },
+            [&](const problem::CodeTooHigh& p) {
+                return called(p.character) + ": a kódja (" + CodeText(p.code) + ") nagyobb, mint amit "
+                    + WithArticle(p.target) + " betűkészlete tárol (" + CodeText(p.limit) + ")";
+            },
+            [&](const problem::TooManyCharacters& p) {
+                return std::string(p.target) + ": " + std::to_string(p.count)
+                    + " karakter, de a kijelző egyszerre csak " + std::to_string(p.limit) + " saját karaktert tárol";
+            },
+        },
+        problem);
+}
+
+std::string MarkText(const Problem& problem)
+{
+    return std::visit(
+        Overloaded{
+            [](const problem::MalformedRecord&) -> std::string { return "A rekord nem 36 betű A és P között."; },
+            [](const problem::DataLinesDisagree&) -> std::string {
+                return "Az adatsorok eltérnek a rekordtól (kézi javítás?).";
+            },
+            [](const problem::RowsTooWide& p) -> std::string {
+                const std::string limit = std::to_string(p.limit);
+                return "A sorai " + limit + " bitnél szélesebbek: egy " + limit
+                    + " bites adatsor (például a RETLW) csak az alsó " + limit
+                    + " bitet viszi át. A „Másolás mint…” két bájtra bontja őket.";
+            },
+            [](const problem::HiddenDots&) -> std::string {
+                return "Világító pont van a blokk méretén kívül, amelyet egy adatsor sem mutat.";
+            },
+            [](const problem::NameRepeated&) -> std::string { return "Ez a név több karakternél is szerepel."; },
+            // What is told of a font as a whole is told the
+            // same way beside a character.
+            [&problem](const auto&) -> std::string {
+                return ProblemText(problem, [](std::size_t) { return std::string_view(); }) + ".";
+            },
+        },
+        problem);
+}
+
+} // namespace glyph

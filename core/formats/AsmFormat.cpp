@@ -1,0 +1,50 @@
+#include "formats/FormatWriting.h"
+
+namespace glyph {
+namespace {
+
+// The blocks as "KÉSZ" writes them, with the texts given.
+class Asm final : public ExportFormat {
+public:
+    std::string_view Id() const override { return "asm"; }
+    std::string_view Label() const override { return "A szerkesztő blokkjai"; }
+    ExportLayout DefaultLayout() const override { return {}; }
+    // A data line such as RETLW takes a byte.
+    FormatLimits Limits() const override { return {.rowBits = ByteBits}; }
+
+    void Write(
+        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+    {
+        const BlockCodec codec(options.settings);
+        for (const ExportCharacter& character : characters) {
+            for (const std::string& line : codec.Block(character.block.cells, character.window, character.block.name))
+                text += line + "\n";
+        }
+    }
+
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
+    {
+        const BlockCodec codec(options.settings);
+        DotGrid::CellSet cells;
+        int r = 0;
+        for (const std::string& line : codec.DataLines(character.cells, character.window)) {
+            ++r;
+            const auto bits = codec.DataBits(line);
+            for (std::size_t c = 0; bits && c < bits->size(); ++c) {
+                if ((*bits)[c] == '1')
+                    LightAt(cells, r, static_cast<int>(c) + 1);
+            }
+        }
+        return cells;
+    }
+};
+
+} // namespace
+
+const ExportFormat& AsmFormat()
+{
+    static const Asm format;
+    return format;
+}
+
+} // namespace glyph

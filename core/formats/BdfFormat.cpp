@@ -1,0 +1,104 @@
+#include "formats/FormatWriting.h"
+
+#include "block/CharacterCode.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace glyph {
+namespace {
+
+// A BDF 2.1 font.
+class Bdf final : public ExportFormat {
+public:
+    std::string_view Id() const override { return "bdf"; }
+    std::string_view Label() const override { return "BDF betűkészlet"; }
+    ExportLayout DefaultLayout() const override { return {}; }
+
+    void Write(
+        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+    {
+        const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastCode);
+        const int baseline = Baseline(characters, options);
+        int widest = 1;
+        int lowest = 0;
+        int highest = 1;
+        for (const ExportCharacter* character : sorted) {
+            widest = std::max(widest, character->window.Columns());
+            lowest = std::min(lowest, baseline - character->window.Rows());
+            highest = std::max(highest, baseline);
+        }
+        const int pixels = highest - lowest;
+        text += "STARTFONT 2.1\n";
+        text += "FONT -pontmatrix-" + options.name + "-Medium-R-Normal--" + std::to_string(pixels) + "-"
+            + std::to_string(pixels * 10) + "-75-75-C-" + std::to_string((widest + 1) * 10) + "-ISO10646-1\n";
+        text += "SIZE " + std::to_string(pixels) + " 75 75\n";
+        text += "FONTBOUNDINGBOX " + std::to_string(widest) + " " + std::to_string(pixels) + " 0 "
+            + std::to_string(lowest) + "\n";
+        text += "STARTPROPERTIES 4\nFONT_ASCENT " + std::to_string(highest) + "\nFONT_DESCENT "
+            + std::to_string(-lowest) + "\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
+        text += "CHARS " + std::to_string(sorted.size()) + "\n";
+        for (const ExportCharacter* character : sorted) {
+            const int width = character->window.Columns();
+            const int height = character->window.Rows();
+            PutComments(text, *character, "COMMENT ");
+            text += "STARTCHAR " + CodeText(character->code) + "\nENCODING " + std::to_string(character->code) + "\n";
+            // The scalable width of the advance at this size, in thousandths.
+            const int advance = width + 1;
+            text += "SWIDTH " + std::to_string(advance * 1000 / pixels) + " 0\nDWIDTH " + std::to_string(advance)
+                + " 0\n";
+            text += "BBX " + std::to_string(width) + " " + std::to_string(height) + " 0 "
+                + std::to_string(baseline - height) + "\nBITMAP\n";
+            for (const unsigned row : Rows(*character)) {
+                char line[16];
+                std::snprintf(line, sizeof line, width > ByteBits ? "%04X\n" : "%02X\n", row);
+                text += line;
+            }
+            text += "ENDCHAR\n";
+        }
+        text += "ENDFONT\n";
+    }
+
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    {
+        const std::vector<unsigned> rows = Rows(character);
+        const int bits = RowBytes(character.window) * ByteBits;
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= character.window.Rows(); ++r) {
+            for (int c = 1; c <= character.window.Columns(); ++c) {
+                if ((rows[static_cast<std::size_t>(r - 1)] >> (bits - c) & 1) != 0)
+                    LightAt(cells, r, c);
+            }
+        }
+        return cells;
+    }
+
+private:
+    // BDF rows: whole bytes, the leftmost dot in the top bit of the first.
+    static int RowBytes(GridWindow window) { return (window.Columns() + ByteBits - 1) / ByteBits; }
+
+    static std::vector<unsigned> Rows(const ExportCharacter& character)
+    {
+        const int bits = RowBytes(character.window) * ByteBits;
+        std::vector<unsigned> rows;
+        for (int r = 1; r <= character.window.Rows(); ++r) {
+            unsigned row = 0;
+            for (int c = 1; c <= character.window.Columns(); ++c) {
+                if (LitAt(character.cells, r, c))
+                    row |= 1U << (bits - c);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+const ExportFormat& BdfFormat()
+{
+    static const Bdf format;
+    return format;
+}
+
+} // namespace glyph

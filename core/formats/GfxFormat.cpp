@@ -1,0 +1,133 @@
+#include "formats/FormatWriting.h"
+
+#include "block/CharacterCode.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace glyph {
+namespace {
+
+constexpr char32_t LastGfxCode = 0xFFFF;
+
+std::string Hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+// An Adafruit GFX font: bitmaps, glyphs and the font structure.
+class Gfx final : public ExportFormat {
+public:
+    std::string_view Id() const override { return "gfx"; }
+    std::string_view Label() const override { return "Adafruit GFX betűkészlet"; }
+    ExportLayout DefaultLayout() const override { return {}; }
+    // GFXfont's first and last are 16 bits.
+    FormatLimits Limits() const override { return {.target = "Adafruit GFX", .lastCode = LastGfxCode}; }
+
+    void Write(
+        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+    {
+        const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastGfxCode);
+        const int baseline = Baseline(characters, options);
+        const std::string& name = options.name;
+        struct Glyph {
+            const ExportCharacter* character;
+            std::size_t offset;
+        };
+        std::vector<Glyph> glyphs;
+        text += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
+        std::size_t offset = 0;
+        for (const ExportCharacter* character : sorted) {
+            glyphs.push_back({character, offset});
+            PutComments(text, *character, "//");
+            const std::vector<unsigned> bytes = Bytes(*character);
+            if (!bytes.empty()) {
+                text += "    ";
+                for (std::size_t k = 0; k < bytes.size(); ++k)
+                    text += (k > 0 ? ", " : "") + Hex(bytes[k]);
+                text += ",\n";
+            }
+            offset += bytes.size();
+        }
+        // An empty array is no C; a font with no glyph still has one byte.
+        if (offset == 0)
+            text += "    0x00,\n";
+        text += "};\n\n";
+
+        text += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
+        const char32_t first = sorted.empty() ? 0x20 : sorted.front()->code;
+        const char32_t last = sorted.empty() ? 0x20 : sorted.back()->code;
+        std::size_t next = 0;
+        int widest = 1;
+        for (const ExportCharacter* character : sorted)
+            widest = std::max(widest, character->window.Columns());
+        for (char32_t code = first; code <= last; ++code) {
+            // A code no character has is an empty glyph as wide as the widest.
+            const bool drawn = next < glyphs.size() && glyphs[next].character->code == code;
+            const ExportCharacter* character = drawn ? glyphs[next].character : nullptr;
+            const std::size_t at = drawn ? glyphs[next].offset : offset;
+            const int width = drawn ? character->window.Columns() : 0;
+            const int height = drawn ? character->window.Rows() : 0;
+            const int advance = (drawn ? width : widest) + 1;
+            text += "    {" + std::to_string(at) + ", " + std::to_string(width) + ", " + std::to_string(height) + ", "
+                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? -baseline : 0) + "}, // " + CodeText(code)
+                + "\n";
+            if (drawn)
+                ++next;
+        }
+        text += "};\n\n";
+        int tallest = 1;
+        for (const ExportCharacter* character : sorted)
+            tallest = std::max(tallest, character->window.Rows());
+        text += "const GFXfont " + name + " PROGMEM = {(uint8_t*)" + name + "Bitmaps, (GFXglyph*)" + name + "Glyphs, "
+            + Hex(static_cast<unsigned>(first)) + ", " + Hex(static_cast<unsigned>(last)) + ", "
+            + std::to_string(tallest + 1) + "};\n";
+    }
+
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    {
+        const std::vector<unsigned> bytes = Bytes(character);
+        DotGrid::CellSet cells;
+        std::size_t bit = 0;
+        for (int r = 1; r <= character.window.Rows(); ++r) {
+            for (int c = 1; c <= character.window.Columns(); ++c, ++bit) {
+                if ((bytes[bit / ByteBits] & 0x80U >> (bit % ByteBits)) != 0)
+                    LightAt(cells, r, c);
+            }
+        }
+        return cells;
+    }
+
+private:
+    // A glyph's dots row by row, the first in the top bit, running on
+    // across rows and padded to a byte at the glyph's end.
+    static std::vector<unsigned> Bytes(const ExportCharacter& character)
+    {
+        std::vector<unsigned> bytes;
+        int filled = ByteBits;
+        for (int r = 1; r <= character.window.Rows(); ++r) {
+            for (int c = 1; c <= character.window.Columns(); ++c) {
+                if (filled == ByteBits) {
+                    bytes.push_back(0);
+                    filled = 0;
+                }
+                if (LitAt(character.cells, r, c))
+                    bytes.back() |= 0x80U >> filled;
+                ++filled;
+            }
+        }
+        return bytes;
+    }
+};
+
+} // namespace
+
+const ExportFormat& GfxFormat()
+{
+    static const Gfx format;
+    return format;
+}
+
+} // namespace glyph
