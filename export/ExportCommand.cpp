@@ -242,6 +242,8 @@ std::optional<std::string> ReadInput(const Call& call, std::istream& input, std:
 
 } // namespace
 
+// The three streams stand in for the standard ones, in their order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
 {
     std::string error;

@@ -1,6 +1,7 @@
 #include "block/BlockCodec.h"
 
-#include "block/RecordWalk.h"
+#include "block/Radix.h"
+#include "support/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,10 @@ namespace glyph {
 namespace {
 
 constexpr std::size_t CodeLength = DotGrid::GroupCount;
+constexpr char32_t FirstLetter = 'A';
+// Codes past this belong to no 8-bit character set.
+constexpr char32_t LastEightBitCode = 0xFF;
+constexpr std::string_view DarkGroup = "0000";
 
 // A header's start is a few bytes, compared at every record when a whole
 // font is indexed: a call into the C library for it took longer than the
@@ -82,6 +87,26 @@ DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::
 }
 
 } // namespace
+
+void DecodeRecord(std::string_view line, std::string_view marker, DotGrid& grid)
+{
+    const std::size_t markerAt = line.find(marker);
+    if (markerAt == std::string_view::npos)
+        return;
+    std::size_t pos = markerAt + marker.size();
+    std::string bits;
+    bits.reserve(std::size_t{DotGrid::CellCount} * 2);
+    for (int g = 1; g <= DotGrid::GroupCount; ++g) {
+        const char32_t code = pos < line.size() ? NextCodePoint(line, pos) : BadCodePoint;
+        // A letter past "P" writes five or more bits, so every later group
+        // lands further along and only the first 144 bits reach the grid.
+        if (code >= FirstLetter && code <= LastEightBitCode)
+            bits += IntToBase(static_cast<std::int32_t>(code - FirstLetter), 2, 4);
+        else
+            bits += DarkGroup;
+    }
+    grid.SetAllFromBits(bits);
+}
 
 BlockCodec::BlockCodec(OutputSettings settings)
     : m_settings(std::move(settings))

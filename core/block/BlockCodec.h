@@ -42,6 +42,13 @@ struct FontCharacter {
     friend bool operator==(const FontCharacter&, const FontCharacter&) = default;
 };
 
+// Loads the record that follows the first marker in line into all 144 cells.
+// Its 36 characters are Unicode code points; one whose code lies outside
+// "A" … "ÿ", or a byte sequence that is not UTF-8, stands for four dark
+// cells, and so does each character missing at the end of the line. A line
+// without the marker changes nothing.
+void DecodeRecord(std::string_view line, std::string_view marker, DotGrid& grid);
+
 // The code block for one set of texts: a header line, a record line that
 // holds all 144 cells, and one data line per row of the window. Whatever
 // writes a block or reads one back goes through here, so that the two can

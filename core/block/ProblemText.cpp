@@ -9,6 +9,7 @@ namespace {
 template <typename... Handlers> struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string Size(GridWindow window)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block/BlockCodec.h"
 #include "block/OutputSettings.h"
 #include "grid/DotGrid.h"
 #include "text/OutputLines.h"
@@ -17,13 +18,6 @@ struct WalkResult {
     bool loaded = false;
     std::string_view message;
 };
-
-// Loads the record that follows the first marker in line into all 144 cells.
-// Its 36 characters are Unicode code points; one whose code lies outside
-// "A" … "ÿ", or a byte sequence that is not UTF-8, stands for four dark
-// cells, and so does each character missing at the end of the line. A line
-// without the marker changes nothing.
-void DecodeRecord(std::string_view line, std::string_view marker, DotGrid& grid);
 
 // The walk over the record lines of the output, from the record line loaded
 // last. Only a successful step moves it; the output may change between steps.

@@ -1,4 +1,5 @@
 #include "formats/FormatWriting.h"
+#include "grid/GridTransforms.h"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ private:
     {
         const GridWindow window(std::min(character.window.Columns(), CgramWindow.Columns()),
             std::min(character.window.Rows(), CgramWindow.Rows()));
-        return CellsInside(character.cells, window);
+        return ClearOutside(character.cells, window);
     }
 };
 

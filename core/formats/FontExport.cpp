@@ -3,7 +3,7 @@
 #include "block/CharacterCode.h"
 #include "block/FontBlocks.h"
 #include "block/ProblemText.h"
-#include "formats/FormatWriting.h"
+#include "grid/GridTransforms.h"
 #include "support/Utf8.h"
 
 #include <charconv>
@@ -60,7 +60,7 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
         character.block = block;
         character.code = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(characters.size()));
         character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
-        character.cells = CellsInside(block.cells, character.window);
+        character.cells = ClearOutside(block.cells, character.window);
         characters.push_back(std::move(character));
     }
     return characters;

@@ -15,18 +15,6 @@ void LightAt(DotGrid::CellSet& cells, int r, int c)
     cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
 }
 
-DotGrid::CellSet CellsInside(const DotGrid::CellSet& cells, GridWindow window)
-{
-    DotGrid::CellSet inside;
-    for (int r = 1; r <= window.Rows(); ++r) {
-        for (int c = 1; c <= window.Columns(); ++c) {
-            if (LitAt(cells, r, c))
-                LightAt(inside, r, c);
-        }
-    }
-    return inside;
-}
-
 void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign)
 {
     OutputSettings settings;

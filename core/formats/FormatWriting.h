@@ -14,8 +14,6 @@ inline constexpr int ByteBits = 8;
 
 bool LitAt(const DotGrid::CellSet& cells, int r, int c);
 void LightAt(DotGrid::CellSet& cells, int r, int c);
-// The cells inside window, every other one dark.
-DotGrid::CellSet CellsInside(const DotGrid::CellSet& cells, GridWindow window);
 
 // The header and the record line of the character written with sign, so
 // that the export pasted back into the output box walks with that sign.

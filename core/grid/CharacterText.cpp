@@ -1,7 +1,6 @@
 #include "grid/CharacterText.h"
 
 #include "block/BlockCodec.h"
-#include "block/RecordWalk.h"
 
 #include <optional>
 #include <vector>
