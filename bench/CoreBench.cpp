@@ -3,9 +3,11 @@
 
 #include "Font.h"
 #include "block/BlockCodec.h"
+#include "block/BlockEdits.h"
 #include "block/CodeBlock.h"
-#include "block/FontBlocks.h"
+#include "block/FontIndex.h"
 #include "block/RecordWalk.h"
+#include "block/RewritePlan.h"
 #include "formats/FontExport.h"
 #include "text/LineStore.h"
 #include "text/MemoryOutputLines.h"

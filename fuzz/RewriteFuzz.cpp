@@ -14,8 +14,10 @@
 
 #include "FuzzSupport.h"
 
-#include "block/FontBlocks.h"
+#include "block/BlockEdits.h"
+#include "block/FontIndex.h"
 #include "block/OutputSettings.h"
+#include "block/RewritePlan.h"
 #include "text/MemoryOutputLines.h"
 
 #include <algorithm>

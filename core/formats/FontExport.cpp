@@ -1,7 +1,7 @@
 #include "formats/FontExport.h"
 
 #include "block/CharacterCode.h"
-#include "block/FontBlocks.h"
+#include "block/FontIndex.h"
 #include "block/ProblemText.h"
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"

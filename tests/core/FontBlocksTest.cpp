@@ -1,7 +1,9 @@
-#include "block/FontBlocks.h"
 #include "GridText.h"
+#include "block/BlockEdits.h"
 #include "block/CodeBlock.h"
+#include "block/FontIndex.h"
 #include "block/RecordWalk.h"
+#include "block/RewritePlan.h"
 #include "grid/GridTransforms.h"
 #include "text/MemoryOutputLines.h"
 
@@ -70,7 +72,7 @@ TEST(FontBlocks, ReadsACharacterAndItsChecks)
     };
     for (const auto& each : cases) {
         const MemoryOutputLines output(Text(each.lines));
-        const auto character = ReadCharacter(output, each.record, {});
+        const auto character = BlockCodec({}).Read(output, each.record);
         ASSERT_TRUE(character.has_value()) << each.what;
         EXPECT_EQ(character->hasHeader, each.hasHeader) << each.what;
         EXPECT_EQ(character->name, each.name) << each.what;
@@ -81,11 +83,11 @@ TEST(FontBlocks, ReadsACharacterAndItsChecks)
         EXPECT_EQ(character->hiddenDots, each.hiddenDots) << each.what;
     }
     const MemoryOutputLines output(Text(LetterABlock()));
-    EXPECT_FALSE(ReadCharacter(output, 0, {}).has_value());
-    EXPECT_FALSE(ReadCharacter(output, 40, {}).has_value());
+    EXPECT_FALSE(BlockCodec({}).Read(output, 0).has_value());
+    EXPECT_FALSE(BlockCodec({}).Read(output, 40).has_value());
     DotGrid a;
     DrawLetterA(a);
-    EXPECT_EQ(ReadCharacter(output, 1, {})->cells, a.Cells());
+    EXPECT_EQ(BlockCodec({}).Read(output, 1)->cells, a.Cells());
 }
 
 TEST(FontBlocks, TellsNamesUsedTwice)
@@ -387,7 +389,7 @@ TEST(FontBlocks, AWholeFontMovedAndMovedBackIsTheFontAgainWhereNoDotFellOff)
                 std::vector<int> lost;
                 for (std::size_t k = 0; k < font.size(); ++k) {
                     const DotGrid::CellSet cells = MoveCells(font[k], move.columns, move.rows);
-                    const auto character = ReadCharacter(movedOutput, 1 + static_cast<int>(k) * (2 + height), {});
+                    const auto character = BlockCodec({}).Read(movedOutput, 1 + static_cast<int>(k) * (2 + height));
                     ASSERT_TRUE(character);
                     EXPECT_EQ(character->cells, cells);
                     EXPECT_EQ(character->width, other.Width());
@@ -424,7 +426,7 @@ TEST(FontBlocks, ANewHeightLengthensOrShortensEachBlockAtItsEnd)
         ASSERT_EQ(reshaped.size(), 2u * (2 + static_cast<std::size_t>(height)));
         const MemoryOutputLines reshapedOutput(Text(reshaped));
         for (const int record : {1, 3 + height}) {
-            const auto character = ReadCharacter(reshapedOutput, record, {});
+            const auto character = BlockCodec({}).Read(reshapedOutput, record);
             ASSERT_TRUE(character);
             EXPECT_EQ(character->height, height);
             EXPECT_FALSE(character->disagrees);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "block/FontBlocks.h"
 #include "block/OutputSettings.h"
+#include "block/RewritePlan.h"
 #include "grid/GridWindow.h"
 
 #include <QDialog>

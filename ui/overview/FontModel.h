@@ -1,6 +1,6 @@
 #pragma once
 
-#include "block/FontBlocks.h"
+#include "block/FontIndex.h"
 #include "block/OutputSettings.h"
 #include "support/Subscription.h"
 #include "text/OutputLines.h"

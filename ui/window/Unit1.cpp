@@ -1,7 +1,9 @@
 #include "window/Unit1.h"
 
+#include "block/BlockEdits.h"
 #include "block/CodeBlock.h"
-#include "block/FontBlocks.h"
+#include "block/FontIndex.h"
+#include "block/RewritePlan.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"
 #include "controls/MemoBox.h"
@@ -490,7 +492,7 @@ void TForm1::MarkLoadedBlock()
     const auto line = LoadedRecordLine();
     if (!line)
         return;
-    if (const auto character = glyph::ReadCharacter(*m_output, *line, ReadOutputSettings()))
+    if (const auto character = glyph::BlockCodec(ReadOutputSettings()).Read(*m_output, *line))
         Memo1->MarkLines(character->FirstLine(), character->LastLine());
 }
 
@@ -578,7 +580,7 @@ void TForm1::OverviewChoose(int recordLine)
     // Chosen by its name, the character keeps it; a new name typed before
     // "KÉSZ" makes a new character of it. The walk leaves the name alone.
     // The name is ready to be typed over, as making "É" from "E" starts.
-    const auto character = glyph::ReadCharacter(*m_output, chosen->line, ReadOutputSettings());
+    const auto character = glyph::BlockCodec(ReadOutputSettings()).Read(*m_output, chosen->line);
     if (!character)
         return;
     Edit1->setText(FromUtf8(character->name));
@@ -701,7 +703,7 @@ void TForm1::RewriteAllBlocks()
         return;
     const int line = glyph::LineAfterEdits(*loadedLine, edits);
     const glyph::DotGrid::CellSet moved = glyph::MoveCells(m_history.Loaded()->cells, reshape.columns, reshape.rows);
-    const auto character = glyph::ReadCharacter(*m_output, line, rewritten);
+    const auto character = glyph::BlockCodec(rewritten).Read(*m_output, line);
     if (!character || character->cells != moved)
         return;
     m_history.Loaded()->line = line;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "block/FontBlocks.h"
 #include "block/LoadedBlocks.h"
 #include "block/OutputSettings.h"
 #include "block/RecordWalk.h"
+#include "block/RewritePlan.h"
 #include "controls/CellView.h"
 #include "grid/CharacterText.h"
 #include "grid/DotGrid.h"

@@ -1,7 +1,6 @@
-#include "block/FontBlocks.h"
+#include "block/FontIndex.h"
 
 #include "block/CharacterCode.h"
-#include "grid/GridTransforms.h"
 
 #include <algorithm>
 #include <memory>
@@ -13,8 +12,9 @@ namespace {
 // line, which would copy every line it reads.
 constexpr int LineByLineUpTo = 1000;
 
-// The record lines from begin to end, inclusive, in order.
-std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker, int begin, int end)
+} // namespace
+
+std::vector<int> RecordLinesIn(const OutputLines& output, const std::string& marker, int begin, int end)
 {
     std::vector<int> records;
     begin = std::max(begin, 0);
@@ -33,13 +33,6 @@ std::vector<int> RecordsIn(const OutputLines& output, const std::string& marker,
         return true;
     });
     return records;
-}
-
-} // namespace
-
-std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings)
-{
-    return BlockCodec(settings).Read(output, line);
 }
 
 FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSettings& settings)
@@ -123,7 +116,7 @@ FontIndex::Change FontIndex::Update(const OutputLines& output, const OutputSetti
     std::vector<FontCharacter> found;
     std::vector<Place> places;
     const BlockCodec codec(settings);
-    for (const int line : RecordsIn(output, codec.Marker(), from, to + delta)) {
+    for (const int line : RecordLinesIn(output, codec.Marker(), from, to + delta)) {
         found.push_back(*codec.Read(output, line));
         places.push_back(Counted(found.back()));
     }
@@ -308,127 +301,6 @@ int FontIndex::FindCode(char32_t code) const
     }
     const CodeTable::Use* found = m_codes.Find(code);
     return found == nullptr ? -1 : found->first;
-}
-
-std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
-    GridWindow window, const OutputSettings& settings)
-{
-    const BlockCodec codec(settings);
-    const auto character = codec.Read(output, recordLine);
-    if (!character)
-        return std::nullopt;
-    BlockEdit edit{recordLine, 1 + character->height, {codec.RecordLine(cells)}};
-    for (std::string& line : codec.DataLines(cells, window))
-        edit.lines.push_back(std::move(line));
-    return edit;
-}
-
-std::optional<Rewrite> PlanRewrite(const OutputLines& output, const RewriteChange& change, const Progress& progress)
-{
-    const BlockCodec from(change.from);
-    const BlockCodec to(change.to);
-    const Reshape& reshape = change.reshape;
-    // Asked about now and then, not at every block.
-    constexpr int ProgressEvery = 1024;
-    Rewrite rewrite;
-    int next = 0;
-    int sinceProgress = 0;
-    const int total = output.Count();
-    for (const int record : RecordsIn(output, from.Marker(), 0, total - 1)) {
-        if (progress && ++sinceProgress == ProgressEvery) {
-            sinceProgress = 0;
-            if (!progress(record, total))
-                return std::nullopt;
-        }
-        const FontCharacter character = *from.Read(output, record);
-        const DotGrid::CellSet cells = MoveCells(character.cells, reshape.columns, reshape.rows);
-        if (const auto lost = static_cast<int>(character.cells.count() - cells.count()); lost > 0)
-            rewrite.pushedOut.push_back({record, character.name, lost});
-        const GridWindow size = reshape.size.value_or(GridWindow{character.width, character.height});
-        // A header that is the last line of the block before belongs to it.
-        const bool header = character.hasHeader && character.FirstLine() >= next;
-        const int first = header ? character.FirstLine() : record;
-        Rewrite::Block block{{first, character.LastLine() + 1 - first, {}}, character.disagrees};
-        if (header)
-            block.edit.lines.push_back(to.HeaderLine(character.name));
-        block.edit.lines.push_back(to.RecordLine(cells));
-        for (std::string& line : to.DataLines(cells, size))
-            block.edit.lines.push_back(std::move(line));
-        next = character.LastLine() + 1;
-
-        // Lines written as they stand are left alone, so that the edit and
-        // what undoing it keeps hold only what changes. A new height makes
-        // the block longer or shorter at its end.
-        std::vector<std::string>& lines = block.edit.lines;
-        const int written = static_cast<int>(lines.size());
-        const int stood = block.edit.removed;
-        const auto line = [&lines](int at) -> const std::string& { return lines[static_cast<std::size_t>(at)]; };
-        const int shorter = std::min(written, stood);
-        int same = 0;
-        while (same < shorter && output.Line(first + same) == line(same))
-            ++same;
-        int sameAtEnd = 0;
-        while (
-            sameAtEnd < shorter - same && output.Line(first + stood - 1 - sameAtEnd) == line(written - 1 - sameAtEnd))
-            ++sameAtEnd;
-        if (same == written && same == stood)
-            continue;
-        lines.erase(lines.end() - sameAtEnd, lines.end());
-        lines.erase(lines.begin(), lines.begin() + same);
-        block.edit.first += same;
-        block.edit.removed -= same + sameAtEnd;
-        rewrite.blocks.push_back(std::move(block));
-    }
-    return rewrite;
-}
-
-int Rewrite::HandEdited() const
-{
-    return static_cast<int>(
-        std::count_if(blocks.begin(), blocks.end(), [](const Block& block) { return block.handEdited; }));
-}
-
-std::vector<BlockEdit> Rewrite::Edits(bool handEditedToo) const
-{
-    std::vector<BlockEdit> edits;
-    edits.reserve(blocks.size());
-    for (const Block& block : blocks) {
-        if (handEditedToo || !block.handEdited)
-            edits.push_back(block.edit);
-    }
-    return edits;
-}
-
-std::vector<std::string> RewriteBlocks(const OutputLines& output, const RewriteChange& change)
-{
-    return WithEdits(output.Lines(), PlanRewrite(output, change)->Edits(true));
-}
-
-int LineAfterEdits(int line, const std::vector<BlockEdit>& edits)
-{
-    int moved = line;
-    for (const BlockEdit& edit : edits) {
-        if (edit.first + edit.removed > line)
-            break;
-        moved += static_cast<int>(edit.lines.size()) - edit.removed;
-    }
-    return moved;
-}
-
-std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits)
-{
-    std::vector<std::string> result;
-    result.reserve(lines.size());
-    std::size_t next = 0;
-    for (const BlockEdit& edit : edits) {
-        const auto first = static_cast<std::size_t>(edit.first);
-        result.insert(result.end(), lines.begin() + static_cast<std::ptrdiff_t>(next),
-            lines.begin() + static_cast<std::ptrdiff_t>(first));
-        result.insert(result.end(), edit.lines.begin(), edit.lines.end());
-        next = first + static_cast<std::size_t>(edit.removed);
-    }
-    result.insert(result.end(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(next, lines.size())), lines.end());
-    return result;
 }
 
 } // namespace glyph

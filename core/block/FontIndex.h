@@ -6,7 +6,6 @@
 #include "block/OutputSettings.h"
 #include "block/Problem.h"
 #include "grid/DotGrid.h"
-#include "grid/GridWindow.h"
 #include "text/OutputLines.h"
 
 #include <cstdint>
@@ -22,9 +21,8 @@ namespace glyph {
 // The output seen as a font: every record line is a character, with the
 // lines around it that the writer puts there when they are still there.
 
-// The character whose record line is line, read with settings; nothing when
-// the line holds no record marker.
-std::optional<FontCharacter> ReadCharacter(const OutputLines& output, int line, const OutputSettings& settings);
+// The record lines from begin to end, inclusive, in order.
+std::vector<int> RecordLinesIn(const OutputLines& output, const std::string& marker, int begin, int end);
 
 // All characters of the output in output order, kept current from each
 // change of the lines at the cost of the lines around the change. A
@@ -109,70 +107,5 @@ private:
     mutable CodeTable m_codes;
     mutable bool m_codesKnown = false;
 };
-
-// The block whose record line is recordLine written again from cells with
-// window and settings: its record line and data lines, the header kept as
-// it stands. Nothing when that line holds no record any more.
-std::optional<BlockEdit> UpdateBlock(const OutputLines& output, int recordLine, const DotGrid::CellSet& cells,
-    GridWindow window, const OutputSettings& settings);
-
-// What a rewrite does to every block's dots and size: the dots move on the
-// grid, and the block takes a new size where one is given.
-struct Reshape {
-    // To the right and down when positive.
-    int columns = 0;
-    int rows = 0;
-    std::optional<GridWindow> size;
-};
-
-// The texts blocks were written with, those to write them with, and what
-// else changes in every block.
-struct RewriteChange {
-    OutputSettings from;
-    OutputSettings to;
-    Reshape reshape{};
-};
-
-// Every block written again from its record with the texts of change.to,
-// keeping its name, and its size unless the reshape gives another; the
-// blocks are found with the texts of change.from, and the lines of no block
-// stay as they are.
-struct Rewrite {
-    struct Block {
-        // Only the lines that change, from the first to the last of them.
-        BlockEdit edit;
-        // Its data lines disagree with its record, most likely edited by
-        // hand: the rewrite would put the record's dots in their place.
-        bool handEdited = false;
-    };
-    // The blocks whose lines change, in order.
-    std::vector<Block> blocks;
-    // A block that lost lit dots over the grid's edge when they moved.
-    struct Loss {
-        int recordLine = 0;
-        std::string name;
-        int dots = 0;
-    };
-    std::vector<Loss> pushedOut;
-
-    int HandEdited() const;
-    // The edits to make, with or without those of the hand-edited blocks.
-    std::vector<BlockEdit> Edits(bool handEditedToo) const;
-};
-
-// Nothing when progress stops it.
-std::optional<Rewrite> PlanRewrite(
-    const OutputLines& output, const RewriteChange& change, const Progress& progress = {});
-
-// Every line of the output after the rewrite, hand-edited blocks included.
-std::vector<std::string> RewriteBlocks(const OutputLines& output, const RewriteChange& change);
-
-// Where a line that no edit reaches into before it stands once edits, in
-// order, are made: a block edit may lengthen or shorten a block only after
-// its record line.
-int LineAfterEdits(int line, const std::vector<BlockEdit>& edits);
-
-// lines with edits made, which are in order and do not overlap.
-std::vector<std::string> WithEdits(const std::vector<std::string>& lines, const std::vector<BlockEdit>& edits);
 
 } // namespace glyph
