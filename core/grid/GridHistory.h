@@ -13,7 +13,7 @@ namespace glyph {
 // Undo and redo of the grid's cells. It listens to the grid, so every
 // change of the cells is a step of its own, whatever made it, unless the
 // changes are gathered into one step between BeginStep and EndStep (a
-// stroke of the mouse). A step holds which of the 144 cells it changed, as
+// stroke of the mouse). A step holds all 144 cells as they were before it,
 // one bit set of 24 bytes, and the block the cells were loaded from before
 // it: writing the grid back goes to that block, so taking back a load must
 // take back which block was loaded as well.

@@ -65,8 +65,8 @@ private:
 
         int Count() const { return static_cast<int>(starts.size()); }
         std::string_view Line(int index) const;
-        // The line that holds the byte at offset.
-        // The line that holds offset, which lies in line from or after it.
+        // The line that holds the byte at offset, which lies in line from
+        // or after it.
         int LineAt(std::size_t offset, int from) const;
     };
     class Builder;

@@ -149,11 +149,11 @@ private:
     // Whether blocks whose data lines were edited by hand are rewritten
     // too; nothing to stop the rewrite.
     std::optional<bool> AskHandEdited(int handEdited);
-    // Whether the user agrees to lose the dots a move would push off the
-    // grid; asked only when there are some.
     // The overview draws which character is loaded and whether the grid
     // holds a change of it not yet written.
     void ShowLoadedInOverview();
+    // Whether the user agrees to lose the dots a move would push off the
+    // grid; asked only when there are some.
     bool AgreeToPushOut(const std::vector<glyph::Rewrite::Loss>& pushedOut);
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
