@@ -2,7 +2,7 @@
 
 #include "formats/FontExport.h"
 #include "support/Hungarian.h"
-#include "tables/TableReader.h"
+#include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
 #include <charconv>

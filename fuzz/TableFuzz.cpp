@@ -12,7 +12,8 @@
 
 #include "FuzzSupport.h"
 
-#include "tables/TableReader.h"
+#include "tables/LayoutGuess.h"
+#include "tables/TableCharacters.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,8 @@
-#include "tables/TableReader.h"
 #include "block/BlockCodec.h"
 #include "formats/FontExport.h"
+#include "tables/LayoutGuess.h"
+#include "tables/TableCharacters.h"
+#include "tables/TableNumbers.h"
 #include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
@@ -162,5 +164,48 @@ TEST(TableReader, GuessesTheCommonLayouts)
         EXPECT_EQ(guesses[0].layout.order, layout.order) << table;
         EXPECT_EQ(guesses[0].layout.lsbFirst, layout.lsbFirst) << table;
         EXPECT_LE(guesses.size(), 3u);
+    }
+}
+
+// A bit no dot of the window fills tells of a wrong size or layout: above a
+// row's width, below a page's last row, and in a wide row's high byte above
+// the dots it holds.
+TEST(TableReader, FindsBitsBeyondTheWindowWhereTheLayoutPutsNone)
+{
+    using Order = ExportLayout::Order;
+    using Wide = ExportLayout::WideRows;
+    const ExportLayout rows{.order = Order::Rows};
+    const ExportLayout rowsLsb{.order = Order::Rows, .lsbFirst = true};
+    const ExportLayout columns{.order = Order::ColumnPages};
+    const ExportLayout columnsLsb{.order = Order::ColumnPages, .lsbFirst = true};
+    const ExportLayout lowFirst{.order = Order::Rows, .wideRows = Wide::LowByteFirst};
+    const ExportLayout words{.order = Order::Rows, .wideRows = Wide::Word};
+    const struct {
+        const char* what;
+        GridWindow window;
+        ExportLayout layout;
+        std::vector<std::uint32_t> values;
+        bool beyond;
+    } cases[] = {
+        {"5 wide, every dot", {5, 7}, rows, {0x1F}, false},
+        {"5 wide, a sixth bit", {5, 7}, rows, {0x20}, true},
+        {"5 wide, lsb, a sixth bit", {5, 7}, rowsLsb, {0x20}, true},
+        {"7 rows of a page, top bit first", {5, 7}, columns, {0xFE}, false},
+        {"an eighth row, top bit first", {5, 7}, columns, {0x01}, true},
+        {"an eighth row, bit 0 first", {5, 7}, columnsLsb, {0x80}, true},
+        {"12 wide, high byte first, every dot", {12, 8}, rows, {0x0F, 0xFF}, false},
+        {"12 wide, a fifth bit in the high byte", {12, 8}, rows, {0x10, 0x00}, true},
+        {"12 wide, low byte first, a fifth bit in the high byte", {12, 8}, lowFirst, {0x00, 0x10}, true},
+        {"12 wide, low byte first, every dot", {12, 8}, lowFirst, {0xFF, 0x0F}, false},
+        {"12 wide, lsb, a fifth bit in the high byte", {12, 8}, {.order = Order::Rows, .lsbFirst = true}, {0x10, 0x00},
+            true},
+        {"12 wide words, every dot", {12, 8}, words, {0xFFF}, false},
+        {"12 wide words, a 13th bit", {12, 8}, words, {0x1000}, true},
+    };
+    for (const auto& each : cases) {
+        std::vector<TableNumber> numbers;
+        for (const std::uint32_t value : each.values)
+            numbers.push_back({value, 0});
+        EXPECT_EQ(BitsBeyondWindow(numbers, each.window, each.layout), each.beyond) << each.what;
     }
 }

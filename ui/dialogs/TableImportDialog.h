@@ -2,7 +2,8 @@
 
 #include "block/OutputSettings.h"
 #include "grid/GridWindow.h"
-#include "tables/TableReader.h"
+#include "tables/LayoutGuess.h"
+#include "tables/TableCharacters.h"
 
 #include <QDialog>
 
