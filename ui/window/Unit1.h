@@ -1,15 +1,13 @@
 #pragma once
 
-#include "block/LoadedBlocks.h"
 #include "block/OutputSettings.h"
 #include "block/RecordWalk.h"
 #include "block/RewritePlan.h"
 #include "controls/CellView.h"
 #include "grid/CharacterText.h"
 #include "grid/DotGrid.h"
-#include "grid/GridHistory.h"
-#include "grid/GridTransforms.h"
 #include "grid/GridWindow.h"
+#include "session/EditSession.h"
 #include "window/GridActions.h"
 #include "window/MemoOutputLines.h"
 
@@ -69,8 +67,8 @@ public:
     QPushButton* Button3;
     QPushButton* Button4;
 
-    const glyph::DotGrid& Grid() const { return m_grid; }
-    const glyph::RecordWalk& Walk() const { return m_walk; }
+    const glyph::DotGrid& Grid() const { return m_session->Grid(); }
+    const glyph::RecordWalk& Walk() const { return m_session->Walk(); }
     // The output box's lines as the core reads them.
     const glyph::OutputLines& Output() const { return *m_output; }
     // JvLED1 … JvLED144, children of GroupBox5, in CellIndex order.
@@ -79,12 +77,8 @@ public:
     const GridActions& Tools() const { return *m_tools; }
     // The window over the output's characters, made when first opened.
     FontOverview* Overview() const { return m_overview; }
-    // The record line of the block loaded last, while it holds the record
-    // that was loaded.
-    std::optional<int> LoadedRecordLine() const;
-    // The grid has lit dots and differs both from the block it was loaded
-    // from and from what "KÉSZ" wrote last.
-    bool HasUnwrittenChange() const;
+    std::optional<int> LoadedRecordLine() const { return m_session->LoadedRecordLine(); }
+    bool HasUnwrittenChange() const { return m_session->HasUnwrittenChange(); }
 
     // F2 anywhere in the window: the overview of the output's characters.
     QAction* ShowOverviewAction;
@@ -135,10 +129,8 @@ private:
     void SetTabOrder();
     glyph::GridWindow ReadWindow() const;
     glyph::OutputSettings ReadOutputSettings() const;
+    // The block a load marked in the output, or the walk's message.
     void ShowWalkResult(const glyph::WalkResult& result);
-    // Runs load, one of the walk's, as one step of the grid's history that
-    // also remembers the block it loaded.
-    void LoadWith(const std::function<glyph::WalkResult()>& load);
     // Asks what becomes of an unwritten change before another character is
     // loaded over it; false to stay.
     bool SettleUnwrittenChange();
@@ -168,17 +160,12 @@ private:
     // Whether the window was kept on screen with its frame, which a window
     // manager gives it some time after it shows.
     bool m_framePlaced = false;
-    glyph::DotGrid m_grid;
-    glyph::GridHistory m_history{m_grid};
+    std::unique_ptr<MemoOutputLines> m_output;
+    std::unique_ptr<glyph::EditSession> m_session;
     glyph::Subscription m_historyChanges;
     glyph::Subscription m_gridChanges;
-    glyph::RecordWalk m_walk;
     CellView* m_cellView;
     std::unique_ptr<GridActions> m_tools;
-    std::unique_ptr<MemoOutputLines> m_output;
-    std::unique_ptr<glyph::LoadedBlocks> m_loadedBlocks;
-    // What the last "KÉSZ" wrote.
-    glyph::DotGrid::CellSet m_lastWritten;
     std::unique_ptr<FontModel> m_fontModel;
     FontOverview* m_overview = nullptr;
     // The output's revision when the user last agreed to lose it, so that
