@@ -13,14 +13,15 @@ std::size_t SlotsFor(std::size_t names)
     return std::bit_ceil(std::max<std::size_t>(16, names * 4 / 3 + 1));
 }
 
-__extension__ using Wide = unsigned __int128;
-
-// Both halves of the full product: every bit of either factor reaches most
-// bits of the result.
+// Every bit of either word reaches most bits of the result: a multiply
+// carries each bit upwards, and the shift after it brings the high half
+// back down.
 std::uint64_t Mix(std::uint64_t a, std::uint64_t b)
 {
-    const Wide product = static_cast<Wide>(a) * b;
-    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64U);
+    std::uint64_t mixed = (a ^ std::rotl(b, 32)) * 0x9E3779B97F4A7C15U;
+    mixed ^= mixed >> 32U;
+    mixed *= 0xD6E8FEB86659FD93U;
+    return mixed ^ mixed >> 32U;
 }
 
 std::uint64_t Load8(const char* at)
@@ -43,8 +44,9 @@ std::uint64_t Byte(char ch)
 }
 
 // A name is mostly a few bytes: it is read as at most two words, which may
-// overlap, and mixed by two multiplications. std::hash, out of line and a
-// word at a time, was a fifth of counting the names of a font.
+// overlap, and mixed by multiplications. std::hash, out of line and a word
+// at a time, was a fifth of counting the names of a font (corebench's
+// IndexFiftyThousand).
 std::uint64_t HashOf(std::string_view name)
 {
     constexpr std::uint64_t First = 0xa0761d6478bd642fU;
@@ -96,8 +98,7 @@ inline NameCounts::Slot& NameCounts::Find(const Key& key) const
     }
 }
 
-// Inlined into CountAll, which calls it once for every name of a font.
-[[gnu::always_inline]] inline NameCounts::Counted NameCounts::Add(const Key& key, int by)
+inline NameCounts::Counted NameCounts::Add(const Key& key, int by)
 {
     if (m_used >= m_full)
         Grow(m_used + 1);
@@ -173,6 +174,8 @@ void NameCounts::CountAll(std::string names, std::span<const std::uint32_t> ends
             key = KeyOf(text.substr(base + from, ends[k] - from));
             key.at = base + from;
             from = ends[k];
+            // The one compiler built-in of the core: without it corebench's
+            // IndexFiftyThousand takes a tenth longer (2.53 ms against 2.30).
             // Asked for here and not in a function of its own: GCC finds a
             // function that only fetches free of effects and drops its calls.
             __builtin_prefetch(&m_slots[key.hash & (m_slots.size() - 1)]);

@@ -1,6 +1,7 @@
 #include "text/LineStore.h"
 
 #include "text/ByteSearch.h"
+#include "text/LineStarts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,20 +16,9 @@ std::string_view LineStore::Chunk::Line(int index) const
     return std::string_view(text).substr(starts[at], end - 1 - starts[at]);
 }
 
-// A byte offset and a line number: a swap would not go unseen, as every
-// search of the walk and the index passes through here.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int LineStore::Chunk::LineAt(std::size_t offset, int from) const
 {
-    // What is found is most often a few lines on, as the next record of a
-    // font is: those are looked at one by one before the rest is halved.
-    constexpr int Near = 32;
-    const auto start = starts.begin() + std::max(from, 0);
-    const auto near = start + std::min<std::ptrdiff_t>(Near, starts.end() - start);
-    auto after = std::find_if(start, near, [offset](std::uint32_t lineStart) { return offset < lineStart; });
-    if (after == near)
-        after = std::upper_bound(near, starts.end(), offset);
-    return static_cast<int>(after - starts.begin()) - 1;
+    return LineHolding(starts, offset, from);
 }
 
 // Packs lines into chunks of about ChunkBytes, each text made to its exact

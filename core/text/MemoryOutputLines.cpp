@@ -1,6 +1,7 @@
 #include "text/MemoryOutputLines.h"
 
 #include "text/ByteSearch.h"
+#include "text/LineStarts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,20 +141,9 @@ void MemoryOutputLines::ReplaceLines(int first, int removed, const std::vector<s
     NotifyChanged({first, removed, Count() - before + removed});
 }
 
-// A byte offset and a line number: a swap would not go unseen, as every
-// search of the walk and the index passes through here.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int MemoryOutputLines::LineAt(std::size_t offset, int from) const
 {
-    // What is found is most often a few lines on, as the next record of a
-    // font is: those are looked at one by one before the rest is halved.
-    constexpr int Near = 32;
-    const auto start = m_begins.begin() + std::max(from, 0);
-    const auto near = start + std::min<std::ptrdiff_t>(Near, m_begins.end() - start);
-    auto after = std::find_if(start, near, [offset](std::size_t begin) { return offset < begin; });
-    if (after == near)
-        after = std::upper_bound(near, m_begins.end(), offset);
-    return static_cast<int>(after - m_begins.begin()) - 1;
+    return LineHolding(m_begins, offset, from);
 }
 
 int MemoryOutputLines::FindBefore(std::string_view needle, int before) const
