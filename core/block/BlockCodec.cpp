@@ -19,7 +19,7 @@ constexpr std::string_view DarkGroup = "0000";
 
 // A header's start is a few bytes, compared at every record when a whole
 // font is indexed: a call into the C library for it took longer than the
-// comparison.
+// comparison (corebench's IndexFiftyThousand).
 bool StartsWith(std::string_view text, std::string_view start)
 {
     if (text.size() < start.size())
@@ -70,7 +70,7 @@ DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::
     }
     // Gathered in 64-bit words, sixteen letters each, and put together
     // once: an index reads tens of thousands of records, and 144 single
-    // bits a record were most of its time. A letter's first cell is its
+    // bits a record were most of its time (corebench's IndexFiftyThousand). A letter's first cell is its
     // highest bit and the lowest of its four in the set.
     constexpr auto reversed = [] {
         std::array<std::uint64_t, 16> made{};

@@ -11,7 +11,7 @@ namespace glyph {
 // 50,000 characters takes a few hundred pages, and a code is found in two
 // steps with no hashing. Made from every name of a font when the overview
 // opens, where a hash node per code took two thirds as long as reading the
-// font.
+// font (windowbench's overview over 50,000 characters).
 class CodeTable {
 public:
     struct Use {

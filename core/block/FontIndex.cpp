@@ -46,7 +46,8 @@ FontIndex::Change FontIndex::Rebuild(const OutputLines& output, const OutputSett
     m_settings = settings;
     const BlockCodec codec(settings);
     // One sweep: the header of each record is read while the search has it
-    // in the cache, which a second pass over tens of megabytes would not.
+    // in the cache, which a second pass over tens of megabytes would not
+    // (corebench's IndexFiftyThousand and FontIndexRebuild).
     // The count is not known before, and growing to it would fetch fresh
     // memory again and again: a block is a record and at least three data
     // lines, so this is room enough for the characters of any written font,

@@ -70,7 +70,8 @@ private:
     // What is known of a character before it is read whole: its record line
     // and its header's name, by number. Eight bytes each, where a whole
     // character is 72: an index over tens of thousands wrote, read back and
-    // freed more bytes of those than the search for the records reads.
+    // freed more bytes of those than the search for the records reads
+    // (corebench's IndexFiftyThousand).
     // A name's number in m_names, or one of these two: a block written
     // without a name is not counted, as such blocks are many and not one
     // name used twice.

@@ -12,7 +12,8 @@ namespace glyph {
 // thousands of names each time the overview opens; with a node per name,
 // counting them was two thirds of the index's time. Here the names lie in
 // one text and a small table of hashes leads to them, so a look-up touches
-// two places in memory, and clearing frees a few blocks.
+// two places in memory, and clearing frees a few blocks (corebench's
+// IndexFiftyThousand).
 //
 // Each name has a number, which the index keeps in place of the name
 // itself: a name stays where it is and keeps its number for as long as its

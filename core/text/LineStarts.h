@@ -10,7 +10,7 @@ namespace glyph {
 // The line that holds the byte at offset, given where each line starts, in
 // order; the line lies at from or after it. What is found is most often a
 // few lines on, as the next record of a font is: those are looked at one by
-// one before the rest is halved.
+// one before the rest is halved (corebench's IndexFiftyThousand).
 //
 // A byte offset and a line number: a swap would not go unseen, as every
 // search of the walk and the index passes through here.

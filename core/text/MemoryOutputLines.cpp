@@ -19,7 +19,8 @@ bool IsBreak(char ch)
 
 // A line holds no break, so a needle with one is in no line; without this a
 // match could straddle two lines. Asked at every search of a sweep over a
-// font, where find_first_of made a call into the C library per byte.
+// font, where find_first_of made a call into the C library per byte
+// (corebench's IndexFiftyThousand).
 bool CanBeInLine(std::string_view needle)
 {
     return std::none_of(needle.begin(), needle.end(), [](char ch) { return IsBreak(ch); });

@@ -34,7 +34,8 @@ CellView::CellView(QWidget& box, glyph::DotGrid& grid)
             auto* lamp = new LedLamp(&box);
             // Hidden until a window is bound: shown with the box, the lamps
             // outside the window would be shown only to be hidden again,
-            // and a lamp costs as much as any other control to show.
+            // and a lamp costs as much as any other control to show
+            // (startbench).
             lamp->hide();
             lamp->setObjectName(QLatin1String("JvLED") + QString::number(index));
             lamp->SetCaption(

@@ -438,7 +438,8 @@ void ImportDialog::ShowFullList()
     list.setWindowTitle(QStringLiteral("A teljes lista"));
     list.setFont(font());
     // Made when asked for: tens of thousands of lines would slow down every
-    // import for a list that is seldom read.
+    // import for a list that is seldom read (windowbench's import of a
+    // range).
     const QString fullList = (Every(QStringLiteral("Hiányzik a betűkészletből"), m_unlisted.missing)
                                  + Every(QStringLiteral("Nem fért el egészen"), m_unlisted.cut))
                                  .join(u'\n')

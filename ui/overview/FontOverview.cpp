@@ -235,7 +235,7 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     // Placed a few thousand at a time between frames: placing 50,000 at
     // once held the window's first frame back by as long as reading the
     // font, and more than a full screen at the smallest zoom is never
-    // seen at first.
+    // seen at first (windowbench's "open the overview (F2)").
     Characters->setLayoutMode(QListView::Batched);
     Characters->setBatchSize(2000);
     Characters->setWrapping(true);

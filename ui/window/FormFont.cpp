@@ -11,7 +11,7 @@ const QString WineFonts = QStringLiteral("/usr/share/wine/fonts/");
 
 // The family, loaded from fonts-wine, or else as the font system knows it;
 // empty when neither has it. Asking the font system for all its families
-// would cost more than all the rest of the start-up.
+// would cost more than all the rest of the start-up (startbench).
 QString Available(const QString& family, const char* wineFile)
 {
     const int loaded = QFontDatabase::addApplicationFont(WineFonts + QLatin1String(wineFile));

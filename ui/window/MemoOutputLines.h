@@ -16,7 +16,8 @@ class QTextCursor;
 // Reading a paragraph's text costs a few tree look-ups, far too slow to
 // walk 100,000 of them per press of a button. The lines are therefore
 // read from a mirror of the paragraphs in memory, which each change of the
-// document keeps current by copying only the paragraphs it touched.
+// document keeps current by copying only the paragraphs it touched
+// (windowbench's "ELÔZÔ press" and "KÉSZ" rows, at 1,000,000 lines).
 class MemoOutputLines final : public glyph::OutputLines {
 public:
     explicit MemoOutputLines(QPlainTextEdit& memo);
