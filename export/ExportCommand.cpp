@@ -1,16 +1,16 @@
 #include "ExportCommand.h"
 
+#include "ExportFiles.h"
 #include "formats/FontExport.h"
 #include "support/Hungarian.h"
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -40,9 +40,19 @@ constexpr std::string_view UsageOptions
       "  --comment JEL, --start SZÖVEG, --end SZÖVEG\n"
       "                                     a megjegyzés jel és az adatsor szövegei (;  RETLW B'  ')\n"
       "  --check                            csak ellenőriz: minden hiba egy sor, hibánál 1 a kilépési kód\n"
+      "  --strict                           minden hiba megállít: nem ír semmit, 1 a kilépési kód\n"
+      "  -o FÁJL, --output FÁJL             a kimenet ebbe a fájlba, csak ha a kivitel sikerült\n"
+      "  --version                          a program változata\n"
       "  --from blocks|table                a bemenet a szerkesztő blokkjai (alapértelmezés), vagy egy C\n"
       "                                     vagy assembler táblázat számai --size méretű karakterekkel,\n"
-      "                                     a --columns, --lsb és --wide szerinti elrendezésben\n";
+      "                                     a --columns, --lsb és --wide szerinti elrendezésben\n"
+      "\n"
+      "Kilépési kód: 0 kész, 1 hibát talált a --check vagy a --strict, 2 hibás hívás vagy bemenet.\n"
+      "\n"
+      "Példák:\n"
+      "  pontmatrix-export --format c --name digits -o digits.h font.inc\n"
+      "  pontmatrix-export --format c --columns --lsb --strict -o ssd1306.h font.inc\n"
+      "  echo '0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11' | pontmatrix-export --from table --size 5x7 --first 0x41\n";
 
 // The usage, its --format line listing every format of the registry.
 std::string Usage()
@@ -74,7 +84,11 @@ std::string FormatChoices()
 struct Call {
     glyph::ExportOptions options;
     bool check = false;
+    bool strict = false;
     bool help = false;
+    bool version = false;
+    // Where the export goes instead of the standard output.
+    std::optional<std::string> outputFile;
     bool fromTable = false;
     bool sizeGiven = false;
     std::vector<std::string> files;
@@ -112,8 +126,21 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.check = true;
         } else if (arg == "--widths") {
             call.options.widths = true;
+        } else if (arg == "--strict") {
+            call.strict = true;
         } else if (arg == "--help" || arg == "-h") {
             call.help = true;
+        } else if (arg == "--version") {
+            call.version = true;
+        } else if (arg == "-o" || arg == "--output") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            if (given->empty()) {
+                error = "a " + arg + " után fájlnév kell";
+                return std::nullopt;
+            }
+            call.outputFile = *given;
         } else if (arg == "--from") {
             const auto given = value();
             if (!given)
@@ -211,40 +238,27 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     return call;
 }
 
-// Every file named, or standard input; nothing, with error, when a file
-// cannot be read.
-std::optional<std::string> ReadInput(const Call& call, std::istream& input, std::string& error)
+// The line break of the input's first line: the editor's copies have CR
+// LF, which the blocks written back keep.
+std::string LineBreakOf(std::string_view text)
 {
-    std::ostringstream all;
-    if (call.files.empty()) {
-        all << input.rdbuf();
-    } else {
-        for (const std::string& name : call.files) {
-            if (name == "-") {
-                all << input.rdbuf();
-                continue;
-            }
-            std::ifstream file(name, std::ios::binary);
-            if (!file) {
-                error = "a fájl nem nyitható meg: " + name;
-                return std::nullopt;
-            }
-            std::ostringstream one;
-            one << file.rdbuf();
-            std::string content = one.str();
-            if (!content.empty() && content.back() != '\n' && content.back() != '\r')
-                content += '\n';
-            all << content;
-        }
-    }
-    return all.str();
+    const std::size_t at = text.find_first_of("\r\n");
+    return at != std::string_view::npos && text.substr(at, 2) == "\r\n" ? "\r\n" : "\n";
 }
 
-} // namespace
+// Whatever output holds has reached its file; one line says so when not:
+// a full disk, a closed standard output.
+bool Written(std::ostream& output, std::ostream& errors)
+{
+    output.flush();
+    if (output)
+        return true;
+    errors << Program << ": a kimenet nem írható (betelt a lemez, vagy be van zárva?)\n";
+    return false;
+}
 
-// The three streams stand in for the standard ones, in their order.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
+int Run(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
 {
     std::string error;
     const auto call = ReadCall(args, error);
@@ -252,15 +266,16 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
         errors << Program << ": " << error << "\n";
         return 2;
     }
-    if (call->help) {
-        output << Usage();
-        return 0;
+    if (call->help || call->version) {
+        output << (call->help ? Usage() : std::string(Program) + " " + PONTMATRIX_VERSION + "\n");
+        return Written(output, errors) ? 0 : 2;
     }
-    std::optional<std::string> text = ReadInput(*call, input, error);
+    std::optional<std::string> text = ReadInputs(call->files, input, error);
     if (!text) {
         errors << Program << ": " << error << "\n";
         return 2;
     }
+    glyph::ExportOptions options = call->options;
     std::vector<glyph::ExportCharacter> characters;
     if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
@@ -276,21 +291,50 @@ int RunExport(const std::vector<std::string>& args, std::istream& input, std::os
             errors << Program << ": figyelmeztetés: " << problem << "\n";
         characters = std::move(table.characters);
     } else {
-        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)), call->options);
+        options.lineBreak = LineBreakOf(*text);
+        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)), options);
     }
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
                << "…)\n";
         return 2;
     }
-    const std::vector<std::string> problems = glyph::ExportProblemTexts(characters, call->options);
+    const std::vector<std::string> problems = glyph::ExportProblemTexts(characters, options);
     if (call->check) {
         for (const std::string& problem : problems)
             output << problem << "\n";
+        if (!Written(output, errors))
+            return 2;
         return problems.empty() ? 0 : 1;
     }
     for (const std::string& problem : problems)
-        errors << Program << ": figyelmeztetés: " << problem << "\n";
-    output << glyph::ExportText(characters, call->options);
-    return 0;
+        errors << Program << (call->strict ? ": hiba: " : ": figyelmeztetés: ") << problem << "\n";
+    if (call->strict && !problems.empty())
+        return 1;
+    const std::string exported = glyph::ExportText(characters, options);
+    if (call->outputFile) {
+        if (!WriteWhole(*call->outputFile, exported, error)) {
+            errors << Program << ": " << error << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    output << exported;
+    return Written(output, errors) ? 0 : 2;
+}
+
+} // namespace
+
+// The three streams stand in for the standard ones, in their order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
+{
+    // Input within the bound can still be more than a machine's memory
+    // holds: that is said too, not left to end the program.
+    try {
+        return Run(args, input, output, errors);
+    } catch (const std::bad_alloc&) {
+        errors << Program << ": nincs elég memória a bemenethez\n";
+        return 2;
+    }
 }

@@ -18,7 +18,7 @@ public:
         const BlockCodec codec(options.settings);
         for (const ExportCharacter& character : characters) {
             for (const std::string& line : codec.Block(character.block.cells, character.window, character.block.name))
-                text += line + "\n";
+                text += line + options.lineBreak;
         }
     }
 

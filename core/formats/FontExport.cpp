@@ -6,7 +6,9 @@
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 
 namespace glyph {
@@ -34,9 +36,28 @@ std::optional<char32_t> FirstCodeOf(std::string_view text)
 bool IsTableName(std::string_view name)
 {
     constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
-    return !name.empty() && letters.find(name.front()) != std::string_view::npos
-        && name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_")
-        == std::string_view::npos;
+    if (name.empty() || letters.find(name.front()) == std::string_view::npos
+        || name.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_")
+            != std::string_view::npos)
+        return false;
+    // Reserved to the compiler and its library: __x and _X.
+    if (name.size() > 1 && name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z')))
+        return false;
+    // The words of C and of C++ (an Arduino sketch is C++), and the types
+    // the tables are written with or beside.
+    static constexpr std::string_view taken[] = {"alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand",
+        "bitor", "bool", "break", "case", "catch", "char", "char16_t", "char32_t", "char8_t", "class", "co_await",
+        "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr", "constinit",
+        "continue", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit",
+        "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
+        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
+        "protected", "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
+        "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
+        "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "union", "unsigned", "using", "virtual",
+        "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "int8_t", "int16_t", "int32_t", "int64_t",
+        "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t", "uintptr_t", "intmax_t", "uintmax_t", "size_t",
+        "ptrdiff_t", "NULL", "PROGMEM", "GFXfont", "GFXglyph", "main"};
+    return std::find(std::begin(taken), std::end(taken), name) == std::end(taken);
 }
 
 std::string NoFirstCode(std::string_view given)
@@ -46,7 +67,9 @@ std::string NoFirstCode(std::string_view given)
 
 std::string NoTableName(std::string_view given)
 {
-    return "a név csak C-azonosító lehet (betűk, számjegyek, aláhúzás): " + std::string(given);
+    return "a név csak C-azonosító lehet (betűk, számjegyek, aláhúzás), de nem a C vagy a C++ kulcsszava, típusneve "
+           "vagy foglalt neve (mint az __x és az _X): "
+        + std::string(given);
 }
 
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options)

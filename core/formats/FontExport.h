@@ -33,6 +33,9 @@ struct ExportOptions {
     int baseline = 0;
     // C: a table of each character's width too, for proportional fonts.
     bool widths = false;
+    // What ends each line of the editor's own blocks: the input's breaks,
+    // as its copies have them.
+    std::string lineBreak = "\n";
 };
 
 // One character to export, in output order.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,8 +44,11 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         // in the standard error, which is then one line.
         std::string said;
     } cases[] = {
-        // A clean output comes back as it was, with LF breaks.
-        {{}, LetterA, 0, ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\n"},
+        // A clean output comes back as it was, with its breaks: CR LF from
+        // the editor, LF from a file written elsewhere.
+        {{}, LetterA, 0, ";CHAR [A]\r\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\nRETLW B'01110'\r\n"},
+        {{}, ";CHAR [x]\n;EC:" + std::string(36, 'P') + "\nRETLW B'111'\n", 0,
+            ";CHAR [x]\n;EC:" + std::string(36, 'P') + "\nRETLW B'111'\n"},
         {{"--format", "pic"}, LetterA, 0, "\tRETLW B'11111'\n"},
         {{"--format", "pic", "--radix", "16"}, LetterA, 0, "\tRETLW 0x1F\n"},
         {{"--format", "pic", "--radix", "10"}, LetterA, 0, "\tRETLW D'31'\n"},
@@ -66,6 +74,27 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--frobnicate"}, LetterA, 2, "ismeretlen kapcsoló: --frobnicate"},
         {{"--radix", "8"}, LetterA, 2, "az alap 2, 10 vagy 16 lehet"},
         {{"--name", "2fonts"}, LetterA, 2, "C-azonosító"},
+        // Names the compiler would refuse, or the library's own.
+        {{"--name", "static"}, LetterA, 2, "kulcsszava"},
+        {{"--name", "uint8_t"}, LetterA, 2, "kulcsszava"},
+        {{"--name", "class"}, LetterA, 2, "kulcsszava"},
+        {{"--name", "__font"}, LetterA, 2, "foglalt"},
+        {{"--name", "_Font"}, LetterA, 2, "foglalt"},
+        {{"--format", "c", "--name", "font_5x7"}, LetterA, 0, "static const uint8_t font_5x7[]"},
+        // A first code in every form the README names.
+        {{"--format", "bdf", "--first", "0"}, ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n", 0, "ENCODING 0\n"},
+        {{"--format", "bdf", "--first", "5"}, ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n", 0, "ENCODING 5\n"},
+        {{"--format", "bdf", "--first", "05"}, ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n", 0, "ENCODING 5\n"},
+        {{"--format", "bdf", "--first", "U+0020"}, ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n", 0,
+            "ENCODING 32\n"},
+        {{"--first", "-5"}, LetterA, 2, "az első kód"},
+        {{"--first", "0x110000"}, LetterA, 2, "az első kód"},
+        {{"--version"}, "", 0, "pontmatrix-export 0."},
+        {{"--help"}, "", 0, "Példák:\n"},
+        {{"--strict"}, LetterA, 0, "RETLW B'11111'"},
+        {{"/tmp"}, "", 2, "ez mappa, nem fájl: /tmp"},
+        {{"/dev/null"}, "", 2, "ez nem közönséges fájl: /dev/null"},
+        {{"-o", ""}, LetterA, 2, "fájlnév kell"},
         {{"--format"}, LetterA, 2, "kapcsoló után érték kell"},
         {{"--size", "13x7"}, LetterA, 2, "a méret"},
         {{}, "", 2, "nincs karakterrekord"},
@@ -112,4 +141,62 @@ TEST(ExportCommand, WarnsOfProblemsButWritesTheExport)
     EXPECT_EQ(ran.status, 0);
     EXPECT_NE(ran.errors.find("figyelmeztetés: HD44780: 9 karakter"), std::string::npos) << ran.errors;
     EXPECT_NE(ran.output.find("// 2. készlet"), std::string::npos) << ran.output;
+}
+
+// A Makefile's rule trusts what it is told: a problem under --strict, a
+// failed export or a failed write leaves nothing behind and says so.
+TEST(ExportCommand, WritesItsOutputWholeOrNotAtAll)
+{
+    const std::string handEdited = ";CHAR [A]\n;EC:" + std::string(36, 'A') + "\nRETLW B'1'\n";
+    const Ran strict = Call({"--strict", "--format", "c"}, handEdited);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.output, "");
+    EXPECT_NE(strict.errors.find("hiba: „A”: az adatsorai eltérnek"), std::string::npos) << strict.errors;
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pontmatrix-export-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string target = (folder / "font.h").string();
+    const auto contents = [&target] {
+        std::ifstream file(target, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    {
+        std::ofstream older(target, std::ios::binary);
+        older << "older\n";
+    }
+    for (const auto& [args, input] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--format", "c", "-o", target, "/nonexistent/font.inc"}, ""},
+             {{"--format", "c", "-o", target}, "no records"},
+             {{"--format", "c", "--strict", "-o", target}, handEdited},
+         }) {
+        const Ran failed = Call(args, input);
+        EXPECT_NE(failed.status, 0);
+        EXPECT_EQ(contents(), "older\n") << "a failed export keeps the older file";
+    }
+    const Ran written = Call({"--format", "c", "-o", target}, LetterA);
+    EXPECT_EQ(written.status, 0) << written.errors;
+    EXPECT_EQ(written.output, "");
+    EXPECT_NE(contents().find("0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"), std::string::npos) << contents();
+    // Nothing of the file written on the way is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    const Ran unwritable = Call({"-o", (folder / "missing" / "font.h").string()}, LetterA);
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_NE(unwritable.errors.find("a kimenet nem hozható létre"), std::string::npos) << unwritable.errors;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ExportCommand, SaysWhenItsOutputCannotBeWritten)
+{
+    // A stream whose every write fails, as a full disk's does.
+    struct Full : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    } full;
+    std::ostream output(&full);
+    std::istringstream input(LetterA);
+    std::ostringstream errors;
+    EXPECT_EQ(RunExport({"--format", "c"}, input, output, errors), 2);
+    EXPECT_EQ(errors.str(), "pontmatrix-export: a kimenet nem írható (betelt a lemez, vagy be van zárva?)\n");
 }
