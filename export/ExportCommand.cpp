@@ -36,6 +36,12 @@ constexpr std::string_view UsageOptions
       "                                     sorban (0x20)\n"
       "  --baseline N                       az alapvonal ennyi sorral a karakter teteje alatt (gfx, bdf)\n"
       "  --widths                           a karakterek szélessége külön táblázatban is (c)\n"
+      "  --by-code                          kódonként egy karakter az elsőtől az utolsóig, a hiányzók\n"
+      "                                     helyén üres (c, pic, cgram)\n"
+      "  --flash none|progmem|flash         a C táblázat helye: RAM (none), az AVR flash-e PROGMEM-mel\n"
+      "                                     vagy __flash-sel (c, cgram)\n"
+      "  --pictures                         a karakterek pontjai megjegyzésben a számok mellett (c, cgram;\n"
+      "                                     a --radix 2 mindig így ír, mert a C-ben nincs kettes szám)\n"
       "  --size SZxM                        a méret az adatsor nélküli karaktereknek (5x7)\n"
       "  --comment JEL, --start SZÖVEG, --end SZÖVEG\n"
       "                                     a megjegyzés jel és az adatsor szövegei (;  RETLW B'  ')\n"
@@ -79,6 +85,17 @@ std::string FormatChoices()
         choices += formats[k]->Id();
     }
     return choices;
+}
+
+// The formats a table by code is written in, as a list.
+std::string ByCodeFormats()
+{
+    std::string ids;
+    for (const glyph::ExportFormat* format : glyph::ExportFormats()) {
+        if (format->TakesByCode())
+            ids += (ids.empty() ? "" : ", ") + std::string(format->Id());
+    }
+    return ids;
 }
 
 struct Call {
@@ -126,6 +143,25 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.check = true;
         } else if (arg == "--widths") {
             call.options.widths = true;
+        } else if (arg == "--by-code") {
+            call.options.byCode = true;
+        } else if (arg == "--pictures") {
+            call.options.pictures = true;
+        } else if (arg == "--flash") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            static const std::map<std::string, glyph::ExportOptions::Memory> memories{
+                {"none", glyph::ExportOptions::Memory::Ram},
+                {"progmem", glyph::ExportOptions::Memory::Progmem},
+                {"flash", glyph::ExportOptions::Memory::Flash},
+            };
+            const auto found = memories.find(*given);
+            if (found == memories.end()) {
+                error = "a --flash értéke none, progmem vagy flash lehet, nem " + *given;
+                return std::nullopt;
+            }
+            call.options.memory = found->second;
         } else if (arg == "--strict") {
             call.strict = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -229,6 +265,11 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     }
     if (call.fromTable && !call.sizeGiven) {
         error = "a --from table mellé a karakterek mérete is kell: --size SZxM";
+        return std::nullopt;
+    }
+    if (call.options.byCode && !call.options.format->TakesByCode()) {
+        error = "a --by-code a kód szerinti táblázatok formáival megy (" + ByCodeFormats() + "), a "
+            + std::string(call.options.format->Id()) + " formával nem";
         return std::nullopt;
     }
     // What the call leaves unsaid comes from the format's own defaults.

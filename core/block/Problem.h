@@ -68,10 +68,17 @@ struct TooManyCharacters {
     std::string_view target;
 };
 
+// Codes from first to last the font lacks, each filled with a blank
+// character in a table by code.
+struct BlankCodes {
+    char32_t first = 0;
+    char32_t last = 0;
+};
+
 } // namespace problem
 
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
-    problem::CodeTooHigh, problem::TooManyCharacters>;
+    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes>;
 
 } // namespace glyph

@@ -67,6 +67,11 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + ": a kódja (" + CodeText(p.code) + ") nagyobb, mint amit "
                     + WithArticle(p.target) + " betűkészlete tárol (" + CodeText(p.limit) + ")";
             },
+            [&](const problem::BlankCodes& p) {
+                const std::string codes
+                    = p.first == p.last ? CodeText(p.first) : CodeText(p.first) + "–" + CodeText(p.last);
+                return codes + ": nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban";
+            },
             [&](const problem::TooManyCharacters& p) {
                 return std::string(p.target) + ": " + std::to_string(p.count)
                     + " karakter, de a kijelző egyszerre csak " + std::to_string(p.limit) + " saját karaktert tárol";

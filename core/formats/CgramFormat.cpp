@@ -14,6 +14,7 @@ class Cgram final : public ExportFormat {
 public:
     std::string_view Id() const override { return "cgram"; }
     std::string_view Label() const override { return "HD44780 CGRAM (5 × 8)"; }
+    bool TakesByCode() const override { return true; }
     ExportLayout DefaultLayout() const override { return {.radix = 16}; }
     std::optional<GridWindow> FixedWindow() const override { return CgramWindow; }
     FormatLimits Limits() const override
@@ -25,25 +26,29 @@ public:
         std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout rows = Rows(options.layout.radix);
-        text += "#include <stdint.h>\n\n";
+        PutCHead(text, options);
         text += "// " + options.name + ": HD44780 CGRAM, 5 × 8 pont karakterenként; a k. karakter: createChar(k % 8, "
             + options.name + "[k]).\n";
         if (characters.size() > CgramSet)
             text += "// Figyelem: a kijelző egyszerre csak 8 saját karaktert tárol; itt "
                 + std::to_string(characters.size()) + " van, 8-as készletekben.\n";
-        text += "static const uint8_t " + options.name + "[][8] = {\n";
+        text += CArray(options, "uint8_t", options.name + "[][8]") + "\n";
+        // Binary is drawn, as C cannot write it.
+        const bool pictures = options.pictures || rows.radix == 2;
         for (std::size_t k = 0; k < characters.size(); ++k) {
             if (k % CgramSet == 0)
                 text += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
             const ExportCharacter& character = characters[k];
             PutComments(text, character, "//");
-            const std::vector<ExportItem> items = LayoutItems(Input(character), CgramWindow, rows);
-            text += "    {";
-            for (std::size_t i = 0; i < items.size(); ++i)
-                text += (i > 0 ? ", " : "") + ItemText(items[i], rows.radix, ItemSyntax::C);
-            text += "},\n";
+            const DotGrid::CellSet cells = Input(character);
+            if (pictures) {
+                for (int r = 1; r <= CgramWindow.Rows(); ++r)
+                    text += "    // " + PictureRow(cells, CgramWindow, r) + "\n";
+            }
+            const std::vector<ExportItem> items = LayoutItems(cells, CgramWindow, rows);
+            text += "    {" + CItems(items, 0, items.size(), rows.radix) + "},\n";
         }
-        text += "};\n";
+        text += "};\n\n#endif\n";
     }
 
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override

@@ -48,6 +48,9 @@ public:
     // (CGRAM's 5 × 8): that window, in which its numbers are read back.
     virtual std::optional<GridWindow> FixedWindow() const { return std::nullopt; }
     virtual FormatLimits Limits() const { return {}; }
+    // A table read by a character's place, which a blank character can
+    // fill where the font lacks a code.
+    virtual bool TakesByCode() const { return false; }
 
     // Appends the whole export of characters to text.
     virtual void Write(

@@ -50,13 +50,13 @@ bool IsTableName(std::string_view name)
         "co_return", "co_yield", "compl", "concept", "const", "const_cast", "consteval", "constexpr", "constinit",
         "continue", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum", "explicit",
         "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
-        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private",
-        "protected", "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed",
-        "sizeof", "static", "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
-        "throw", "true", "try", "typedef", "typeid", "typename", "typeof", "union", "unsigned", "using", "virtual",
-        "void", "volatile", "wchar_t", "while", "xor", "xor_eq", "int8_t", "int16_t", "int32_t", "int64_t",
-        "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t", "uintptr_t", "intmax_t", "uintmax_t", "size_t",
-        "ptrdiff_t", "NULL", "PROGMEM", "GFXfont", "GFXglyph", "main"};
+        "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected",
+        "public", "register", "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof",
+        "static", "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw",
+        "true", "try", "typedef", "typeid", "typename", "typeof", "union", "unsigned", "using", "virtual", "void",
+        "volatile", "wchar_t", "while", "xor", "xor_eq", "int8_t", "int16_t", "int32_t", "int64_t", "uint8_t",
+        "uint16_t", "uint32_t", "uint64_t", "intptr_t", "uintptr_t", "intmax_t", "uintmax_t", "size_t", "ptrdiff_t",
+        "NULL", "PROGMEM", "GFXfont", "GFXglyph", "main"};
     return std::find(std::begin(taken), std::end(taken), name) == std::end(taken);
 }
 
@@ -71,6 +71,60 @@ std::string NoTableName(std::string_view given)
            "vagy foglalt neve (mint az __x és az _X): "
         + std::string(given);
 }
+
+namespace {
+
+// The window most characters have: a blank character takes it, so that a
+// table of one size stays one.
+GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWindow fallback)
+{
+    std::map<std::pair<int, int>, int> counts;
+    for (const ExportCharacter& character : characters)
+        ++counts[{character.window.Columns(), character.window.Rows()}];
+    const auto most = std::max_element(
+        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? fallback : GridWindow(most->first.first, most->first.second);
+}
+
+bool ByCode(const ExportOptions& options)
+{
+    return options.byCode && options.format->TakesByCode();
+}
+
+// One character for every code from the lowest to the highest, the first
+// of each code, and a blank one where the font has none.
+std::vector<ExportCharacter> ByCodeFilled(const std::vector<ExportCharacter>& characters, GridWindow fallback)
+{
+    if (characters.empty())
+        return characters;
+    const GridWindow window = CommonWindow(characters, fallback);
+    std::map<char32_t, const ExportCharacter*> byCode;
+    for (const ExportCharacter& character : characters)
+        byCode.emplace(character.code, &character);
+    std::vector<ExportCharacter> filled;
+    const char32_t first = byCode.begin()->first;
+    const char32_t last = byCode.rbegin()->first;
+    filled.reserve(static_cast<std::size_t>(last - first) + 1);
+    auto next = byCode.begin();
+    for (char32_t code = first; code <= last; ++code) {
+        if (next != byCode.end() && next->first == code) {
+            filled.push_back(*next->second);
+            ++next;
+            continue;
+        }
+        ExportCharacter blank;
+        blank.code = code;
+        blank.window = window;
+        blank.blank = true;
+        blank.block.name = NameOfCode(code);
+        blank.block.width = window.Columns();
+        blank.block.height = window.Rows();
+        filled.push_back(std::move(blank));
+    }
+    return filled;
+}
+
+} // namespace
 
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options)
 {
@@ -92,6 +146,7 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     const FormatLimits limits = options.format->Limits();
+    const bool byCode = ByCode(options);
     std::vector<Problem> problems;
     std::map<char32_t, std::size_t> seen;
     for (std::size_t k = 0; k < characters.size(); ++k) {
@@ -107,14 +162,24 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
             problems.emplace_back(problem::MalformedRecord{k});
         if (const auto [before, fresh] = seen.emplace(character.code, k); !fresh)
             problems.emplace_back(problem::CodeRepeated{k, before->second, character.code});
-        if (k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
+        // By code, a gap is filled, and told as the codes filled blank.
+        if (!byCode && k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
             && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
             problems.emplace_back(problem::CodeGap{k - 1, k});
         if (limits.lastCode && character.code > *limits.lastCode)
             problems.emplace_back(problem::CodeTooHigh{k, character.code, *limits.lastCode, limits.target});
     }
-    if (limits.characters && characters.size() > *limits.characters)
-        problems.emplace_back(problem::TooManyCharacters{characters.size(), *limits.characters, limits.target});
+    if (byCode && !seen.empty()) {
+        // Each run of codes the font lacks, between its lowest and highest.
+        for (auto at = seen.begin(), next = std::next(at); next != seen.end(); at = next++) {
+            if (next->first > at->first + 1)
+                problems.emplace_back(problem::BlankCodes{at->first + 1, next->first - 1});
+        }
+    }
+    const std::size_t held
+        = byCode && !seen.empty() ? seen.rbegin()->first - seen.begin()->first + 1 : characters.size();
+    if (limits.characters && held > *limits.characters)
+        problems.emplace_back(problem::TooManyCharacters{held, *limits.characters, limits.target});
     return problems;
 }
 
@@ -131,7 +196,10 @@ std::vector<std::string> ExportProblemTexts(
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     std::string text;
-    options.format->Write(text, characters, options);
+    if (ByCode(options))
+        options.format->Write(text, ByCodeFilled(characters, options.window), options);
+    else
+        options.format->Write(text, characters, options);
     return text;
 }
 

@@ -36,6 +36,16 @@ struct ExportOptions {
     // What ends each line of the editor's own blocks: the input's breaks,
     // as its copies have them.
     std::string lineBreak = "\n";
+    // The table formats: one character for every code from the first to
+    // the last, a blank one where the font has none, so that a firmware
+    // finds the character of a code at (code - first) times its items.
+    bool byCode = false;
+    // Where a C table is kept: in RAM as any constant, in an AVR's flash
+    // through PROGMEM, or in its __flash address space.
+    enum class Memory { Ram, Progmem, Flash };
+    Memory memory = Memory::Ram;
+    // C: each character's dots drawn in comments beside its numbers.
+    bool pictures = false;
 };
 
 // One character to export, in output order.
@@ -46,6 +56,8 @@ struct ExportCharacter {
     GridWindow window;
     // Its dots inside the window only.
     DotGrid::CellSet cells;
+    // A code the font has no character for, filled in by code.
+    bool blank = false;
 };
 
 // The first code of the characters whose names are none, as it is given:

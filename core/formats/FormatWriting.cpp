@@ -1,5 +1,7 @@
 #include "formats/FormatWriting.h"
 
+#include "block/CharacterCode.h"
+
 #include <algorithm>
 #include <map>
 
@@ -17,6 +19,12 @@ void LightAt(DotGrid::CellSet& cells, int r, int c)
 
 void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign)
 {
+    // A blank holds a place and is no block: pasted back, it stays a
+    // comment.
+    if (character.blank) {
+        text += std::string(sign) + " " + CodeText(character.code) + ": üres, ilyen karakter nincs a betűkészletben\n";
+        return;
+    }
     OutputSettings settings;
     settings.commentSign = sign;
     const BlockCodec codec(settings);
@@ -26,12 +34,62 @@ void PutComments(std::string& text, const ExportCharacter& character, std::strin
 
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
 {
+    // C has binary numbers only from C23 on: hexadecimal stands in, and the
+    // C formats draw the dots beside it.
+    if (syntax == ItemSyntax::C && radix == 2)
+        radix = 16;
     const std::string digits = ItemDigits(item, radix);
     if (radix == 2)
-        return syntax == ItemSyntax::Pic ? "B'" + digits + "'" : "0b" + digits;
+        return "B'" + digits + "'";
     if (radix == 16)
         return "0x" + digits;
     return syntax == ItemSyntax::Pic ? "D'" + digits + "'" : digits;
+}
+
+std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
+{
+    std::string row;
+    for (int c = 1; c <= window.Columns(); ++c)
+        row += LitAt(cells, r, c) ? '#' : '.';
+    return row;
+}
+
+std::string CItems(const std::vector<ExportItem>& items, std::size_t first, std::size_t count, int radix)
+{
+    std::string text;
+    for (std::size_t k = first; k < first + count && k < items.size(); ++k)
+        text += (k > first ? ", " : "") + ItemText(items[k], radix, ItemSyntax::C);
+    return text;
+}
+
+std::string MacroName(std::string_view name)
+{
+    std::string upper(name);
+    for (char& ch : upper)
+        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    return upper;
+}
+
+void PutCHead(std::string& text, const ExportOptions& options)
+{
+    const std::string guard = MacroName(options.name) + "_H";
+    text += "#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n";
+    if (options.memory == ExportOptions::Memory::Progmem)
+        text += "#include <avr/pgmspace.h>\n";
+    text += "\n";
+}
+
+std::string CArray(const ExportOptions& options, std::string_view type, std::string_view name)
+{
+    switch (options.memory) {
+    case ExportOptions::Memory::Progmem:
+        return "static const " + std::string(type) + " " + std::string(name) + " PROGMEM = {";
+    case ExportOptions::Memory::Flash:
+        return "static const __flash " + std::string(type) + " " + std::string(name) + " = {";
+    case ExportOptions::Memory::Ram:
+        break;
+    }
+    return "static const " + std::string(type) + " " + std::string(name) + " = {";
 }
 
 std::string LayoutSaid(const ExportLayout& layout)

@@ -20,10 +20,27 @@ void LightAt(DotGrid::CellSet& cells, int r, int c);
 // They start their lines, where the output box reads a header.
 void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign);
 
-// How a number is written: PIC's B'…', D'…' or C's 0b…, plain decimal;
-// both write hexadecimal as 0x….
+// How a number is written: PIC's B'…', D'…', or C's plain decimal; both
+// write hexadecimal as 0x…, and C writes it for binary too.
 enum class ItemSyntax { Pic, C };
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax);
+
+// Row r of a character's dots as a picture: "#" lit, "." dark.
+std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);
+
+// count of items from first, written as C and parted by commas.
+std::string CItems(const std::vector<ExportItem>& items, std::size_t first, std::size_t count, int radix);
+
+// A C table's name as its macros are named: upper case.
+std::string MacroName(std::string_view name);
+
+// What a C header starts with: its include guard, and what its tables
+// need included.
+void PutCHead(std::string& text, const ExportOptions& options);
+
+// The opening of a C table of type called name, kept where the options
+// say: "static const uint8_t font[] PROGMEM = {".
+std::string CArray(const ExportOptions& options, std::string_view type, std::string_view name);
 
 // The layout in words, for the comment above a table.
 std::string LayoutSaid(const ExportLayout& layout);

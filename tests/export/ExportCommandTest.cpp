@@ -17,6 +17,15 @@ const std::string LetterA
     = ";CHAR [A]\r\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\nRETLW B'01110'\r\nRETLW B'10001'\r\n"
       "RETLW B'10001'\r\nRETLW B'11111'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\n";
 
+// A dark 5 × 1 block for each letter of names.
+std::string Blocks(const std::string& names)
+{
+    std::string text;
+    for (const char name : names)
+        text += ";CHAR [" + std::string(1, name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    return text;
+}
+
 struct Ran {
     int status;
     std::string output;
@@ -56,7 +65,23 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--format", "c", "--columns", "--lsb"}, LetterA, 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
         {{"--format", "c", "--columns"}, LetterA, 0, "0x7E, 0x90, 0x90, 0x90, 0x7E,"},
         {{"--format", "c", "--lsb"}, LetterA, 0, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"},
-        {{"--format", "c", "--radix", "2"}, LetterA, 0, "0b01110, 0b10001,"},
+        // C has no binary numbers before C23: hexadecimal, with the dots
+        // drawn beside.
+        {{"--format", "c", "--radix", "2"}, LetterA, 0, "    0x0E, // .###.\n    0x11, // #...#\n"},
+        {{"--format", "c", "--pictures", "--radix", "10"}, LetterA, 0, "    14, // .###.\n"},
+        {{"--format", "c", "--flash", "progmem"}, LetterA, 0,
+            "#include <avr/pgmspace.h>\n\n// font: 1 karakter, soronként, a bal szélső pont a legfelső bit\n"
+            "#define FONT_FIRST 0x41\n#define FONT_LAST 0x41\n#define FONT_WIDTH 5\n#define FONT_HEIGHT 7\n"
+            "#define FONT_ITEMS 7\n\nstatic const uint8_t font[] PROGMEM = {"},
+        {{"--format", "c", "--flash", "flash"}, LetterA, 0, "static const __flash uint8_t font[] = {"},
+        {{"--format", "c"}, LetterA, 0, "#ifndef FONT_H\n#define FONT_H\n\n#include <stdint.h>\n"},
+        {{"--flash", "rom"}, LetterA, 2, "a --flash értéke"},
+        // By code, the codes filled blank are told, each run once.
+        {{"--check", "--by-code", "--format", "c"}, Blocks("ABDEH"), 1,
+            "U+0043: nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban\n"
+            "U+0046–U+0047: nincs ilyen karakter"},
+        {{"--by-code", "--format", "pic"}, Blocks("AC"), 0, "; U+0042: üres, ilyen karakter nincs a betűkészletben\n"},
+        {{"--format", "bdf", "--by-code"}, LetterA, 2, "a --by-code"},
         {{"--format", "c", "--widths"}, LetterA, 0, "static const uint8_t font_widths[] = {5};"},
         {{"--format", "gfx", "--name", "Small"}, LetterA, 0, "const GFXfont Small PROGMEM"},
         {{"--format", "bdf", "--baseline", "6"}, LetterA, 0, "BBX 5 7 0 -1\n"},

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -277,4 +278,80 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
         }
     }
     EXPECT_EQ(drawn, expected);
+}
+
+// A font by code with codes missing in its middle, in every radix: the C
+// compiles as C99 and C11 with every warning an error, and a program that
+// finds each character at (code - FIRST) * ITEMS prints its rows as the
+// records hold them, the missing codes dark.
+TEST(Toolchain, ACTableByCodeIsIndexedByCodeInEveryRadixAndStandard)
+{
+    std::mt19937 random(5);
+    const GridWindow window(5, 7);
+    const BlockCodec codec({});
+    std::string output;
+    std::map<char, DotGrid::CellSet> drawn;
+    for (const char name : std::string("ABDEH")) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= 7; ++r) {
+            for (int c = 1; c <= 5; ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        drawn[name] = cells;
+        for (const std::string& line : codec.Block(cells, window, std::string(1, name)))
+            output += line + "\r\n";
+    }
+    std::string expected;
+    for (char code = 'A'; code <= 'H'; ++code) {
+        expected += std::to_string(code);
+        for (int r = 1; r <= 7; ++r)
+            expected += " " + std::to_string(drawn.contains(code) ? RowValue(drawn[code], r, 5) : 0U);
+        expected += "\n";
+    }
+    const std::string program = "#include <stdio.h>\n#include \"font.h\"\n"
+                                "int main(void)\n{\n"
+                                "    for (unsigned code = FONT_FIRST; code <= FONT_LAST; ++code) {\n"
+                                "        printf(\"%u\", code);\n"
+                                "        for (unsigned k = 0; k < FONT_ITEMS; ++k)\n"
+                                "            printf(\" %u\", (unsigned)font[(code - FONT_FIRST) * FONT_ITEMS + k]);\n"
+                                "        printf(\"\\n\");\n"
+                                "    }\n"
+                                "    return 0;\n}\n";
+    for (const char* radix : {"2", "10", "16"}) {
+        for (const char* standard : {"c99", "c11"}) {
+            SCOPED_TRACE(std::string("radix ") + radix + ", " + standard);
+            const Folder folder;
+            folder.Write("font.h", Export(output, {"--format", "c", "--by-code", "--radix", radix}));
+            folder.Write("program.c", program);
+            const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=" + standard
+                + " -pedantic -Wall -Wextra -Werror -o program program.c");
+            ASSERT_TRUE(ok) << built;
+            const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
+            ASSERT_TRUE(ran) << printed;
+            EXPECT_EQ(printed, expected);
+        }
+    }
+}
+
+// Kept in an AVR's flash: avr-gcc takes the table with every warning an
+// error, and puts it in the flash's own section, not among the constants
+// copied into RAM.
+TEST(Toolchain, ACTableInProgmemCompilesForAnAvrAndLandsInFlash)
+{
+    const Font font = RandomFont({5, 7});
+    const Folder folder;
+    folder.Write("font.h", Export(font.output, {"--format", "c", "--flash", "progmem", "--by-code"}));
+    folder.Write("program.c",
+        "#include <avr/io.h>\n#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    for (unsigned k = 0; k < sizeof font; ++k)\n"
+        "        PORTB = pgm_read_byte(&font[k]);\n"
+        "    return 0;\n}\n");
+    const auto [built, ok] = Shell("cd '" + folder.Path()
+        + "' && avr-gcc -mmcu=atmega328p -Os -std=c11 -pedantic -Wall -Wextra -Werror -c program.c"
+          " && avr-objdump -h program.o");
+    ASSERT_TRUE(ok) << built;
+    EXPECT_NE(built.find(".progmem.data"), std::string::npos) << built;
+    // What an AVR copies into RAM at start-up: a table without PROGMEM.
+    EXPECT_EQ(built.find(".rodata"), std::string::npos) << built;
 }

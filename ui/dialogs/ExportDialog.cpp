@@ -113,6 +113,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     Baseline->setRange(0, glyph::GridSide);
     Baseline->setSpecialValueText(QStringLiteral("a legmagasabb karakter alja"));
     Widths = new QCheckBox(QStringLiteral("A karakterek szélessége külön táblázatban is"), this);
+    ByCode = new QCheckBox(QStringLiteral("Kódonként egy karakter, a hiányzók helyén üres"), this);
     Problems = new QLabel(this);
     Problems->setWordWrap(true);
     Problems->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -142,6 +143,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     for (const auto& [field, label] : fields)
         AddNamedRow(*form, label, field);
     form->addRow(Widths);
+    form->addRow(ByCode);
     auto* explanation
         = new QLabel(QStringLiteral("Balra a karakter, jobbra amit a kimásolt számok visszaadnak."), this);
     explanation->setWordWrap(true);
@@ -175,6 +177,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         const QSignalBlocker wide(WideRows);
         Radix->setCurrentIndex(Radix->findData(layout.radix));
         WideRows->setCurrentIndex(WideRows->findData(static_cast<int>(layout.wideRows)));
+        ByCode->setEnabled(Options().format->TakesByCode());
         Refresh();
     });
     for (QComboBox* box : {Order, BitOrder, Radix, WideRows})
@@ -182,7 +185,9 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     for (QLineEdit* edit : {Name, FirstCode})
         connect(edit, &QLineEdit::textChanged, this, &ExportDialog::Refresh);
     connect(Baseline, &QSpinBox::valueChanged, this, &ExportDialog::Refresh);
-    connect(Widths, &QCheckBox::toggled, this, &ExportDialog::Refresh);
+    for (QCheckBox* box : {Widths, ByCode})
+        connect(box, &QCheckBox::toggled, this, &ExportDialog::Refresh);
+    ByCode->setEnabled(Options().format->TakesByCode());
     Refresh();
 }
 
@@ -199,6 +204,7 @@ glyph::ExportOptions ExportDialog::Options() const
     options.firstCode = glyph::FirstCodeOf(FirstCode->text().trimmed().toStdString()).value_or(options.firstCode);
     options.baseline = Baseline->value();
     options.widths = Widths->isChecked();
+    options.byCode = ByCode->isChecked();
     options.settings = m_settings;
     return options;
 }

@@ -34,6 +34,7 @@ public:
     QLineEdit* FirstCode;
     QSpinBox* Baseline;
     QCheckBox* Widths;
+    QCheckBox* ByCode;
     QLabel* Problems;
     QPlainTextEdit* Preview;
     QWidget* Pictures;
