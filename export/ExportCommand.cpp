@@ -108,6 +108,7 @@ struct Call {
     std::optional<std::string> outputFile;
     bool fromTable = false;
     bool sizeGiven = false;
+    bool wideGiven = false;
     std::vector<std::string> files;
 };
 
@@ -276,6 +277,7 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     const glyph::ExportLayout defaults = call.options.format->DefaultLayout();
     call.options.layout.radix = radix.value_or(defaults.radix);
     call.options.layout.wideRows = wide.value_or(defaults.wideRows);
+    call.wideGiven = wide.has_value();
     return call;
 }
 
@@ -321,8 +323,10 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
-        glyph::TextCharacters table = glyph::CharactersOfText(
-            *text, call->options.window, call->options.layout, call->options.settings, call->options.firstCode);
+        if (!call->wideGiven)
+            options.layout.wideRows = glyph::WideRowsOf(glyph::TableNumbers(*text), options.layout.wideRows);
+        glyph::TextCharacters table
+            = glyph::CharactersOfText(*text, options.window, options.layout, options.settings, options.firstCode);
         if (table.perCharacter > 0 && (table.characters.empty() || table.read.leftOver > 0)) {
             errors << Program << ": a táblázatban " << table.numbers << " szám van, de egy karakterhez "
                    << table.perCharacter << " kell, így " << table.read.leftOver << " nem ad ki egész karaktert\n";

@@ -5,6 +5,8 @@
 #include "support/Utf8.h"
 #include "text/MemoryOutputLines.h"
 
+#include <algorithm>
+
 namespace glyph {
 
 TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout)
@@ -18,6 +20,9 @@ TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, 
     const bool words = layout.order == ExportLayout::Order::Rows && window.Columns() > 8
         && layout.wideRows == ExportLayout::WideRows::Word;
     const std::uint32_t itemMask = words ? 0xFFFF : 0xFF;
+    // A wide row read as two bytes, where a number past a byte tells of a
+    // table of words.
+    const bool wideBytes = layout.order == ExportLayout::Order::Rows && window.Columns() > 8 && !words;
     const std::size_t whole = numbers.size() / static_cast<std::size_t>(per) * static_cast<std::size_t>(per);
     for (std::size_t first = 0; first < whole; first += static_cast<std::size_t>(per)) {
         std::vector<ExportItem> items;
@@ -26,7 +31,8 @@ TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, 
             if (number.value > itemMask) {
                 const std::string line = std::to_string(number.line + 1) + ".";
                 read.problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
-                    + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél.");
+                    + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél."
+                    + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : ""));
             }
             items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
         }
@@ -34,6 +40,13 @@ TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, 
     }
     read.leftOver = static_cast<int>(numbers.size() - whole);
     return read;
+}
+
+ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, ExportLayout::WideRows bytes)
+{
+    const bool word = std::any_of(numbers.begin(), numbers.end(),
+        [](const TableNumber& number) { return number.value > 0xFF && number.value <= 0xFFFF; });
+    return word ? ExportLayout::WideRows::Word : bytes;
 }
 
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,

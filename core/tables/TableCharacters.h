@@ -28,6 +28,12 @@ struct TableRead {
 
 TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout);
 
+// How a table's rows wider than 8 bits were written, where the call does
+// not say: as 16-bit words when a number is wider than a byte, as no table
+// of bytes has one, and as bytes in the order given otherwise. What the C
+// export writes by default is then read back as it was written.
+ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, ExportLayout::WideRows bytes);
+
 // The characters a text holds: its blocks, as the walk reads them, where it
 // has record lines found with settings; otherwise its numbers read as a
 // table of window's size in layout, the characters named after their codes

@@ -1,10 +1,12 @@
 #include "ExportCommand.h"
+#include "block/BlockCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -224,4 +226,36 @@ TEST(ExportCommand, SaysWhenItsOutputCannotBeWritten)
     std::ostringstream errors;
     EXPECT_EQ(RunExport({"--format", "c"}, input, output, errors), 2);
     EXPECT_EQ(errors.str(), "pontmatrix-export: a kimenet nem írható (betelt a lemez, vagy be van zárva?)\n");
+}
+
+// What the C export writes by default reads back with no layout options:
+// a 12 × 12 font's rows are 16-bit words there, which no table of bytes
+// holds.
+TEST(ExportCommand, ACExportReadsBackAsTheSameCharacters)
+{
+    std::mt19937 random(3);
+    std::string font;
+    std::vector<std::string> records;
+    const glyph::BlockCodec codec({});
+    for (char name = 'A'; name < 'A' + 24; ++name) {
+        glyph::DotGrid::CellSet cells;
+        for (int k = 0; k < glyph::DotGrid::CellCount; ++k)
+            cells[static_cast<std::size_t>(k)] = random() % 2 != 0;
+        records.push_back(codec.RecordLine(cells));
+        for (const std::string& line : codec.Block(cells, {12, 12}, std::string(1, name)))
+            font += line + "\n";
+    }
+    const Ran c = Call({"--format", "c"}, font);
+    ASSERT_EQ(c.status, 0) << c.errors;
+    ASSERT_NE(c.output.find("uint16_t"), std::string::npos);
+    const Ran back = Call({"--from", "table", "--size", "12x12", "--first", "0x41"}, c.output);
+    ASSERT_EQ(back.status, 0) << back.errors;
+    EXPECT_EQ(back.errors.find("szélesebb"), std::string::npos) << "no number is taken for wider than its item";
+    // Each record line read back is the one written.
+    for (const std::string& record : records)
+        EXPECT_NE(back.output.find(record + "\n"), std::string::npos) << record;
+
+    // Told to read bytes, the numbers past a byte point at words.
+    const Ran bytes = Call({"--from", "table", "--size", "12x12", "--wide", "high"}, c.output);
+    EXPECT_NE(bytes.errors.find("16 bites szavak táblázata? (--wide word)"), std::string::npos) << bytes.errors;
 }
