@@ -40,6 +40,9 @@ constexpr std::string_view UsageOptions
       "                                     helyén üres (c, pic, cgram)\n"
       "  --flash none|progmem|flash         a C táblázat helye: RAM (none), az AVR flash-e PROGMEM-mel\n"
       "                                     vagy __flash-sel (c, cgram)\n"
+      "  --codepage unicode|latin1|latin2|cp437|cp852|cp1250\n"
+      "                                     minden karakter a kódlapbeli kódján (c, pic, cgram, gfx);\n"
+      "                                     a c ehhez NÉV_Index és NÉV_NextIndex függvényt is ír\n"
       "  --pictures                         a karakterek pontjai megjegyzésben a számok mellett (c, cgram;\n"
       "                                     a --radix 2 mindig így ír, mert a C-ben nincs kettes szám)\n"
       "  --size SZxM                        a méret az adatsor nélküli karaktereknek (5x7)\n"
@@ -146,6 +149,19 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.options.widths = true;
         } else if (arg == "--by-code") {
             call.options.byCode = true;
+        } else if (arg == "--codepage") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            const auto page = glyph::CodePageOf(*given);
+            if (!page) {
+                std::string ids;
+                for (const glyph::CodePageName& name : glyph::CodePages())
+                    ids += (ids.empty() ? "" : ", ") + std::string(name.id);
+                error = "ismeretlen kódlap: " + *given + " (" + ids + ")";
+                return std::nullopt;
+            }
+            call.options.codePage = *page;
         } else if (arg == "--pictures") {
             call.options.pictures = true;
         } else if (arg == "--flash") {
@@ -268,6 +284,11 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         error = "a --from table mellé a karakterek mérete is kell: --size SZxM";
         return std::nullopt;
     }
+    if (call.options.codePage != glyph::CodePage::Unicode && !call.options.format->TakesCodePage()) {
+        error = "a --codepage a 8 bites kódú formákkal megy, a " + std::string(call.options.format->Id())
+            + " formával nem";
+        return std::nullopt;
+    }
     if (call.options.byCode && !call.options.format->TakesByCode()) {
         error = "a --by-code a kód szerinti táblázatok formáival megy (" + ByCodeFormats() + "), a "
             + std::string(call.options.format->Id()) + " formával nem";
@@ -335,6 +356,7 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         for (const std::string& problem : table.read.problems)
             errors << Program << ": figyelmeztetés: " << problem << "\n";
         characters = std::move(table.characters);
+        glyph::PlaceInCodePage(characters, options);
     } else {
         options.lineBreak = LineBreakOf(*text);
         characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)), options);

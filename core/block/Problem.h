@@ -41,6 +41,8 @@ struct CodeRepeated {
     std::size_t character = 0;
     std::size_t first = 0;
     char32_t code = 0;
+    // The code is a code page's, not a Unicode one.
+    bool paged = false;
 };
 // In a run of one-letter names, character does not follow before.
 struct CodeGap {
@@ -73,12 +75,21 @@ struct TooManyCharacters {
 struct BlankCodes {
     char32_t first = 0;
     char32_t last = 0;
+    // The codes are a code page's, not Unicode ones.
+    bool paged = false;
+};
+
+// The code page has no place for the character, which is left out.
+struct NotInCodePage {
+    std::size_t character = 0;
+    char32_t code = 0;
+    std::string_view page;
 };
 
 } // namespace problem
 
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
-    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes>;
+    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage>;
 
 } // namespace glyph

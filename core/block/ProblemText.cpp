@@ -3,6 +3,8 @@
 #include "block/CharacterCode.h"
 #include "support/Hungarian.h"
 
+#include <cstdio>
+
 namespace glyph {
 namespace {
 
@@ -14,6 +16,17 @@ template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers..
 std::string Size(GridWindow window)
 {
     return std::to_string(window.Columns()) + " × " + std::to_string(window.Rows());
+}
+
+// A code as the table holds it: a code page's in hexadecimal, a Unicode
+// one as U+0041.
+std::string CodeSaid(char32_t code, bool paged)
+{
+    if (!paged)
+        return CodeText(code);
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(code));
+    return text;
 }
 
 std::string WithArticle(std::string_view word)
@@ -68,9 +81,14 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                     + WithArticle(p.target) + " betűkészlete tárol (" + CodeText(p.limit) + ")";
             },
             [&](const problem::BlankCodes& p) {
-                const std::string codes
-                    = p.first == p.last ? CodeText(p.first) : CodeText(p.first) + "–" + CodeText(p.last);
+                const std::string codes = p.first == p.last
+                    ? CodeSaid(p.first, p.paged)
+                    : CodeSaid(p.first, p.paged) + "–" + CodeSaid(p.last, p.paged);
                 return codes + ": nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban";
+            },
+            [&](const problem::NotInCodePage& p) {
+                return called(p.character) + " (" + CodeText(p.code) + "): nincs helye " + WithArticle(p.page)
+                    + " kódlapban, kimarad";
             },
             [&](const problem::TooManyCharacters& p) {
                 return std::string(p.target) + ": " + std::to_string(p.count)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace glyph {
 namespace {
@@ -41,11 +42,68 @@ void PutSizes(std::string& text, const std::vector<ExportCharacter>& characters,
     text += "\n";
 }
 
+// How firmware printing text finds a character: the characters' code points
+// in order, each with its place in the table, searched by halving; and a
+// UTF-8 reader before it, so that a string of the source prints as it
+// stands.
+void PutLookUp(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
+{
+    std::map<char32_t, std::size_t> places;
+    for (std::size_t k = 0; k < characters.size(); ++k) {
+        if (!characters[k].blank)
+            places.emplace(characters[k].character, k);
+    }
+    const auto question = places.find(U'?');
+    const std::string unknown = question == places.end() ? "-1" : std::to_string(question->second);
+    const std::string& name = options.name;
+    const bool progmem = options.memory == ExportOptions::Memory::Progmem;
+    text += "\n// A karakterek Unicode kódja sorban, és mindegyik helye a táblázatban.\n";
+    text += CArray(options, "uint32_t", name + "_points[]");
+    std::string placeList;
+    std::size_t k = 0;
+    for (const auto& [point, place] : places) {
+        text += std::string(k == 0 ? "" : ",") + (k % 8 == 0 ? "\n    " : " ") + Hex(point);
+        placeList += std::string(k == 0 ? "" : ",") + (k % 12 == 0 ? "\n    " : " ") + std::to_string(place);
+        ++k;
+    }
+    text += "\n};\n";
+    text += CArray(options, "uint16_t", name + "_places[]") + placeList + "\n};\n\n";
+    const std::string point = progmem ? "pgm_read_dword(&" + name + "_points[middle])" : name + "_points[middle]";
+    const std::string place = progmem ? "pgm_read_word(&" + name + "_places[low])" : name + "_places[low]";
+    const std::string found = progmem ? "pgm_read_dword(&" + name + "_points[low])" : name + "_points[low]";
+    const std::string count = std::to_string(places.size());
+    text += "// Egy Unicode kódpont helye a táblázatban: a karakter elemei " + name + "[hely * " + MacroName(name)
+        + "_ITEMS]-tól állnak. Ha nincs ilyen karakter, a „?” helye, ha az sincs, -1.\n";
+    text += "static inline int " + name + "_Index(uint32_t codePoint)\n{\n";
+    text += "    unsigned low = 0;\n    unsigned high = " + count + ";\n";
+    text += "    while (low < high) {\n        const unsigned middle = (low + high) / 2;\n";
+    text += "        if (" + point + " < codePoint)\n            low = middle + 1;\n        else\n";
+    text += "            high = middle;\n    }\n";
+    text += "    if (low < " + count + " && " + found + " == codePoint)\n        return (int)" + place + ";\n";
+    text += "    return " + unknown + ";\n}\n\n";
+    text += "// A UTF-8 szöveg következő karakterének helye, ahogy " + name
+        + "_Index adja; a mutató a karakter után lép. A hibás bájt ismeretlen karakternek számít.\n";
+    text += "static inline int " + name + "_NextIndex(const char **utf8)\n{\n";
+    text += "    const unsigned char *at = (const unsigned char *)*utf8;\n";
+    text += "    uint32_t point = at[0];\n    int length = 1;\n";
+    text += "    if (at[0] >= 0xF8 || (at[0] >= 0x80 && at[0] < 0xC0)) {\n        *utf8 += 1;\n        return " + name
+        + "_Index(0xFFFD);\n    }\n";
+    text += "    if (at[0] >= 0xF0) {\n        point = at[0] & 0x07;\n        length = 4;\n";
+    text += "    } else if (at[0] >= 0xE0) {\n        point = at[0] & 0x0F;\n        length = 3;\n";
+    text += "    } else if (at[0] >= 0xC0) {\n        point = at[0] & 0x1F;\n        length = 2;\n    }\n";
+    text += "    for (int k = 1; k < length; ++k) {\n";
+    text += "        if ((at[k] & 0xC0) != 0x80) {\n            *utf8 += k;\n            return " + name
+        + "_Index(0xFFFD);\n        }\n";
+    text += "        point = point << 6 | (at[k] & 0x3F);\n    }\n";
+    text += "    *utf8 += length;\n    return " + name + "_Index(point);\n}\n";
+}
+
 // One flat C array of every character's items.
 class C final : public ExportFormat {
 public:
     std::string_view Id() const override { return "c"; }
     std::string_view Label() const override { return "C tömb"; }
+    bool TakesCodePage() const override { return true; }
     bool TakesByCode() const override { return true; }
     // C reads hexadecimal, and a wide row as one word.
     ExportLayout DefaultLayout() const override { return {.wideRows = ExportLayout::WideRows::Word, .radix = 16}; }
@@ -95,6 +153,8 @@ public:
                 text += (k > 0 ? ", " : "") + std::to_string(characters[k].window.Columns());
             text += "};\n";
         }
+        if (options.codePage != CodePage::Unicode)
+            PutLookUp(text, characters, options);
         text += "\n#endif\n";
     }
 

@@ -14,6 +14,7 @@ class Cgram final : public ExportFormat {
 public:
     std::string_view Id() const override { return "cgram"; }
     std::string_view Label() const override { return "HD44780 CGRAM (5 × 8)"; }
+    bool TakesCodePage() const override { return true; }
     bool TakesByCode() const override { return true; }
     ExportLayout DefaultLayout() const override { return {.radix = 16}; }
     std::optional<GridWindow> FixedWindow() const override { return CgramWindow; }

@@ -51,6 +51,8 @@ public:
     // A table read by a character's place, which a blank character can
     // fill where the font lacks a code.
     virtual bool TakesByCode() const { return false; }
+    // A font of 8-bit codes, whose characters a code page places.
+    virtual bool TakesCodePage() const { return false; }
 
     // Appends the whole export of characters to text.
     virtual void Write(

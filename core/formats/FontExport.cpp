@@ -135,22 +135,40 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
     for (const FontCharacter& block : index.Characters()) {
         ExportCharacter character;
         character.block = block;
-        character.code = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(characters.size()));
+        character.character
+            = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(characters.size()));
+        character.code = character.character;
         character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
         character.cells = ClearOutside(block.cells, character.window);
         characters.push_back(std::move(character));
     }
+    PlaceInCodePage(characters, options);
     return characters;
+}
+
+void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptions& options)
+{
+    const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
+    for (ExportCharacter& character : characters) {
+        const auto inPage = paged ? CodeInPage(character.character, options.codePage) : character.character;
+        character.code = inPage.value_or(character.character);
+        character.outsidePage = !inPage;
+    }
 }
 
 std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     const FormatLimits limits = options.format->Limits();
     const bool byCode = ByCode(options);
+    const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
     std::vector<Problem> problems;
     std::map<char32_t, std::size_t> seen;
     for (std::size_t k = 0; k < characters.size(); ++k) {
         const ExportCharacter& character = characters[k];
+        if (character.outsidePage) {
+            problems.emplace_back(problem::NotInCodePage{k, character.character, CodePageId(options.codePage)});
+            continue;
+        }
         const GridWindow size = character.window;
         if (limits.rowBits && size.Columns() > *limits.rowBits)
             problems.emplace_back(problem::RowsTooWide{k, size.Columns(), *limits.rowBits});
@@ -161,7 +179,7 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
         if (character.block.malformed)
             problems.emplace_back(problem::MalformedRecord{k});
         if (const auto [before, fresh] = seen.emplace(character.code, k); !fresh)
-            problems.emplace_back(problem::CodeRepeated{k, before->second, character.code});
+            problems.emplace_back(problem::CodeRepeated{k, before->second, character.code, paged});
         // By code, a gap is filled, and told as the codes filled blank.
         if (!byCode && k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
             && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
@@ -173,7 +191,7 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
         // Each run of codes the font lacks, between its lowest and highest.
         for (auto at = seen.begin(), next = std::next(at); next != seen.end(); at = next++) {
             if (next->first > at->first + 1)
-                problems.emplace_back(problem::BlankCodes{at->first + 1, next->first - 1});
+                problems.emplace_back(problem::BlankCodes{at->first + 1, next->first - 1, paged});
         }
     }
     const std::size_t held
@@ -195,11 +213,13 @@ std::vector<std::string> ExportProblemTexts(
 
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
+    // What the code page has no place for is told, and left out.
+    std::vector<ExportCharacter> placed;
+    placed.reserve(characters.size());
+    std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
+        [](const ExportCharacter& character) { return !character.outsidePage; });
     std::string text;
-    if (ByCode(options))
-        options.format->Write(text, ByCodeFilled(characters, options.window), options);
-    else
-        options.format->Write(text, characters, options);
+    options.format->Write(text, ByCode(options) ? ByCodeFilled(placed, options.window) : placed, options);
     return text;
 }
 

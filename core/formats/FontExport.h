@@ -3,6 +3,7 @@
 #include "block/BlockCodec.h"
 #include "block/OutputSettings.h"
 #include "block/Problem.h"
+#include "formats/CodePage.h"
 #include "formats/ExportFormat.h"
 #include "formats/ExportLayout.h"
 #include "formats/FormatRegistry.h"
@@ -46,12 +47,21 @@ struct ExportOptions {
     Memory memory = Memory::Ram;
     // C: each character's dots drawn in comments beside its numbers.
     bool pictures = false;
+    // The 8-bit character set the firmware prints in: each character is put
+    // at its code there.
+    CodePage codePage = CodePage::Unicode;
 };
 
 // One character to export, in output order.
 struct ExportCharacter {
     FontCharacter block;
+    // Its code in the code page, or the character's own where none is.
     char32_t code = 0;
+    // The character it stands for, as its name says: a firmware printing
+    // text looks it up by this.
+    char32_t character = 0;
+    // The code page has no place for it: it is told, and left out.
+    bool outsidePage = false;
     // The block's size, or the default one where it has no data lines.
     GridWindow window;
     // Its dots inside the window only.
@@ -73,6 +83,10 @@ std::string NoTableName(std::string_view given);
 
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
+
+// Each character's code set from the character it stands for: its code
+// in the code page of the options, where the format takes one.
+void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
 // What keeps the export from being right: rows wider than the target
 // takes, data lines that disagree with the record, codes used twice, gaps

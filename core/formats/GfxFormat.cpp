@@ -22,6 +22,7 @@ class Gfx final : public ExportFormat {
 public:
     std::string_view Id() const override { return "gfx"; }
     std::string_view Label() const override { return "Adafruit GFX betűkészlet"; }
+    bool TakesCodePage() const override { return true; }
     ExportLayout DefaultLayout() const override { return {}; }
     // GFXfont's first and last are 16 bits.
     FormatLimits Limits() const override { return {.target = "Adafruit GFX", .lastCode = LastGfxCode}; }

@@ -8,6 +8,7 @@ class Pic final : public ExportFormat {
 public:
     std::string_view Id() const override { return "pic"; }
     std::string_view Label() const override { return "PIC assembler (RETLW)"; }
+    bool TakesCodePage() const override { return true; }
     bool TakesByCode() const override { return true; }
     // Binary reads well beside the drawing; RETLW takes a byte.
     ExportLayout DefaultLayout() const override { return {}; }

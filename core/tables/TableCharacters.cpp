@@ -68,6 +68,7 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
         ExportCharacter character;
         character.code = firstCode + static_cast<char32_t>(k);
+        character.character = character.code;
         character.window = window;
         character.cells = found.read.characters[k];
         FontCharacter& block = character.block;
@@ -97,6 +98,7 @@ void NameCharacters(std::vector<ExportCharacter>& characters, std::string_view n
     }
     for (std::size_t k = 0; k < codes.size(); ++k) {
         characters[k].code = codes[k];
+        characters[k].character = codes[k];
         characters[k].block.name = NameOfCode(codes[k]);
     }
 }

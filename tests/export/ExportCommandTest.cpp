@@ -19,12 +19,17 @@ const std::string LetterA
     = ";CHAR [A]\r\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\r\nRETLW B'01110'\r\nRETLW B'10001'\r\n"
       "RETLW B'10001'\r\nRETLW B'11111'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\nRETLW B'10001'\r\n";
 
-// A dark 5 × 1 block for each letter of names.
+// A dark 5 × 1 block for each letter of names, which is UTF-8.
 std::string Blocks(const std::string& names)
 {
     std::string text;
-    for (const char name : names)
-        text += ";CHAR [" + std::string(1, name) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    for (std::size_t at = 0; at < names.size();) {
+        std::size_t end = at + 1;
+        while (end < names.size() && (static_cast<unsigned char>(names[end]) & 0xC0) == 0x80)
+            ++end;
+        text += ";CHAR [" + names.substr(at, end - at) + "]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+        at = end;
+    }
     return text;
 }
 
@@ -82,6 +87,19 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--check", "--by-code", "--format", "c"}, Blocks("ABDEH"), 1,
             "U+0043: nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban\n"
             "U+0046–U+0047: nincs ilyen karakter"},
+        // A code page places each character at its code there, and tells
+        // what it has no place for.
+        {{"--check", "--format", "c", "--codepage", "latin1"}, Blocks("AŐ"), 1,
+            "„Ő” (U+0150): nincs helye a latin1 kódlapban, kimarad"},
+        {{"--format", "c", "--codepage", "cp852", "--by-code"}, Blocks("ŐÁ"), 0,
+            "#define FONT_FIRST 0x8A\n#define FONT_LAST 0xB5\n"},
+        {{"--check", "--format", "c", "--codepage", "cp852", "--by-code"}, Blocks("ŐÁ"), 1,
+            "0x8B–0xB4: nincs ilyen karakter"},
+        {{"--format", "c", "--codepage", "latin2"}, Blocks("Ő"), 0,
+            "static inline int font_NextIndex(const char **utf8)"},
+        {{"--codepage", "ebcdic"}, LetterA, 2,
+            "ismeretlen kódlap: ebcdic (unicode, latin1, latin2, cp437, cp852, cp1250)"},
+        {{"--codepage", "latin2", "--format", "bdf"}, LetterA, 2, "a --codepage"},
         {{"--by-code", "--format", "pic"}, Blocks("AC"), 0, "; U+0042: üres, ilyen karakter nincs a betűkészletben\n"},
         {{"--format", "bdf", "--by-code"}, LetterA, 2, "a --by-code"},
         {{"--format", "c", "--widths"}, LetterA, 0, "static const uint8_t font_widths[] = {5};"},

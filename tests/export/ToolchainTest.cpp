@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -354,4 +355,83 @@ TEST(Toolchain, ACTableInProgmemCompilesForAnAvrAndLandsInFlash)
     EXPECT_NE(built.find(".progmem.data"), std::string::npos) << built;
     // What an AVR copies into RAM at start-up: a table without PROGMEM.
     EXPECT_EQ(built.find(".rodata"), std::string::npos) << built;
+}
+
+// A Hungarian font in a code page: a program prints a pangram through the
+// UTF-8 look-up, and each character's place is its code in the page, as
+// the system's iconv converts the same text, less the first code; the
+// font's characters stand at those places.
+TEST(Toolchain, AHungarianPangramPrintsThroughTheCodePageLookUp)
+{
+    const std::string pangram = "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP árvíztűrő tükörfúrógép?";
+    // One character for each letter, its first row the letter's number in
+    // the font, so that a place can be told by its dots.
+    const BlockCodec codec({});
+    std::string output;
+    std::vector<std::string> letters;
+    for (std::size_t at = 0; at < pangram.size();) {
+        const std::size_t length = (static_cast<unsigned char>(pangram[at]) & 0x80) == 0 ? 1 : 2;
+        const std::string letter = pangram.substr(at, length);
+        at += length;
+        if (letter == " " || std::find(letters.begin(), letters.end(), letter) != letters.end())
+            continue;
+        DotGrid::CellSet cells;
+        for (int bit = 0; bit < 8; ++bit)
+            cells[static_cast<std::size_t>(DotGrid::CellIndex(1, 8 - bit) - 1)]
+                = ((letters.size() + 1) >> bit & 1) != 0;
+        letters.push_back(letter);
+        for (const std::string& line : codec.Block(cells, {8, 1}, letter))
+            output += line + "\r\n";
+    }
+    for (const auto& [page, iconvName] :
+        {std::pair{"latin2", "ISO-8859-2"}, std::pair{"cp852", "CP852"}, std::pair{"cp1250", "WINDOWS-1250"}}) {
+        SCOPED_TRACE(page);
+        const Folder folder;
+        const std::string header = Export(output, {"--format", "c", "--by-code", "--codepage", page});
+        folder.Write("font.h", header);
+        folder.Write("pangram.txt", pangram);
+        folder.Write("program.c",
+            "#include <stdio.h>\n#include \"font.h\"\n"
+            "int main(void)\n{\n"
+            "    const char *text = \""
+                + pangram
+                + "\";\n"
+                  "    while (*text) {\n"
+                  "        const int place = font_NextIndex(&text);\n"
+                  "        printf(\"%d %u\\n\", place, place < 0 ? 0u : (unsigned)font[place * FONT_ITEMS]);\n"
+                  "    }\n"
+                  "    return 0;\n}\n");
+        const auto [built, ok]
+            = Shell("cd '" + folder.Path() + "' && gcc -std=c99 -pedantic -Wall -Wextra -Werror -o program program.c");
+        ASSERT_TRUE(ok) << built;
+        const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
+        ASSERT_TRUE(ran) << printed;
+        const auto [converted, iconvOk] = Shell(
+            "iconv -f UTF-8 -t " + std::string(iconvName) + " '" + folder.Path() + "/pangram.txt' | od -An -tu1 -v");
+        ASSERT_TRUE(iconvOk) << converted;
+        const std::vector<unsigned> codes = Numbers(converted);
+        const std::size_t firstAt = header.find("#define FONT_FIRST 0x");
+        ASSERT_NE(firstAt, std::string::npos) << header;
+        const unsigned first = static_cast<unsigned>(std::stoul(header.substr(firstAt + 21), nullptr, 16));
+        // The space is no character of the font: it takes the place of "?".
+        const unsigned question = '?' - first;
+        std::istringstream lines(printed);
+        std::string line;
+        std::size_t k = 0;
+        for (std::size_t at = 0; std::getline(lines, line); ++k) {
+            ASSERT_LT(k, codes.size()) << printed;
+            const std::size_t length = (static_cast<unsigned char>(pangram[at]) & 0x80) == 0 ? 1 : 2;
+            const std::string letter = codes[k] == ' ' ? "?" : pangram.substr(at, length);
+            at += length;
+            std::istringstream fields(line);
+            int place = 0;
+            unsigned row = 0;
+            fields >> place >> row;
+            EXPECT_EQ(place, static_cast<int>(codes[k] == ' ' ? question : codes[k] - first)) << k << ": " << letter;
+            // The dots found there are the letter's own: its number.
+            const auto number = std::find(letters.begin(), letters.end(), letter) - letters.begin() + 1;
+            EXPECT_EQ(row, static_cast<unsigned>(number)) << k << ": " << letter;
+        }
+        EXPECT_EQ(k, codes.size());
+    }
 }

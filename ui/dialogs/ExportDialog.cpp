@@ -109,6 +109,9 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     Radix = Choices(
         this, {{QStringLiteral("Kettes"), 2}, {QStringLiteral("Tízes"), 10}, {QStringLiteral("Tizenhatos"), 16}});
     FirstCode = new QLineEdit(QStringLiteral("0x20"), this);
+    CodePage = new QComboBox(this);
+    for (const glyph::CodePageName& page : glyph::CodePages())
+        CodePage->addItem(FromUtf8(page.label), static_cast<int>(page.page));
     Baseline = new QSpinBox(this);
     Baseline->setRange(0, glyph::GridSide);
     Baseline->setSpecialValueText(QStringLiteral("a legmagasabb karakter alja"));
@@ -138,6 +141,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         {Radix, QStringLiteral("&Számrendszer:")},
         {WideRows, QStringLiteral("8 bitnél &szélesebb sor:")},
         {FirstCode, QStringLiteral("Névtelen karakterek első &kódja:")},
+        {CodePage, QStringLiteral("Kód&lap:")},
         {Baseline, QStringLiteral("&Alapvonal (sor):")},
     };
     for (const auto& [field, label] : fields)
@@ -178,9 +182,10 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         Radix->setCurrentIndex(Radix->findData(layout.radix));
         WideRows->setCurrentIndex(WideRows->findData(static_cast<int>(layout.wideRows)));
         ByCode->setEnabled(Options().format->TakesByCode());
+        CodePage->setEnabled(Options().format->TakesCodePage());
         Refresh();
     });
-    for (QComboBox* box : {Order, BitOrder, Radix, WideRows})
+    for (QComboBox* box : {Order, BitOrder, Radix, WideRows, CodePage})
         connect(box, &QComboBox::currentIndexChanged, this, &ExportDialog::Refresh);
     for (QLineEdit* edit : {Name, FirstCode})
         connect(edit, &QLineEdit::textChanged, this, &ExportDialog::Refresh);
@@ -188,6 +193,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     for (QCheckBox* box : {Widths, ByCode})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::Refresh);
     ByCode->setEnabled(Options().format->TakesByCode());
+    CodePage->setEnabled(Options().format->TakesCodePage());
     Refresh();
 }
 
@@ -205,6 +211,7 @@ glyph::ExportOptions ExportDialog::Options() const
     options.baseline = Baseline->value();
     options.widths = Widths->isChecked();
     options.byCode = ByCode->isChecked();
+    options.codePage = static_cast<glyph::CodePage>(CodePage->currentData().toInt());
     options.settings = m_settings;
     return options;
 }

@@ -32,6 +32,7 @@ public:
     QComboBox* Radix;
     QComboBox* WideRows;
     QLineEdit* FirstCode;
+    QComboBox* CodePage;
     QSpinBox* Baseline;
     QCheckBox* Widths;
     QCheckBox* ByCode;
