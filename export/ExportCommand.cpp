@@ -1,6 +1,8 @@
 #include "ExportCommand.h"
 
 #include "ExportFiles.h"
+#include "RangeImport.h"
+#include "block/CharacterCode.h"
 #include "formats/FontExport.h"
 #include "support/Hungarian.h"
 #include "tables/TableCharacters.h"
@@ -52,9 +54,14 @@ constexpr std::string_view UsageOptions
       "  --strict                           minden hiba megállít: nem ír semmit, 1 a kilépési kód\n"
       "  -o FÁJL, --output FÁJL             a kimenet ebbe a fájlba, csak ha a kivitel sikerült\n"
       "  --version                          a program változata\n"
-      "  --from blocks|table                a bemenet a szerkesztő blokkjai (alapértelmezés), vagy egy C\n"
-      "                                     vagy assembler táblázat számai --size méretű karakterekkel,\n"
-      "                                     a --columns, --lsb és --wide szerinti elrendezésben\n"
+      "  --from blocks|table|font           a bemenet a szerkesztő blokkjai (alapértelmezés), egy C vagy\n"
+      "                                     assembler táblázat számai --size méretű karakterekkel, a\n"
+      "                                     --columns, --lsb és --wide szerinti elrendezésben, vagy egy\n"
+      "                                     betűkészlet (BDF, PCF, TTF, OTF) karakterei --size méretben\n"
+      "  --range KÓDOK, --chars SZÖVEG      a betűkészlet karakterei: 0x20-0x7E, vagy maguk a karakterek\n"
+      "  --pixel-size N                     a betűkészlet mérete képpontban (a bitképes sajátja, a\n"
+      "                                     méretezhető a --size magassága)\n"
+      "  --offset X,Y                       a karakterek eltolása jobbra és lefelé (0,0)\n"
       "\n"
       "Kilépési kód: 0 kész, 1 hibát talált a --check vagy a --strict, 2 hibás hívás vagy bemenet.\n"
       "\n"
@@ -110,6 +117,11 @@ struct Call {
     // Where the export goes instead of the standard output.
     std::optional<std::string> outputFile;
     bool fromTable = false;
+    bool fromFont = false;
+    // Of a font: which characters, at what size, moved how far.
+    std::string characters;
+    std::optional<int> pixelSize;
+    fontread::Offset offset;
     bool sizeGiven = false;
     bool wideGiven = false;
     std::vector<std::string> files;
@@ -198,11 +210,41 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             const auto given = value();
             if (!given)
                 return std::nullopt;
-            if (*given != "blocks" && *given != "table") {
-                error = "a --from értéke blocks vagy table lehet, nem " + *given;
+            if (*given != "blocks" && *given != "table" && *given != "font") {
+                error = "a --from értéke blocks, table vagy font lehet, nem " + *given;
                 return std::nullopt;
             }
             call.fromTable = *given == "table";
+            call.fromFont = *given == "font";
+        } else if (arg == "--range" || arg == "--chars") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            call.characters = *given;
+        } else if (arg == "--pixel-size") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            call.pixelSize = Number(*given);
+            if (!call.pixelSize || *call.pixelSize < 1 || *call.pixelSize > fontread::Font::MaximumPixelSize) {
+                error = "a képpontméret 1 és " + std::to_string(fontread::Font::MaximumPixelSize)
+                    + " közötti szám lehet, nem " + *given;
+                return std::nullopt;
+            }
+        } else if (arg == "--offset") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            const std::size_t comma = given->find(',');
+            const auto right = comma == std::string::npos ? std::nullopt : Number(given->substr(0, comma));
+            const auto down = comma == std::string::npos ? std::nullopt : Number(given->substr(comma + 1));
+            const auto fits
+                = [](std::optional<int> by) { return by && *by >= -glyph::GridSide && *by <= glyph::GridSide; };
+            if (!fits(right) || !fits(down)) {
+                error = "az eltolás X,Y alakú, mindkettő -12 és 12 között: például 1,0, nem " + *given;
+                return std::nullopt;
+            }
+            call.offset = {.right = *right, .down = *down};
         } else if (arg == "--format" || arg == "--name" || arg == "--radix" || arg == "--wide" || arg == "--first"
             || arg == "--baseline" || arg == "--size" || arg == "--comment" || arg == "--start" || arg == "--end") {
             const auto given = value();
@@ -280,8 +322,17 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.files.push_back(arg);
         }
     }
-    if (call.fromTable && !call.sizeGiven) {
-        error = "a --from table mellé a karakterek mérete is kell: --size SZxM";
+    if ((call.fromTable || call.fromFont) && !call.sizeGiven) {
+        error = std::string("a --from ") + (call.fromFont ? "font" : "table")
+            + " mellé a karakterek mérete is kell: --size SZxM";
+        return std::nullopt;
+    }
+    if (call.fromFont && (call.files.size() != 1 || call.files.front() == "-")) {
+        error = "a --from font egy betűkészletfájlt olvas, a nevét kell megadni";
+        return std::nullopt;
+    }
+    if (call.fromFont && call.characters.empty()) {
+        error = "a --from font mellé a karakterek is kellenek: --range 0x20-0x7E vagy --chars SZÖVEG";
         return std::nullopt;
     }
     if (call.options.codePage != glyph::CodePage::Unicode && !call.options.format->TakesCodePage()) {
@@ -300,6 +351,43 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     call.options.layout.wideRows = wide.value_or(defaults.wideRows);
     call.wideGiven = wide.has_value();
     return call;
+}
+
+// The characters a call asks of a font, as the blocks the import dialog
+// would append; what the font lacks, or could not fit, is warned of.
+std::optional<std::string> FontBlocks(const Call& call, std::ostream& errors, std::string& error)
+{
+    const std::vector<char32_t> codes = fontread::CharactersOf(call.characters, error);
+    if (!error.empty())
+        return std::nullopt;
+    auto font = fontread::Font::OpenFile(call.files.front(), 0, error);
+    if (!font) {
+        error = call.files.front() + ": " + error;
+        return std::nullopt;
+    }
+    const glyph::GridWindow window = call.options.window;
+    const int size = call.pixelSize.value_or(fontread::StartingPixelSize(*font, window));
+    if (!font->SetPixelSize(size)) {
+        error = "a betűkészlet nem adja a " + std::to_string(size) + " képpontos méretet";
+        return std::nullopt;
+    }
+    const auto imported = fontread::ImportBlocks(*font, codes, window, call.offset, call.options.settings);
+    const auto named = [](const std::vector<char32_t>& some) {
+        std::string names;
+        for (const char32_t code : some)
+            names += " " + glyph::NameOfCode(code);
+        return names;
+    };
+    if (!imported->missing.empty())
+        errors << Program << ": figyelmeztetés: a betűkészletben nincs " << imported->missing.size()
+               << " karakter:" << named(imported->missing) << "\n";
+    if (!imported->cut.empty())
+        errors << Program << ": figyelmeztetés: nem fért el egészen " << imported->cut.size()
+               << " karakter:" << named(imported->cut) << "\n";
+    std::string text;
+    for (const std::string& line : imported->lines)
+        text += line + "\r\n";
+    return text;
 }
 
 // The line break of the input's first line: the editor's copies have CR
@@ -334,7 +422,8 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         output << (call->help ? Usage() : std::string(Program) + " " + PONTMATRIX_VERSION + "\n");
         return Written(output, errors) ? 0 : 2;
     }
-    std::optional<std::string> text = ReadInputs(call->files, input, error);
+    std::optional<std::string> text
+        = call->fromFont ? FontBlocks(*call, errors, error) : ReadInputs(call->files, input, error);
     if (!text) {
         errors << Program << ": " << error << "\n";
         return 2;

@@ -159,6 +159,18 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--from", "table", "--size", "5x7"}, "1, 2, 3, 4, 5, 6, 7, 8", 2, "így 1 nem ad ki egész karaktert"},
         {{"--from", "table"}, "1", 2, "--size"},
         {{"--from", "svg"}, "1", 2, "a --from értéke"},
+        // Characters straight from a font.
+        {{"--from", "font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "--size", "5x7", "--chars", "A"}, "", 0,
+            ";CHAR [A]\r\n;EC:GAAJAAJAAPAAJAAJAAAAAAAAAAAAAAAAAAAA\r\n"},
+        {{"--from", "font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "--size", "5x7"}, "", 2, "--range"},
+        {{"--from", "font", "--size", "5x7", "--chars", "A"}, "", 2, "betűkészletfájlt"},
+        {{"--from", "font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "--chars", "A"}, "", 2, "--size"},
+        {{"--from", "font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "--size", "5x7", "--chars", "A", "--offset", "1"},
+            "", 2, "az eltolás X,Y alakú"},
+        {{"--from", "font", "/usr/share/fonts/X11/misc/5x7.pcf.gz", "--size", "5x7", "--chars", "A", "--pixel-size",
+             "9"},
+            "", 2, "nem adja a 9 képpontos"},
+        {{"--from", "font", "/nonexistent.bdf", "--size", "5x7", "--chars", "A"}, "", 2, "/nonexistent.bdf"},
     };
     for (const auto& each : cases) {
         std::string call;

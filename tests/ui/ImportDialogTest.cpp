@@ -1,4 +1,5 @@
 #include "dialogs/ImportDialog.h"
+#include "ExportCommand.h"
 #include "FormFixture.h"
 #include "controls/EditBox.h"
 #include "controls/MemoBox.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryFile>
 
 #include <functional>
+#include <sstream>
 
 // Characters brought in from a font, through the dialog that Ctrl+I opens.
 class ImportDialogTest : public QObject, FormFixture {
@@ -97,6 +99,32 @@ private slots:
         QCOMPARE(records.size(), 10);
         form->Memo1->undo();
         QCOMPARE(OutputLines(), QStringList());
+    }
+
+    // The converter's --from font brings in what the dialog does, for the
+    // same font, size, offset and range.
+    void theConverterBringsInTheSameBlocks()
+    {
+        form->SpinEdit1->setText(QStringLiteral("6"));
+        form->SpinEdit2->setText(QStringLiteral("8"));
+        WithDialog([](ImportDialog& dialog) {
+            OpenFile(dialog, Fixed5x7);
+            QVERIFY(dialog.CurrentFont() != nullptr);
+            dialog.Right->setValue(1);
+            dialog.Down->setValue(1);
+            dialog.Range->setText("0x20-0x7E");
+            dialog.ToOutput->click();
+        });
+        const QStringList lines = OutputLines();
+        QCOMPARE(lines.size(), 95 * 10);
+        std::istringstream input;
+        std::ostringstream output;
+        std::ostringstream errors;
+        const int status = RunExport(
+            {"--from", "font", Fixed5x7.toStdString(), "--size", "6x8", "--offset", "1,1", "--range", "0x20-0x7E"},
+            input, output, errors);
+        QCOMPARE(status, 0);
+        QCOMPARE(QString::fromStdString(output.str()), lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 
     void oneCharacterGoesIntoTheWindowOnly()

@@ -1,6 +1,6 @@
 #include "dialogs/ImportDialog.h"
 
-#include "block/BlockCodec.h"
+#include "RangeImport.h"
 #include "block/CharacterCode.h"
 #include "controls/CharacterPicture.h"
 #include "controls/StatusLine.h"
@@ -275,8 +275,7 @@ void ImportDialog::UseFont(std::unique_ptr<fontread::Font> font, const std::stri
         Tell(error.empty() ? QStringLiteral("Válasszon betűkészletet.") : FromUtf8(error));
     } else {
         // A scalable font starts at the window's height.
-        if (m_font->Scalable() && Size->findData(m_window.Rows()) >= 0)
-            Size->setCurrentIndex(Size->findData(m_window.Rows()));
+        Size->setCurrentIndex(Size->findData(fontread::StartingPixelSize(*m_font, m_window)));
         Tell(QStringLiteral("%1, %2 képpont").arg(FromUtf8(m_font->Name())).arg(m_font->PixelSize()));
     }
     Preview->update();
@@ -382,37 +381,19 @@ void ImportDialog::ImportRange()
         Tell(QStringLiteral("Írja be a karaktereket, vagy az első és az utolsó kódot (például 0x20-0x7E)."));
         return;
     }
-    std::vector<std::string> lines;
-    std::vector<char32_t> missing;
-    std::vector<char32_t> cut;
-    // One codec for the whole range, which may write thousands of blocks.
-    const glyph::BlockCodec codec(m_settings);
-    const bool finished
+    const auto imported
         = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
-              constexpr std::size_t ProgressEvery = 256;
-              const auto total = static_cast<int>(codes.size());
-              for (std::size_t k = 0; k < codes.size(); ++k) {
-                  if (k % ProgressEvery == ProgressEvery - 1 && !progress(static_cast<int>(k), total))
-                      return false;
-                  const char32_t code = codes[k];
-                  const auto placed = Placement(code);
-                  if (!placed) {
-                      missing.push_back(code);
-                      continue;
-                  }
-                  if (placed->cut)
-                      cut.push_back(code);
-                  for (std::string& line : codec.Block(placed->cells, m_window, glyph::NameOfCode(code)))
-                      lines.push_back(std::move(line));
-              }
-              return true;
+              return fontread::ImportBlocks(
+                  *m_font, codes, m_window, {.right = Right->value(), .down = Down->value()}, m_settings, progress);
           });
-    if (!finished) {
+    if (!imported) {
         Tell(QStringLiteral("Az importálás megszakadt; a kód nem változott."));
         return;
     }
-    if (!lines.empty())
-        emit BlocksImported(lines);
+    const std::vector<char32_t>& missing = imported->missing;
+    const std::vector<char32_t>& cut = imported->cut;
+    if (!imported->lines.empty())
+        emit BlocksImported(imported->lines);
     const auto blocks = static_cast<int>(codes.size() - missing.size());
     QString told = QStringLiteral("%1 blokk került a kódba.").arg(blocks);
     if (!missing.empty())
