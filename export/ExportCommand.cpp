@@ -8,6 +8,7 @@
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <map>
@@ -455,17 +456,23 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
                << "…)\n";
         return 2;
     }
-    const std::vector<std::string> problems = glyph::ExportProblemTexts(characters, options);
+    const std::vector<glyph::Problem> problems = glyph::ExportProblems(characters, options);
+    const bool faults = std::any_of(
+        problems.begin(), problems.end(), [](const glyph::Problem& problem) { return !glyph::IsNotice(problem); });
     if (call->check) {
-        for (const std::string& problem : problems)
-            output << problem << "\n";
+        for (const glyph::Problem& problem : problems)
+            output << glyph::ExportProblemText(problem, characters) << "\n";
         if (!Written(output, errors))
             return 2;
-        return problems.empty() ? 0 : 1;
+        return faults ? 1 : 0;
     }
-    for (const std::string& problem : problems)
-        errors << Program << (call->strict ? ": hiba: " : ": figyelmeztetés: ") << problem << "\n";
-    if (call->strict && !problems.empty())
+    for (const glyph::Problem& problem : problems) {
+        const char* said = glyph::IsNotice(problem) ? ": megjegyzés: "
+            : call->strict                          ? ": hiba: "
+                                                    : ": figyelmeztetés: ";
+        errors << Program << said << glyph::ExportProblemText(problem, characters) << "\n";
+    }
+    if (call->strict && faults)
         return 1;
     const std::string exported = glyph::ExportText(characters, options);
     if (call->outputFile) {

@@ -92,4 +92,11 @@ using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagre
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
     problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage>;
 
+// Told, and no fault: what was asked for (codes filled blank in a table by
+// code). A check passes with notices alone.
+inline bool IsNotice(const Problem& problem)
+{
+    return std::holds_alternative<problem::BlankCodes>(problem);
+}
+
 } // namespace glyph

@@ -201,13 +201,17 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     return problems;
 }
 
+std::string ExportProblemText(const Problem& problem, const std::vector<ExportCharacter>& characters)
+{
+    return ProblemText(problem, [&characters](std::size_t at) { return std::string_view(characters[at].block.name); });
+}
+
 std::vector<std::string> ExportProblemTexts(
     const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    const auto nameOf = [&characters](std::size_t at) { return std::string_view(characters[at].block.name); };
     std::vector<std::string> texts;
     for (const Problem& problem : ExportProblems(characters, options))
-        texts.push_back(ProblemText(problem, nameOf));
+        texts.push_back(ExportProblemText(problem, characters));
     return texts;
 }
 

@@ -94,6 +94,9 @@ void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptio
 // than the format's target holds.
 std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
+// A problem worded for a list, its characters named as those of the export.
+std::string ExportProblemText(const Problem& problem, const std::vector<ExportCharacter>& characters);
+
 // The same, each a line worded for a list.
 std::vector<std::string> ExportProblemTexts(
     const std::vector<ExportCharacter>& characters, const ExportOptions& options);

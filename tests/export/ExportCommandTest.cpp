@@ -84,7 +84,7 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--format", "c"}, LetterA, 0, "#ifndef FONT_H\n#define FONT_H\n\n#include <stdint.h>\n"},
         {{"--flash", "rom"}, LetterA, 2, "a --flash értéke"},
         // By code, the codes filled blank are told, each run once.
-        {{"--check", "--by-code", "--format", "c"}, Blocks("ABDEH"), 1,
+        {{"--check", "--by-code", "--format", "c"}, Blocks("ABDEH"), 0,
             "U+0043: nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban\n"
             "U+0046–U+0047: nincs ilyen karakter"},
         // A code page places each character at its code there, and tells
@@ -93,8 +93,10 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
             "„Ő” (U+0150): nincs helye a latin1 kódlapban, kimarad"},
         {{"--format", "c", "--codepage", "cp852", "--by-code"}, Blocks("ŐÁ"), 0,
             "#define FONT_FIRST 0x8A\n#define FONT_LAST 0xB5\n"},
-        {{"--check", "--format", "c", "--codepage", "cp852", "--by-code"}, Blocks("ŐÁ"), 1,
+        {{"--check", "--format", "c", "--codepage", "cp852", "--by-code"}, Blocks("ŐÁ"), 0,
             "0x8B–0xB4: nincs ilyen karakter"},
+        // Codes filled blank were asked for: no fault, even when strict.
+        {{"--strict", "--format", "c", "--by-code"}, Blocks("AC"), 0, "static const uint8_t font[] = {"},
         {{"--format", "c", "--codepage", "latin2"}, Blocks("Ő"), 0,
             "static inline int font_NextIndex(const char **utf8)"},
         {{"--codepage", "ebcdic"}, LetterA, 2,
