@@ -340,21 +340,27 @@ TEST(Toolchain, ACTableByCodeIsIndexedByCodeInEveryRadixAndStandard)
 TEST(Toolchain, ACTableInProgmemCompilesForAnAvrAndLandsInFlash)
 {
     const Font font = RandomFont({5, 7});
-    const Folder folder;
-    folder.Write("font.h", Export(font.output, {"--format", "c", "--flash", "progmem", "--by-code"}));
-    folder.Write("program.c",
-        "#include <avr/io.h>\n#include \"font.h\"\n"
-        "int main(void)\n{\n"
-        "    for (unsigned k = 0; k < sizeof font; ++k)\n"
-        "        PORTB = pgm_read_byte(&font[k]);\n"
-        "    return 0;\n}\n");
-    const auto [built, ok] = Shell("cd '" + folder.Path()
-        + "' && avr-gcc -mmcu=atmega328p -Os -std=c11 -pedantic -Wall -Wextra -Werror -c program.c"
-          " && avr-objdump -h program.o");
-    ASSERT_TRUE(ok) << built;
-    EXPECT_NE(built.find(".progmem.data"), std::string::npos) << built;
-    // What an AVR copies into RAM at start-up: a table without PROGMEM.
-    EXPECT_EQ(built.find(".rodata"), std::string::npos) << built;
+    for (const char* radix : {"2", "10", "16"}) {
+        SCOPED_TRACE(std::string("radix ") + radix);
+        const Folder folder;
+        folder.Write("font.h",
+            Export(font.output,
+                {"--format", "c", "--flash", "progmem", "--by-code", "--codepage", "latin2", "--radix", radix}));
+        folder.Write("program.c",
+            "#include <avr/io.h>\n#include \"font.h\"\n"
+            "int main(void)\n{\n"
+            "    const char text[2] = {(char)PIND, 0};\n"
+            "    const char *at = text;\n"
+            "    PORTB = pgm_read_byte(&font[font_NextIndex(&at) * FONT_ITEMS]);\n"
+            "    return 0;\n}\n");
+        const auto [built, ok] = Shell("cd '" + folder.Path()
+            + "' && avr-gcc -mmcu=atmega328p -Os -std=c11 -pedantic -Wall -Wextra -Werror -c program.c"
+              " && avr-objdump -h program.o");
+        ASSERT_TRUE(ok) << built;
+        EXPECT_NE(built.find(".progmem.data"), std::string::npos) << built;
+        // What an AVR copies into RAM at start-up: a table without PROGMEM.
+        EXPECT_EQ(built.find(".rodata"), std::string::npos) << built;
+    }
 }
 
 // A Hungarian font in a code page: a program prints a pangram through the
