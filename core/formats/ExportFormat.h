@@ -44,8 +44,9 @@ public:
     // The layout its target reads best: what a call leaves unsaid of the
     // radix and of the rows wider than 8 bits comes from here.
     virtual ExportLayout DefaultLayout() const = 0;
-    // Where every character is written in one window whatever its own size
-    // (CGRAM's 5 × 8): that window, in which its numbers are read back.
+    // Where the characters are written in one window whatever their own
+    // size (CGRAM's 5 × 8, a MAX7219 module's 8 rows): that window, in which
+    // the numbers are read back, and beyond which nothing is kept.
     virtual std::optional<GridWindow> FixedWindow() const { return std::nullopt; }
     virtual FormatLimits Limits() const { return {}; }
     // A table read by a character's place, which a blank character can

@@ -91,9 +91,9 @@ bool ByCode(const ExportOptions& options)
     return options.byCode && options.format->TakesByCode();
 }
 
-// One character for every code from the lowest to the highest, the first
-// of each code, and a blank one where the font has none.
-std::vector<ExportCharacter> ByCodeFilled(const std::vector<ExportCharacter>& characters, GridWindow fallback)
+} // namespace
+
+std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback)
 {
     if (characters.empty())
         return characters;
@@ -123,8 +123,6 @@ std::vector<ExportCharacter> ByCodeFilled(const std::vector<ExportCharacter>& ch
     }
     return filled;
 }
-
-} // namespace
 
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options)
 {
@@ -223,7 +221,7 @@ std::string ExportText(const std::vector<ExportCharacter>& characters, const Exp
     std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
         [](const ExportCharacter& character) { return !character.outsidePage; });
     std::string text;
-    options.format->Write(text, ByCode(options) ? ByCodeFilled(placed, options.window) : placed, options);
+    options.format->Write(text, ByCode(options) ? FilledByCode(placed, options.window) : placed, options);
     return text;
 }
 

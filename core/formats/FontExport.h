@@ -88,6 +88,11 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 // in the code page of the options, where the format takes one.
 void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
+// One character for every code from the lowest to the highest, the first
+// of each code, and a blank one, of the size most characters have (or
+// fallback), where the font has none.
+std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback);
+
 // What keeps the export from being right: rows wider than the target
 // takes, data lines that disagree with the record, codes used twice, gaps
 // in a run of one-letter names, characters larger, codes higher or more

@@ -10,6 +10,7 @@ const ExportFormat& CFormat();
 const ExportFormat& GfxFormat();
 const ExportFormat& BdfFormat();
 const ExportFormat& CgramFormat();
+const ExportFormat& Max7219Format();
 
 namespace {
 
@@ -22,6 +23,7 @@ std::vector<const ExportFormat*>& Registry()
         &GfxFormat(),
         &BdfFormat(),
         &CgramFormat(),
+        &Max7219Format(),
     };
     return formats;
 }

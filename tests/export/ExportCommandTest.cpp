@@ -108,6 +108,18 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--format", "gfx", "--name", "Small"}, LetterA, 0, "const GFXfont Small PROGMEM"},
         {{"--format", "bdf", "--baseline", "6"}, LetterA, 0, "BBX 5 7 0 -1\n"},
         {{"--format", "cgram"}, LetterA, 0, "{0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00},"},
+        {{"--format", "max7219"}, LetterA, 0, "    'F', 2, 0x00, 0x41, 0x00, 0x41, 7,\n"},
+        {{"--format", "max7219"}, LetterA, 0, "\n    5, 0x7E, 0x09, 0x09, 0x09, 0x7E,\n};\n"},
+        // One module is 8 rows: a taller character is told.
+        {{"--check", "--format", "max7219"},
+            ";CHAR [A]\n;EC:" + std::string(36, 'A') + "\n" +
+                [] {
+                    std::string rows;
+                    for (int r = 0; r < 9; ++r)
+                        rows += "RETLW B'00000'\n";
+                    return rows;
+                }(),
+            1, "„A”: 5 × 9 pont, nagyobb, mint a MAX7219 12 × 8 pontos karaktere"},
         // Found with other texts: a C table pasted back.
         {{"--comment", "//", "--start", "0b", "--end", ","}, "//CHAR [x]\n//EC:" + std::string(36, 'P') + "\n0b111,\n",
             0, "//CHAR [x]\n//EC:" + std::string(36, 'P') + "\n0b111,\n"},

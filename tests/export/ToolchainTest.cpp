@@ -136,6 +136,24 @@ std::string RunWithExport(const Font& font, const std::vector<std::string>& args
     return CompileAndRun(folder, "program.c");
 }
 
+// The same with the output given, as C11 with -pedantic and PROGMEM
+// defined away, as a library's font is built off the AVR.
+std::string RunWithExportPedantic(
+    const std::string& output, const std::vector<std::string>& args, const std::string& program)
+{
+    const Folder folder;
+    folder.Write("font.h", Export(output, args));
+    folder.Write("program.c", program);
+    const auto [built, ok] = Shell(
+        "cd '" + folder.Path() + "' && gcc -std=c11 -pedantic -Wall -Wextra -Werror -DPROGMEM= -o program program.c");
+    EXPECT_TRUE(ok) << built;
+    if (!ok)
+        return {};
+    const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
+    EXPECT_TRUE(ran) << printed;
+    return printed;
+}
+
 std::vector<unsigned> Numbers(const std::string& text)
 {
     std::vector<unsigned> numbers;
@@ -440,4 +458,54 @@ TEST(Toolchain, AHungarianPangramPrintsThroughTheCodePageLookUp)
         }
         EXPECT_EQ(k, codes.size());
     }
+}
+
+// A MAX7219 font as MD_MAX72XX reads it: a program written from the
+// format's description walks the header and every code's width and columns,
+// and finds each character's columns, the top dot in bit 0, and a width of
+// 0 for the codes the font lacks.
+TEST(Toolchain, AMax7219FontWalksAsTheLibraryReadsIt)
+{
+    std::mt19937 random(9);
+    const BlockCodec codec({});
+    std::string output;
+    std::map<char, DotGrid::CellSet> drawn;
+    for (const char name : std::string("ACD")) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= 8; ++r) {
+            for (int c = 1; c <= 6; ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        drawn[name] = cells;
+        for (const std::string& line : codec.Block(cells, {6, 8}, std::string(1, name)))
+            output += line + "\r\n";
+    }
+    std::string expected = "65 68 8\n";
+    for (char code = 'A'; code <= 'D'; ++code) {
+        expected += std::to_string(code) + " " + (drawn.contains(code) ? "6" : "0");
+        for (int c = 1; drawn.contains(code) && c <= 6; ++c) {
+            unsigned column = 0;
+            for (int r = 1; r <= 8; ++r)
+                column |= Lit(drawn[code], r, c) ? 1U << (r - 1) : 0U;
+            expected += " " + std::to_string(column);
+        }
+        expected += "\n";
+    }
+    const std::string drawnOut = RunWithExportPedantic(output, {"--format", "max7219", "--name", "matrix"},
+        "#include <stdio.h>\n#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    const uint8_t *at = matrix;\n"
+        "    if (at[0] != 'F' || at[1] != 2)\n        return 1;\n"
+        "    const unsigned first = at[2] << 8 | at[3], last = at[4] << 8 | at[5];\n"
+        "    printf(\"%u %u %u\\n\", first, last, at[6]);\n"
+        "    at += 7;\n"
+        "    for (unsigned code = first; code <= last; ++code) {\n"
+        "        const unsigned width = *at++;\n"
+        "        printf(\"%u %u\", code, width);\n"
+        "        for (unsigned k = 0; k < width; ++k)\n"
+        "            printf(\" %u\", *at++);\n"
+        "        printf(\"\\n\");\n"
+        "    }\n"
+        "    return at == matrix + sizeof matrix ? 0 : 2;\n}\n");
+    EXPECT_EQ(drawnOut, expected);
 }

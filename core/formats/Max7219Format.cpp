@@ -1,0 +1,115 @@
+#include "formats/FormatWriting.h"
+
+#include "block/CharacterCode.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace glyph {
+namespace {
+
+// One module of a MAX7219 matrix is 8 rows.
+constexpr int ModuleRows = 8;
+
+std::string Hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+// The column bytes of a character: one a column from the left, the top dot
+// in bit 0, the first 8 rows.
+std::vector<unsigned> Columns(const ExportCharacter& character)
+{
+    std::vector<unsigned> columns;
+    for (int c = 1; c <= character.window.Columns(); ++c) {
+        unsigned column = 0;
+        for (int r = 1; r <= std::min(character.window.Rows(), ModuleRows); ++r) {
+            if (LitAt(character.cells, r, c))
+                column |= 1U << (r - 1);
+        }
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+// A font for LED matrices of MAX7219 modules as the MD_MAX72XX library
+// reads it (setFont): the version 2 header ('F', 2, the first and the last
+// code as two bytes each, high first, the height), then for every code from
+// the first to the last a width byte and that many column bytes; a code
+// with no character is 0 wide.
+class Max7219 final : public ExportFormat {
+public:
+    std::string_view Id() const override { return "max7219"; }
+    std::string_view Label() const override { return "MAX7219 LED-mátrix (MD_MAX72XX)"; }
+    bool TakesCodePage() const override { return true; }
+    ExportLayout DefaultLayout() const override
+    {
+        return {.order = ExportLayout::Order::ColumnPages, .lsbFirst = true, .radix = 16};
+    }
+    // A module is 8 rows: its numbers read back no more.
+    std::optional<GridWindow> FixedWindow() const override { return GridWindow(GridSide, ModuleRows); }
+    // The header keeps each code in two bytes.
+    FormatLimits Limits() const override
+    {
+        return {.target = "MAX7219", .window = GridWindow(GridSide, ModuleRows), .lastCode = 0xFFFF};
+    }
+
+    void Write(
+        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+    {
+        std::vector<ExportCharacter> byCode;
+        std::copy_if(characters.begin(), characters.end(), std::back_inserter(byCode),
+            [](const ExportCharacter& character) { return character.code <= 0xFFFF; });
+        byCode = FilledByCode(byCode, options.window);
+        const unsigned first = byCode.empty() ? 0x20 : byCode.front().code;
+        const unsigned last = byCode.empty() ? 0x20 : byCode.back().code;
+        int height = 1;
+        for (const ExportCharacter& character : byCode)
+            height = std::max(height, std::min(character.window.Rows(), ModuleRows));
+        text += "#include <stdint.h>\n\n";
+        text += "// " + options.name
+            + ": MAX7219 LED-mátrix betűkészlet az MD_MAX72XX setFont()-jához; kódonként egy szélesség, majd annyi "
+              "oszlop, a felső pont a 0. bit.\n";
+        text += "const uint8_t " + options.name + "[] PROGMEM = {\n";
+        text += "    'F', 2, " + Hex(first >> 8) + ", " + Hex(first & 0xFF) + ", " + Hex(last >> 8) + ", "
+            + Hex(last & 0xFF) + ", " + std::to_string(height) + ",\n";
+        for (const ExportCharacter& character : byCode) {
+            PutComments(text, character, "//");
+            if (character.blank) {
+                text += "    0,\n";
+                continue;
+            }
+            const std::vector<unsigned> columns = Columns(character);
+            text += "    " + std::to_string(columns.size());
+            for (const unsigned column : columns)
+                text += ", " + Hex(column);
+            text += ",\n";
+        }
+        text += "};\n";
+    }
+
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    {
+        DotGrid::CellSet cells;
+        const std::vector<unsigned> columns = Columns(character);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            for (int r = 1; r <= ModuleRows; ++r) {
+                if ((columns[c] >> (r - 1) & 1) != 0)
+                    LightAt(cells, r, static_cast<int>(c) + 1);
+            }
+        }
+        return cells;
+    }
+};
+
+} // namespace
+
+const ExportFormat& Max7219Format()
+{
+    static const Max7219 format;
+    return format;
+}
+
+} // namespace glyph
