@@ -400,7 +400,9 @@ std::string LineBreakOf(std::string_view text)
 }
 
 // Whatever output holds has reached its file; one line says so when not:
-// a full disk, a closed standard output.
+// a full disk, a closed standard output. The streams stand in for the
+// standard ones, in their order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool Written(std::ostream& output, std::ostream& errors)
 {
     output.flush();

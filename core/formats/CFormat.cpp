@@ -130,20 +130,22 @@ public:
             if (items.empty())
                 continue;
             if (!pictures) {
-                text += "    " + CItems(items, 0, items.size(), layout.radix) + ",\n";
+                text += "    " + CItems(items, layout.radix) + ",\n";
                 continue;
             }
             if (layout.order == ExportLayout::Order::Rows) {
                 // A row's items, and the row beside them.
                 const std::size_t perRow = items.size() / static_cast<std::size_t>(character.window.Rows());
                 for (int r = 1; r <= character.window.Rows(); ++r)
-                    text += "    " + CItems(items, static_cast<std::size_t>(r - 1) * perRow, perRow, layout.radix)
+                    text += "    "
+                        + CItems(
+                            std::span(items).subspan(static_cast<std::size_t>(r - 1) * perRow, perRow), layout.radix)
                         + ", // " + PictureRow(character.cells, character.window, r) + "\n";
                 continue;
             }
             for (int r = 1; r <= character.window.Rows(); ++r)
                 text += "    // " + PictureRow(character.cells, character.window, r) + "\n";
-            text += "    " + CItems(items, 0, items.size(), layout.radix) + ",\n";
+            text += "    " + CItems(items, layout.radix) + ",\n";
         }
         text += "};\n";
         if (options.widths) {

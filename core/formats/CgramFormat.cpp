@@ -47,7 +47,7 @@ public:
                     text += "    // " + PictureRow(cells, CgramWindow, r) + "\n";
             }
             const std::vector<ExportItem> items = LayoutItems(cells, CgramWindow, rows);
-            text += "    {" + CItems(items, 0, items.size(), rows.radix) + "},\n";
+            text += "    {" + CItems(items, rows.radix) + "},\n";
         }
         text += "};\n\n#endif\n";
     }

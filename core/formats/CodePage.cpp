@@ -35,7 +35,8 @@ PageTable Decoded(const char* iconvName)
 {
     PageTable table;
     const iconv_t converter = iconv_open("UTF-32LE", iconvName);
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    // iconv_open's failure is the pointer of all bits set.
+    if (reinterpret_cast<std::intptr_t>(converter) == -1)
         return table;
     for (unsigned code = 0; code < 256; ++code) {
         char in = static_cast<char>(code);
@@ -71,6 +72,7 @@ const std::vector<CodePageName>& CodePages()
 {
     static const std::vector<CodePageName> pages = [] {
         std::vector<CodePageName> made;
+        made.reserve(Pages.size());
         for (const PageName& name : Pages)
             made.push_back({name.page, name.id, name.label});
         return made;

@@ -54,11 +54,11 @@ std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
     return row;
 }
 
-std::string CItems(const std::vector<ExportItem>& items, std::size_t first, std::size_t count, int radix)
+std::string CItems(std::span<const ExportItem> items, int radix)
 {
     std::string text;
-    for (std::size_t k = first; k < first + count && k < items.size(); ++k)
-        text += (k > first ? ", " : "") + ItemText(items[k], radix, ItemSyntax::C);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k > 0 ? ", " : "") + ItemText(items[k], radix, ItemSyntax::C);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/FontExport.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,8 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax);
 // Row r of a character's dots as a picture: "#" lit, "." dark.
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);
 
-// count of items from first, written as C and parted by commas.
-std::string CItems(const std::vector<ExportItem>& items, std::size_t first, std::size_t count, int radix);
+// Items written as C and parted by commas.
+std::string CItems(std::span<const ExportItem> items, int radix);
 
 // A C table's name as its macros are named: upper case.
 std::string MacroName(std::string_view name);

@@ -381,17 +381,16 @@ void ImportDialog::ImportRange()
         Tell(QStringLiteral("Írja be a karaktereket, vagy az első és az utolsó kódot (például 0x20-0x7E)."));
         return;
     }
-    const auto imported
-        = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
-              return fontread::ImportBlocks(
-                  *m_font, codes, m_window, {.right = Right->value(), .down = Down->value()}, m_settings, progress);
-          });
+    auto imported = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
+        return fontread::ImportBlocks(
+            *m_font, codes, m_window, {.right = Right->value(), .down = Down->value()}, m_settings, progress);
+    });
     if (!imported) {
         Tell(QStringLiteral("Az importálás megszakadt; a kód nem változott."));
         return;
     }
-    const std::vector<char32_t>& missing = imported->missing;
-    const std::vector<char32_t>& cut = imported->cut;
+    std::vector<char32_t>& missing = imported->missing;
+    std::vector<char32_t>& cut = imported->cut;
     if (!imported->lines.empty())
         emit BlocksImported(imported->lines);
     const auto blocks = static_cast<int>(codes.size() - missing.size());
