@@ -86,11 +86,28 @@ struct NotInCodePage {
     std::string_view page;
 };
 
+// More bytes than the target's offsets reach.
+struct DataTooLarge {
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+    std::string_view target;
+};
+
+// A name longer than a line of the target's file holds: the character is
+// named by its code there.
+struct NameTooLong {
+    std::size_t character = 0;
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+    std::string_view target;
+};
+
 } // namespace problem
 
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
-    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage>;
+    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage,
+    problem::DataTooLarge, problem::NameTooLong>;
 
 // Told, and no fault: what was asked for (codes filled blank in a table by
 // code). A check passes with notices alone.

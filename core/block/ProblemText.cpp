@@ -90,6 +90,15 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + " (" + CodeText(p.code) + "): nincs helye " + WithArticle(p.page)
                     + " kódlapban, kimarad";
             },
+            [&](const problem::DataTooLarge& p) {
+                return std::string(p.target) + ": " + std::to_string(p.bytes) + " bájt bitkép, de a betűkészlet csak "
+                    + std::to_string(p.limit) + " bájtot címez";
+            },
+            [&](const problem::NameTooLong& p) {
+                return called(p.character) + ": a neve " + std::to_string(p.bytes) + " bájt, hosszabb, mint amit "
+                    + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit)
+                    + "); ott a kódja a neve";
+            },
             [&](const problem::TooManyCharacters& p) {
                 return std::string(p.target) + ": " + std::to_string(p.count)
                     + " karakter, de a kijelző egyszerre csak " + std::to_string(p.limit) + " saját karaktert tárol";

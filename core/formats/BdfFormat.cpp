@@ -8,12 +8,31 @@
 namespace glyph {
 namespace {
 
+// Of a name in a COMMENT line: bdftopcf reads a line of 1,000 bytes of a
+// name, and not one of 1,020.
+constexpr std::size_t LongestName = 1000;
+
 // A BDF 2.1 font.
 class Bdf final : public ExportFormat {
 public:
     std::string_view Id() const override { return "bdf"; }
     std::string_view Label() const override { return "BDF betűkészlet"; }
     ExportLayout DefaultLayout() const override { return {}; }
+    // ENCODING holds Unicode's codes.
+    FormatLimits Limits() const override { return {.target = "BDF", .lastCode = LastCode}; }
+    // bdftopcf reads lines of about a thousand bytes: a longer name is
+    // written as the character's code.
+    std::vector<Problem> Problems(
+        const std::vector<ExportCharacter>& characters, const ExportOptions& /*options*/) const override
+    {
+        std::vector<Problem> problems;
+        for (std::size_t k = 0; k < characters.size(); ++k) {
+            if (characters[k].block.name.size() > LongestName)
+                problems.emplace_back(
+                    problem::NameTooLong{k, characters[k].block.name.size(), LongestName, "BDF fájl"});
+        }
+        return problems;
+    }
 
     void Write(
         std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
@@ -41,7 +60,13 @@ public:
         for (const ExportCharacter* character : sorted) {
             const int width = character->window.Columns();
             const int height = character->window.Rows();
-            PutComments(text, *character, "COMMENT ");
+            if (character->block.name.size() > LongestName) {
+                ExportCharacter named = *character;
+                named.block.name = CodeText(character->code);
+                PutComments(text, named, "COMMENT ");
+            } else {
+                PutComments(text, *character, "COMMENT ");
+            }
             text += "STARTCHAR " + CodeText(character->code) + "\nENCODING " + std::to_string(character->code) + "\n";
             // The scalable width of the advance at this size, in thousandths.
             const int advance = width + 1;

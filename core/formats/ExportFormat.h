@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block/Problem.h"
 #include "formats/ExportLayout.h"
 #include "grid/DotGrid.h"
 #include "grid/GridWindow.h"
@@ -49,6 +50,13 @@ public:
     // the numbers are read back, and beyond which nothing is kept.
     virtual std::optional<GridWindow> FixedWindow() const { return std::nullopt; }
     virtual FormatLimits Limits() const { return {}; }
+    // What keeps this format's export from being right beyond its limits
+    // above: what only its own layout of the numbers can tell.
+    virtual std::vector<Problem> Problems(
+        const std::vector<ExportCharacter>& /*characters*/, const ExportOptions& /*options*/) const
+    {
+        return {};
+    }
     // A table read by a character's place, which a blank character can
     // fill where the font lacks a code.
     virtual bool TakesByCode() const { return false; }

@@ -192,6 +192,8 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
                 problems.emplace_back(problem::BlankCodes{at->first + 1, next->first - 1, paged});
         }
     }
+    const std::vector<Problem> own = options.format->Problems(characters, options);
+    problems.insert(problems.end(), own.begin(), own.end());
     const std::size_t held
         = byCode && !seen.empty() ? seen.rbegin()->first - seen.begin()->first + 1 : characters.size();
     if (limits.characters && held > *limits.characters)

@@ -9,6 +9,7 @@ namespace glyph {
 namespace {
 
 constexpr char32_t LastGfxCode = 0xFFFF;
+constexpr std::size_t LastOffset = 0xFFFF;
 
 std::string Hex(unsigned value)
 {
@@ -26,7 +27,21 @@ public:
     ExportLayout DefaultLayout() const override { return {}; }
     // GFXfont's first and last are 16 bits.
     FormatLimits Limits() const override { return {.target = "Adafruit GFX", .lastCode = LastGfxCode}; }
+    // A glyph's bitmapOffset is 16 bits: the bitmaps end within 64 KiB.
+    std::vector<Problem> Problems(
+        const std::vector<ExportCharacter>& characters, const ExportOptions& /*options*/) const override
+    {
+        std::size_t bytes = 0;
+        for (const ExportCharacter* character : ByCode(characters, LastGfxCode))
+            bytes += Bytes(*character).size();
+        if (bytes <= LastOffset)
+            return {};
+        return {problem::DataTooLarge{bytes, LastOffset, "Adafruit GFX"}};
+    }
 
+    // GFX places a glyph's rows from its yOffset below the cursor's row to
+    // the row of the cursor itself: the baseline row is the glyph's bottom
+    // one, as Adafruit's own converter writes it (yOffset = 1 - top).
     void Write(
         std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
@@ -73,7 +88,7 @@ public:
             const int height = drawn ? character->window.Rows() : 0;
             const int advance = (drawn ? width : widest) + 1;
             text += "    {" + std::to_string(at) + ", " + std::to_string(width) + ", " + std::to_string(height) + ", "
-                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? -baseline : 0) + "}, // " + CodeText(code)
+                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? 1 - baseline : 0) + "}, // " + CodeText(code)
                 + "\n";
             if (drawn)
                 ++next;

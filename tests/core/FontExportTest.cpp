@@ -173,7 +173,8 @@ TEST(FontExport, TheLetterAInEveryFormat)
     options.format = FindFormat("gfx");
     const std::string gfx = Exported(LetterA, options);
     EXPECT_NE(gfx.find("    0x74, 0x63, 0xF8, 0xC6, 0x20,\n"), std::string::npos) << gfx;
-    EXPECT_NE(gfx.find("{0, 5, 7, 6, 0, -7}, // U+0041"), std::string::npos) << gfx;
+    // Its bottom row on the cursor's row, as the library's own fonts stand.
+    EXPECT_NE(gfx.find("{0, 5, 7, 6, 0, -6}, // U+0041"), std::string::npos) << gfx;
     EXPECT_NE(gfx.find("fontGlyphs, 0x41, 0x41, 8};"), std::string::npos) << gfx;
 
     // BDF rows are left-aligned bytes: 01110 is 0x70.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -302,4 +303,33 @@ TEST(ExportCommand, ACExportReadsBackAsTheSameCharacters)
     // Told to read bytes, the numbers past a byte point at words.
     const Ran bytes = Call({"--from", "table", "--size", "12x12", "--wide", "high"}, c.output);
     EXPECT_NE(bytes.errors.find("16 bites szavak táblázata? (--wide word)"), std::string::npos) << bytes.errors;
+}
+
+// What each format's target cannot hold is told, and fails the check.
+TEST(ExportCommand, TellsWhatTheTargetCannotHold)
+{
+    // 4,000 12 × 12 glyphs are 72,000 bytes of bitmap: past what GFX's
+    // 16-bit offsets reach.
+    std::string many;
+    for (unsigned code = 0x100; code < 0x100 + 4000; ++code) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", code);
+        many += ";CHAR [" + std::string(name) + "]\n;EC:" + std::string(36, 'P') + "\n";
+        for (int r = 0; r < 12; ++r)
+            many += "RETLW B'111111111111'\n";
+    }
+    const Ran gfx = Call({"--check", "--format", "gfx"}, many);
+    EXPECT_EQ(gfx.status, 1);
+    EXPECT_NE(
+        gfx.output.find("Adafruit GFX: 72000 bájt bitkép, de a betűkészlet csak 65535 bájtot címez"), std::string::npos)
+        << gfx.output.substr(0, 500);
+
+    // A code past Unicode's last has no place in BDF.
+    const std::string nameless = ";EC:" + std::string(36, 'A') + "\nRETLW B'000'\n";
+    const Ran bdf = Call({"--check", "--format", "bdf", "--first", "0x10FFFF"}, nameless + nameless);
+    EXPECT_EQ(bdf.status, 1);
+    EXPECT_NE(
+        bdf.output.find("a 2. karakter: a kódja (U+110000) nagyobb, mint amit a BDF betűkészlete tárol (U+10FFFF)"),
+        std::string::npos)
+        << bdf.output;
 }

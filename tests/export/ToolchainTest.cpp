@@ -3,6 +3,7 @@
 // output is compared with the cells of the font it was made from.
 
 #include "ExportCommand.h"
+#include "Font.h"
 #include "block/BlockCodec.h"
 
 #include <gtest/gtest.h>
@@ -289,7 +290,7 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
         "    return 0;\n}\n");
     std::string expected;
     for (int k = 0; k < Characters; ++k) {
-        expected += std::to_string('A' + k) + " 7 9 -9\n";
+        expected += std::to_string('A' + k) + " 7 9 -8\n";
         for (int r = 1; r <= 9; ++r) {
             for (int c = 1; c <= 7; ++c)
                 expected += Lit(font.cells[static_cast<std::size_t>(k)], r, c) ? '#' : '.';
@@ -508,4 +509,66 @@ TEST(Toolchain, AMax7219FontWalksAsTheLibraryReadsIt)
         "    }\n"
         "    return at == matrix + sizeof matrix ? 0 : 2;\n}\n");
     EXPECT_EQ(drawnOut, expected);
+}
+
+// The GFX font places each glyph as Adafruit's converter places the same
+// glyph read by FreeType from the BDF export: its box, its left edge, and
+// yOffset = 1 - top, for fonts standing on the baseline and below it.
+TEST(Toolchain, GfxGlyphsStandWhereFreeTypePutsTheBdfExportsGlyphs)
+{
+    for (const char* baseline : {"0", "5"}) {
+        SCOPED_TRACE(std::string("baseline ") + baseline);
+        const Font font = RandomFont({6, 8});
+        std::vector<std::string> args{"--baseline", baseline};
+        if (std::string(baseline) == "0")
+            args.clear();
+        std::vector<std::string> bdfArgs = args;
+        bdfArgs.insert(bdfArgs.end(), {"--format", "bdf"});
+        const std::string bdf = Export(font.output, bdfArgs);
+        std::string error;
+        const auto read = fontread::Font::Open(std::vector<unsigned char>(bdf.begin(), bdf.end()), 0, error);
+        ASSERT_NE(read, nullptr) << error;
+        std::vector<std::string> gfxArgs = args;
+        gfxArgs.insert(gfxArgs.end(), {"--format", "gfx"});
+        const std::string gfx = Export(font.output, gfxArgs);
+        for (int k = 0; k < Characters; ++k) {
+            const char32_t code = U'A' + static_cast<char32_t>(k);
+            const auto picture = read->Render(code);
+            ASSERT_TRUE(picture.has_value());
+            // {bitmapOffset, width, height, xAdvance, xOffset, yOffset}, // U+0041
+            char comment[16];
+            std::snprintf(comment, sizeof comment, "// U+%04X", static_cast<unsigned>(code));
+            const std::size_t at = gfx.find(comment);
+            ASSERT_NE(at, std::string::npos) << gfx;
+            const std::size_t open = gfx.rfind('{', at);
+            std::istringstream fields(gfx.substr(open + 1, gfx.find('}', open) - open - 1));
+            std::vector<int> glyph;
+            for (std::string field; std::getline(fields, field, ',');)
+                glyph.push_back(std::stoi(field));
+            ASSERT_EQ(glyph.size(), 6u);
+            EXPECT_EQ(glyph[1], picture->width) << "width of " << k;
+            EXPECT_EQ(glyph[2], picture->height) << "height of " << k;
+            EXPECT_EQ(glyph[4], picture->left) << "xOffset of " << k;
+            EXPECT_EQ(glyph[5], 1 - picture->top) << "yOffset of " << k;
+        }
+    }
+}
+
+// A name longer than bdftopcf reads in a line: the BDF names that glyph by
+// its code, says so, and bdftopcf takes the font.
+TEST(Toolchain, ABdfWithAVeryLongNameIsTakenByBdftopcf)
+{
+    const std::string name(1500, 'x');
+    const std::string output = ";CHAR [" + name + "]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\n";
+    std::istringstream input(output);
+    std::ostringstream exported;
+    std::ostringstream errors;
+    ASSERT_EQ(RunExport({"--format", "bdf", "--first", "0x41"}, input, exported, errors), 0);
+    EXPECT_NE(
+        errors.str().find("a neve 1500 bájt, hosszabb, mint amit a BDF fájl sora elbír (1000)"), std::string::npos)
+        << errors.str();
+    const Folder folder;
+    folder.Write("long.bdf", exported.str());
+    const auto [converted, ok] = Shell("cd '" + folder.Path() + "' && bdftopcf -o long.pcf long.bdf");
+    EXPECT_TRUE(ok) << converted;
 }
