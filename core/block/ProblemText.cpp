@@ -96,8 +96,7 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
             },
             [&](const problem::NameTooLong& p) {
                 return called(p.character) + ": a neve " + std::to_string(p.bytes) + " bájt, hosszabb, mint amit "
-                    + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit)
-                    + "); ott a kódja a neve";
+                    + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit) + "); ott a kódja a neve";
             },
             [&](const problem::TooManyCharacters& p) {
                 return std::string(p.target) + ": " + std::to_string(p.count)

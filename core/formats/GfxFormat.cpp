@@ -88,8 +88,8 @@ public:
             const int height = drawn ? character->window.Rows() : 0;
             const int advance = (drawn ? width : widest) + 1;
             text += "    {" + std::to_string(at) + ", " + std::to_string(width) + ", " + std::to_string(height) + ", "
-                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? 1 - baseline : 0) + "}, // " + CodeText(code)
-                + "\n";
+                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? 1 - baseline : 0) + "}, // "
+                + CodeText(code) + "\n";
             if (drawn)
                 ++next;
         }

@@ -90,8 +90,8 @@ private slots:
     {
         QVERIFY(Run({"--help"}, "").find("--format asm|pic|c|gfx|bdf|cgram|max7219|probe\n") != std::string::npos);
         QCOMPARE(Run({"--format", "probe"}, LetterA), std::string("7E 09 09 09 7E \n"));
-        QVERIFY(
-            Run({"--format", "svg"}, LetterA).find("(asm, pic, c, gfx, bdf, cgram, max7219 vagy probe)") != std::string::npos);
+        QVERIFY(Run({"--format", "svg"}, LetterA).find("(asm, pic, c, gfx, bdf, cgram, max7219 vagy probe)")
+            != std::string::npos);
     }
 
     void theDialogListsItWithItsDefaults()
