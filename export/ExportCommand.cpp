@@ -39,6 +39,8 @@ constexpr std::string_view UsageOptions
       "                                     sorban (0x20)\n"
       "  --baseline N                       az alapvonal ennyi sorral a karakter teteje alatt (gfx, bdf)\n"
       "  --widths                           a karakterek szélessége külön táblázatban is (c)\n"
+      "  --proportional                     minden karakter olyan széles, mint a pontjai (gfx, bdf,\n"
+      "                                     max7219, és a c --widths táblázata)\n"
       "  --by-code                          kódonként egy karakter az elsőtől az utolsóig, a hiányzók\n"
       "                                     helyén üres (c, pic, cgram)\n"
       "  --flash none|progmem|flash         a C táblázat helye: RAM (none), az AVR flash-e PROGMEM-mel\n"
@@ -160,6 +162,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.check = true;
         } else if (arg == "--widths") {
             call.options.widths = true;
+        } else if (arg == "--proportional") {
+            call.options.proportional = true;
         } else if (arg == "--by-code") {
             call.options.byCode = true;
         } else if (arg == "--codepage") {

@@ -58,8 +58,8 @@ public:
             + std::to_string(-lowest) + "\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
         text += "CHARS " + std::to_string(sorted.size()) + "\n";
         for (const ExportCharacter* character : sorted) {
-            const int width = character->window.Columns();
-            const int height = character->window.Rows();
+            // Each glyph's box is its ink, as the font tools write glyphs.
+            const GlyphBox box = BoxOf(*character, options.proportional);
             if (character->block.name.size() > LongestName) {
                 ExportCharacter named = *character;
                 named.block.name = CodeText(character->code);
@@ -69,14 +69,14 @@ public:
             }
             text += "STARTCHAR " + CodeText(character->code) + "\nENCODING " + std::to_string(character->code) + "\n";
             // The scalable width of the advance at this size, in thousandths.
-            const int advance = width + 1;
-            text += "SWIDTH " + std::to_string(advance * 1000 / pixels) + " 0\nDWIDTH " + std::to_string(advance)
-                + " 0\n";
-            text += "BBX " + std::to_string(width) + " " + std::to_string(height) + " 0 "
-                + std::to_string(baseline - height) + "\nBITMAP\n";
-            for (const unsigned row : Rows(*character)) {
+            text += "SWIDTH " + std::to_string(box.advance * 1000 / pixels) + " 0\nDWIDTH "
+                + std::to_string(box.advance) + " 0\n";
+            const int below = box.height > 0 ? baseline - (box.top + box.height - 1) : 0;
+            text += "BBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " "
+                + std::to_string(box.penToLeft) + " " + std::to_string(below) + "\nBITMAP\n";
+            for (const unsigned row : Rows(*character, box)) {
                 char line[16];
-                std::snprintf(line, sizeof line, width > ByteBits ? "%04X\n" : "%02X\n", row);
+                std::snprintf(line, sizeof line, box.width > ByteBits ? "%04X\n" : "%02X\n", row);
                 text += line;
             }
             text += "ENDCHAR\n";
@@ -84,15 +84,18 @@ public:
         text += "ENDFONT\n";
     }
 
-    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    // The dots where a font tool puts them from the pen at the window's
+    // left edge: a proportional glyph's ink from the pen on.
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
-        const std::vector<unsigned> rows = Rows(character);
-        const int bits = RowBytes(character.window) * ByteBits;
+        const GlyphBox box = BoxOf(character, options.proportional);
+        const std::vector<unsigned> rows = Rows(character, box);
+        const int bits = RowBytes(box.width) * ByteBits;
         DotGrid::CellSet cells;
-        for (int r = 1; r <= character.window.Rows(); ++r) {
-            for (int c = 1; c <= character.window.Columns(); ++c) {
-                if ((rows[static_cast<std::size_t>(r - 1)] >> (bits - c) & 1) != 0)
-                    LightAt(cells, r, c);
+        for (int y = 0; y < box.height; ++y) {
+            for (int x = 0; x < box.width; ++x) {
+                if ((rows[static_cast<std::size_t>(y)] >> (bits - 1 - x) & 1) != 0)
+                    LightAt(cells, box.top + y, box.penToLeft + 1 + x);
             }
         }
         return cells;
@@ -100,17 +103,17 @@ public:
 
 private:
     // BDF rows: whole bytes, the leftmost dot in the top bit of the first.
-    static int RowBytes(GridWindow window) { return (window.Columns() + ByteBits - 1) / ByteBits; }
+    static int RowBytes(int width) { return (width + ByteBits - 1) / ByteBits; }
 
-    static std::vector<unsigned> Rows(const ExportCharacter& character)
+    static std::vector<unsigned> Rows(const ExportCharacter& character, const GlyphBox& box)
     {
-        const int bits = RowBytes(character.window) * ByteBits;
+        const int bits = RowBytes(box.width) * ByteBits;
         std::vector<unsigned> rows;
-        for (int r = 1; r <= character.window.Rows(); ++r) {
+        for (int r = box.top; r < box.top + box.height; ++r) {
             unsigned row = 0;
-            for (int c = 1; c <= character.window.Columns(); ++c) {
-                if (LitAt(character.cells, r, c))
-                    row |= 1U << (bits - c);
+            for (int x = 0; x < box.width; ++x) {
+                if (LitAt(character.cells, r, box.left + x))
+                    row |= 1U << (bits - 1 - x);
             }
             rows.push_back(row);
         }

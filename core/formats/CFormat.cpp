@@ -152,7 +152,7 @@ public:
             text += "\n// Minden karakter szélessége, pontokban.\n";
             text += CArray(options, "uint8_t", options.name + "_widths[]");
             for (std::size_t k = 0; k < characters.size(); ++k)
-                text += (k > 0 ? ", " : "") + std::to_string(characters[k].window.Columns());
+                text += (k > 0 ? ", " : "") + std::to_string(WidthOf(characters[k], options));
             text += "};\n";
         }
         if (options.codePage != CodePage::Unicode)

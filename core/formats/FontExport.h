@@ -34,6 +34,11 @@ struct ExportOptions {
     int baseline = 0;
     // C: a table of each character's width too, for proportional fonts.
     bool widths = false;
+    // A character as wide as its ink, blank columns at its left and right
+    // dropped (one with no lit dot keeps its block's width), so that text
+    // is set proportionally: the advance in gfx and bdf, the width byte in
+    // max7219, the widths table in c.
+    bool proportional = false;
     // What ends each line of the editor's own blocks: the input's breaks,
     // as its copies have them.
     std::string lineBreak = "\n";

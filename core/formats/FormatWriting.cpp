@@ -101,6 +101,46 @@ std::string LayoutSaid(const ExportLayout& layout)
     return said;
 }
 
+GlyphBox BoxOf(const ExportCharacter& character, bool proportional)
+{
+    const GridWindow window = character.window;
+    int left = window.Columns() + 1;
+    int right = 0;
+    int top = window.Rows() + 1;
+    int bottom = 0;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = 1; c <= window.Columns(); ++c) {
+            if (!LitAt(character.cells, r, c))
+                continue;
+            left = std::min(left, c);
+            right = std::max(right, c);
+            top = std::min(top, r);
+            bottom = std::max(bottom, r);
+        }
+    }
+    GlyphBox box;
+    box.advance = window.Columns() + 1;
+    if (right == 0)
+        return box;
+    box.left = left;
+    box.top = top;
+    box.width = right - left + 1;
+    box.height = bottom - top + 1;
+    if (proportional)
+        box.advance = box.width + 1;
+    else
+        box.penToLeft = left - 1;
+    return box;
+}
+
+int WidthOf(const ExportCharacter& character, const ExportOptions& options)
+{
+    if (!options.proportional)
+        return character.window.Columns();
+    const GlyphBox box = BoxOf(character, true);
+    return box.width > 0 ? box.width : character.window.Columns();
+}
+
 int Baseline(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     if (options.baseline > 0)

@@ -46,6 +46,24 @@ std::string CArray(const ExportOptions& options, std::string_view type, std::str
 // The layout in words, for the comment above a table.
 std::string LayoutSaid(const ExportLayout& layout);
 
+// Where a glyph is written, as the display libraries' converters write
+// glyphs: the box of its ink, rows and columns (empty where it has none),
+// how far its pen moves, and from the pen to the box's left edge.
+struct GlyphBox {
+    // The box's top left cell in the character's window, from 1.
+    int left = 1;
+    int top = 1;
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    int penToLeft = 0;
+};
+GlyphBox BoxOf(const ExportCharacter& character, bool proportional);
+
+// The character's width as the options set it: its ink's, when
+// proportional, or its block's.
+int WidthOf(const ExportCharacter& character, const ExportOptions& options);
+
 // The baseline asked for, or the bottom of the tallest character.
 int Baseline(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 

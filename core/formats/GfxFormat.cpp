@@ -29,19 +29,21 @@ public:
     FormatLimits Limits() const override { return {.target = "Adafruit GFX", .lastCode = LastGfxCode}; }
     // A glyph's bitmapOffset is 16 bits: the bitmaps end within 64 KiB.
     std::vector<Problem> Problems(
-        const std::vector<ExportCharacter>& characters, const ExportOptions& /*options*/) const override
+        const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         std::size_t bytes = 0;
         for (const ExportCharacter* character : ByCode(characters, LastGfxCode))
-            bytes += Bytes(*character).size();
+            bytes += Bytes(*character, BoxOf(*character, options.proportional)).size();
         if (bytes <= LastOffset)
             return {};
         return {problem::DataTooLarge{bytes, LastOffset, "Adafruit GFX"}};
     }
 
-    // GFX places a glyph's rows from its yOffset below the cursor's row to
-    // the row of the cursor itself: the baseline row is the glyph's bottom
-    // one, as Adafruit's own converter writes it (yOffset = 1 - top).
+    // Each glyph's box is its ink, as Adafruit's own converter writes
+    // glyphs. GFX places a glyph's rows from its yOffset below the cursor's
+    // row on: the baseline row is the lowest above the baseline, so that a
+    // glyph standing on it has its bottom row on the cursor's row
+    // (yOffset = 1 - top, with top the rows from the baseline up).
     void Write(
         std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
@@ -58,7 +60,7 @@ public:
         for (const ExportCharacter* character : sorted) {
             glyphs.push_back({character, offset});
             PutComments(text, *character, "//");
-            const std::vector<unsigned> bytes = Bytes(*character);
+            const std::vector<unsigned> bytes = Bytes(*character, BoxOf(*character, options.proportional));
             if (!bytes.empty()) {
                 text += "    ";
                 for (std::size_t k = 0; k < bytes.size(); ++k)
@@ -84,12 +86,12 @@ public:
             const bool drawn = next < glyphs.size() && glyphs[next].character->code == code;
             const ExportCharacter* character = drawn ? glyphs[next].character : nullptr;
             const std::size_t at = drawn ? glyphs[next].offset : offset;
-            const int width = drawn ? character->window.Columns() : 0;
-            const int height = drawn ? character->window.Rows() : 0;
-            const int advance = (drawn ? width : widest) + 1;
-            text += "    {" + std::to_string(at) + ", " + std::to_string(width) + ", " + std::to_string(height) + ", "
-                + std::to_string(advance) + ", 0, " + std::to_string(drawn ? 1 - baseline : 0) + "}, // "
-                + CodeText(code) + "\n";
+            const GlyphBox box = drawn ? BoxOf(*character, options.proportional) : GlyphBox{};
+            const int advance = drawn ? box.advance : widest + 1;
+            const int yOffset = drawn && box.height > 0 ? box.top - baseline : 0;
+            text += "    {" + std::to_string(at) + ", " + std::to_string(box.width) + ", " + std::to_string(box.height)
+                + ", " + std::to_string(advance) + ", " + std::to_string(box.penToLeft) + ", " + std::to_string(yOffset)
+                + "}, // " + CodeText(code) + "\n";
             if (drawn)
                 ++next;
         }
@@ -102,29 +104,32 @@ public:
             + std::to_string(tallest + 1) + "};\n";
     }
 
-    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    // The dots where the library draws them from the pen at the window's
+    // left edge: a proportional glyph's ink from the pen on.
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
-        const std::vector<unsigned> bytes = Bytes(character);
+        const GlyphBox box = BoxOf(character, options.proportional);
+        const std::vector<unsigned> bytes = Bytes(character, box);
         DotGrid::CellSet cells;
         std::size_t bit = 0;
-        for (int r = 1; r <= character.window.Rows(); ++r) {
-            for (int c = 1; c <= character.window.Columns(); ++c, ++bit) {
+        for (int y = 0; y < box.height; ++y) {
+            for (int x = 0; x < box.width; ++x, ++bit) {
                 if ((bytes[bit / ByteBits] & 0x80U >> (bit % ByteBits)) != 0)
-                    LightAt(cells, r, c);
+                    LightAt(cells, box.top + y, box.penToLeft + 1 + x);
             }
         }
         return cells;
     }
 
 private:
-    // A glyph's dots row by row, the first in the top bit, running on
-    // across rows and padded to a byte at the glyph's end.
-    static std::vector<unsigned> Bytes(const ExportCharacter& character)
+    // A glyph's dots in its box row by row, the first in the top bit,
+    // running on across rows and padded to a byte at the glyph's end.
+    static std::vector<unsigned> Bytes(const ExportCharacter& character, const GlyphBox& box)
     {
         std::vector<unsigned> bytes;
         int filled = ByteBits;
-        for (int r = 1; r <= character.window.Rows(); ++r) {
-            for (int c = 1; c <= character.window.Columns(); ++c) {
+        for (int r = box.top; r < box.top + box.height; ++r) {
+            for (int c = box.left; c < box.left + box.width; ++c) {
                 if (filled == ByteBits) {
                     bytes.push_back(0);
                     filled = 0;

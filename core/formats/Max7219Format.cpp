@@ -19,11 +19,13 @@ std::string Hex(unsigned value)
 }
 
 // The column bytes of a character: one a column from the left, the top dot
-// in bit 0, the first 8 rows.
-std::vector<unsigned> Columns(const ExportCharacter& character)
+// in bit 0, the first 8 rows; of a proportional one, the columns of its ink.
+std::vector<unsigned> Columns(const ExportCharacter& character, const ExportOptions& options)
 {
+    const GlyphBox box = BoxOf(character, options.proportional);
+    const int first = options.proportional && box.width > 0 ? box.left : 1;
     std::vector<unsigned> columns;
-    for (int c = 1; c <= character.window.Columns(); ++c) {
+    for (int c = first; c < first + WidthOf(character, options); ++c) {
         unsigned column = 0;
         for (int r = 1; r <= std::min(character.window.Rows(), ModuleRows); ++r) {
             if (LitAt(character.cells, r, c))
@@ -81,7 +83,7 @@ public:
                 text += "    0,\n";
                 continue;
             }
-            const std::vector<unsigned> columns = Columns(character);
+            const std::vector<unsigned> columns = Columns(character, options);
             text += "    " + std::to_string(columns.size());
             for (const unsigned column : columns)
                 text += ", " + Hex(column);
@@ -90,10 +92,10 @@ public:
         text += "};\n";
     }
 
-    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& /*options*/) const override
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
         DotGrid::CellSet cells;
-        const std::vector<unsigned> columns = Columns(character);
+        const std::vector<unsigned> columns = Columns(character, options);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             for (int r = 1; r <= ModuleRows; ++r) {
                 if ((columns[c] >> (r - 1) & 1) != 0)

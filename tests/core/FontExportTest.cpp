@@ -337,3 +337,100 @@ TEST(Hungarian, TheArticleFollowsHowTheWordIsRead)
     EXPECT_EQ(SentenceArticle("„Ő”"), "Az");
     EXPECT_EQ(SentenceArticle("3."), "A");
 }
+
+// A glyph's box is its ink, placed so that every dot stays where it was;
+// proportional, a character is as wide as its ink, from the pen on. One dot
+// at row 3, column 4 of a 5 × 7 block, against each format's description.
+TEST(FontExport, GlyphBoxesAreTheirInkAndProportionalWidthsTheirInksWidth)
+{
+    DotGrid grid;
+    grid.SetCell(3, 4, true);
+    std::string output;
+    for (const std::string& line : BlockCodec({}).Block(grid.Cells(), {5, 7}, "A"))
+        output += line + "\n";
+    const struct {
+        const char* format;
+        bool proportional;
+        const char* written;
+    } cases[] = {
+        // {bitmapOffset, width, height, xAdvance, xOffset, yOffset}: the
+        // dot's row 3 is 5 rows above the baseline row 7, yOffset 3 - 7.
+        {"gfx", false, "{0, 1, 1, 6, 3, -4}, // U+0041"},
+        {"gfx", true, "{0, 1, 1, 2, 0, -4}, // U+0041"},
+        {"gfx", false, "    0x80,\n"},
+        // BBX width height x y: the dot 4 rows above the baseline's row.
+        {"bdf", false, "DWIDTH 6 0\nBBX 1 1 3 4\nBITMAP\n80\nENDCHAR"},
+        {"bdf", true, "DWIDTH 2 0\nBBX 1 1 0 4\nBITMAP\n80\nENDCHAR"},
+        // Width, then columns, the top dot in bit 0: row 3 is bit 2.
+        {"max7219", false, "    5, 0x00, 0x00, 0x00, 0x04, 0x00,\n"},
+        {"max7219", true, "    1, 0x04,\n"},
+    };
+    for (const auto& each : cases) {
+        ExportOptions options;
+        options.format = FindFormat(each.format);
+        options.proportional = each.proportional;
+        const std::string text = Exported(output, options);
+        EXPECT_NE(text.find(each.written), std::string::npos) << each.format << " " << each.proportional << "\n"
+                                                              << text;
+    }
+    ExportOptions widths;
+    widths.format = FindFormat("c");
+    widths.widths = true;
+    widths.proportional = true;
+    EXPECT_NE(Exported(output, widths).find("font_widths[] = {1};"), std::string::npos);
+    // No lit dot: an empty box that keeps its block's advance.
+    const std::string dark = ";CHAR [A]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\n";
+    ExportOptions gfx;
+    gfx.format = FindFormat("gfx");
+    gfx.proportional = true;
+    EXPECT_NE(Exported(dark, gfx).find("{0, 0, 0, 6, 0, 0}, // U+0041"), std::string::npos);
+}
+
+// Proportional, the formats that set text from the pen read each
+// character's dots back from the pen on: its ink moved to the window's left
+// edge; every other format reads them where they were.
+TEST(FontExport, EveryFormatReadsBackProportionalCharactersFromThePen)
+{
+    std::mt19937 random(23);
+    std::string output;
+    const BlockCodec codec({});
+    for (int width = 3; width <= 12; ++width) {
+        for (int height = 3; height <= 12; height += 3) {
+            DotGrid::CellSet cells;
+            // Sparse, so that many have blank columns at their left.
+            for (int k = 0; k < DotGrid::CellCount; ++k)
+                cells[static_cast<std::size_t>(k)] = random() % 5 == 0;
+            for (const std::string& line : codec.Block(cells, {width, height}, "x"))
+                output += line + "\n";
+        }
+    }
+    for (const ExportFormat* format : ExportFormats()) {
+        const bool fromThePen
+            = format == FindFormat("gfx") || format == FindFormat("bdf") || format == FindFormat("max7219");
+        ExportOptions options;
+        options.format = format;
+        options.layout = format->DefaultLayout();
+        options.proportional = true;
+        for (const ExportCharacter& character : ExportCharacters(MemoryOutputLines(output), options)) {
+            const GridWindow kept = format->FixedWindow().value_or(character.window);
+            int firstColumn = 0;
+            for (int c = character.window.Columns(); c >= 1; --c) {
+                for (int r = 1; r <= character.window.Rows(); ++r) {
+                    if (character.cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)])
+                        firstColumn = c;
+                }
+            }
+            const int shift = fromThePen && firstColumn > 0 ? firstColumn - 1 : 0;
+            DotGrid::CellSet expected;
+            for (int r = 1; r <= std::min(kept.Rows(), character.window.Rows()); ++r) {
+                for (int c = 1 + shift; c <= character.window.Columns(); ++c) {
+                    if (c - shift <= kept.Columns()
+                        && character.cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)])
+                        expected.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c - shift) - 1));
+                }
+            }
+            ASSERT_EQ(format->ReadBack(character, options), expected)
+                << format->Id() << " " << character.window.Columns() << " x " << character.window.Rows();
+        }
+    }
+}

@@ -265,7 +265,8 @@ TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
 }
 
 // The GFX font compiles beside the library's own structures, and a program
-// drawing each glyph as Adafruit GFX draws it gives the cells back.
+// drawing each glyph as Adafruit GFX draws it, from the cursor on the
+// baseline at the cell's left edge, gives the cells back.
 TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
 {
     const Font font = RandomFont({7, 9});
@@ -279,18 +280,25 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
         "    for (unsigned code = Test7x9.first; code <= Test7x9.last; ++code) {\n"
         "        const GFXglyph *g = &Test7x9.glyph[code - Test7x9.first];\n"
         "        const uint8_t *bits = Test7x9.bitmap + g->bitmapOffset;\n"
+        "        char cell[9][8];\n"
+        "        for (int y = 0; y < 9; ++y)\n"
+        "            snprintf(cell[y], sizeof cell[y], \".......\");\n"
         "        unsigned bit = 0;\n"
-        "        printf(\"%u %d %d %d\\n\", code, g->width, g->height, g->yOffset);\n"
+        "        // The cursor on the baseline, the cell's bottom row, 8 rows down.\n"
         "        for (int y = 0; y < g->height; ++y) {\n"
-        "            for (int x = 0; x < g->width; ++x, ++bit)\n"
-        "                putchar(bits[bit / 8] & (0x80 >> (bit % 8)) ? '#' : '.');\n"
-        "            putchar('\\n');\n"
+        "            for (int x = 0; x < g->width; ++x, ++bit) {\n"
+        "                if (bits[bit / 8] & (0x80 >> (bit % 8)))\n"
+        "                    cell[8 + g->yOffset + y][g->xOffset + x] = '#';\n"
+        "            }\n"
         "        }\n"
+        "        printf(\"%u %d\\n\", code, g->xAdvance);\n"
+        "        for (int y = 0; y < 9; ++y)\n"
+        "            printf(\"%s\\n\", cell[y]);\n"
         "    }\n"
         "    return 0;\n}\n");
     std::string expected;
     for (int k = 0; k < Characters; ++k) {
-        expected += std::to_string('A' + k) + " 7 9 -8\n";
+        expected += std::to_string('A' + k) + " 8\n";
         for (int r = 1; r <= 9; ++r) {
             for (int c = 1; c <= 7; ++c)
                 expected += Lit(font.cells[static_cast<std::size_t>(k)], r, c) ? '#' : '.';

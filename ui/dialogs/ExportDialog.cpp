@@ -117,6 +117,8 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     Baseline->setSpecialValueText(QStringLiteral("a legmagasabb karakter alja"));
     Widths = new QCheckBox(QStringLiteral("A karakterek szélessége külön táblázatban is"), this);
     ByCode = new QCheckBox(QStringLiteral("Kódonként egy karakter, a hiányzók helyén üres"), this);
+    Proportional
+        = new QCheckBox(QStringLiteral("Arányos szélesség: minden karakter olyan széles, mint a pontjai"), this);
     Problems = new QLabel(this);
     Problems->setWordWrap(true);
     Problems->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -148,6 +150,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         AddNamedRow(*form, label, field);
     form->addRow(Widths);
     form->addRow(ByCode);
+    form->addRow(Proportional);
     auto* explanation
         = new QLabel(QStringLiteral("Balra a karakter, jobbra amit a kimásolt számok visszaadnak."), this);
     explanation->setWordWrap(true);
@@ -190,7 +193,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     for (QLineEdit* edit : {Name, FirstCode})
         connect(edit, &QLineEdit::textChanged, this, &ExportDialog::Refresh);
     connect(Baseline, &QSpinBox::valueChanged, this, &ExportDialog::Refresh);
-    for (QCheckBox* box : {Widths, ByCode})
+    for (QCheckBox* box : {Widths, ByCode, Proportional})
         connect(box, &QCheckBox::toggled, this, &ExportDialog::Refresh);
     ByCode->setEnabled(Options().format->TakesByCode());
     CodePage->setEnabled(Options().format->TakesCodePage());
@@ -211,6 +214,7 @@ glyph::ExportOptions ExportDialog::Options() const
     options.baseline = Baseline->value();
     options.widths = Widths->isChecked();
     options.byCode = ByCode->isChecked();
+    options.proportional = Proportional->isChecked();
     options.codePage = static_cast<glyph::CodePage>(CodePage->currentData().toInt());
     options.settings = m_settings;
     return options;

@@ -36,6 +36,7 @@ public:
     QSpinBox* Baseline;
     QCheckBox* Widths;
     QCheckBox* ByCode;
+    QCheckBox* Proportional;
     QLabel* Problems;
     QPlainTextEdit* Preview;
     QWidget* Pictures;
