@@ -7,13 +7,6 @@
 namespace glyph {
 namespace {
 
-std::string Hex(char32_t code)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(code));
-    return text;
-}
-
 // What a firmware reads the table with: its first and last code, and, for
 // a table of one size, that size and the items of each character.
 void PutSizes(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
@@ -27,7 +20,8 @@ void PutSizes(std::string& text, const std::vector<ExportCharacter>& characters,
         first = std::min(first, character.code);
         last = std::max(last, character.code);
     }
-    text += "#define " + macro + "_FIRST " + Hex(first) + "\n#define " + macro + "_LAST " + Hex(last) + "\n";
+    text += "#define " + macro + "_FIRST " + Hex(static_cast<unsigned>(first)) + "\n#define " + macro + "_LAST "
+        + Hex(static_cast<unsigned>(last)) + "\n";
     const GridWindow window = characters.front().window;
     const bool oneSize = std::all_of(characters.begin(), characters.end(),
         [window](const ExportCharacter& character) { return character.window == window; });
@@ -62,7 +56,7 @@ void PutLookUp(std::string& text, const std::vector<ExportCharacter>& characters
     std::string placeList;
     std::size_t k = 0;
     for (const auto& [point, place] : places) {
-        text += std::string(k == 0 ? "" : ",") + (k % 8 == 0 ? "\n    " : " ") + Hex(point);
+        text += std::string(k == 0 ? "" : ",") + (k % 8 == 0 ? "\n    " : " ") + Hex(static_cast<unsigned>(point));
         placeList += std::string(k == 0 ? "" : ",") + (k % 12 == 0 ? "\n    " : " ") + std::to_string(place);
         ++k;
     }

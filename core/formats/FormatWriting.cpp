@@ -3,6 +3,7 @@
 #include "block/CharacterCode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace glyph {
@@ -44,6 +45,13 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
     if (radix == 16)
         return "0x" + digits;
     return syntax == ItemSyntax::Pic ? "D'" + digits + "'" : digits;
+}
+
+std::string Hex(unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
 }
 
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)

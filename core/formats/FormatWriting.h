@@ -26,6 +26,9 @@ void PutComments(std::string& text, const ExportCharacter& character, std::strin
 enum class ItemSyntax { Pic, C };
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax);
 
+// A byte, or a code of a code page, as C writes it: 0x41.
+std::string Hex(unsigned value);
+
 // Row r of a character's dots as a picture: "#" lit, "." dark.
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);
 

@@ -11,13 +11,6 @@ namespace {
 constexpr char32_t LastGfxCode = 0xFFFF;
 constexpr std::size_t LastOffset = 0xFFFF;
 
-std::string Hex(unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
-
 // An Adafruit GFX font: bitmaps, glyphs and the font structure.
 class Gfx final : public ExportFormat {
 public:

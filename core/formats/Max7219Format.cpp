@@ -11,13 +11,6 @@ namespace {
 // One module of a MAX7219 matrix is 8 rows.
 constexpr int ModuleRows = 8;
 
-std::string Hex(unsigned value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
-
 // The column bytes of a character: one a column from the left, the top dot
 // in bit 0, the first 8 rows; of a proportional one, the columns of its ink.
 std::vector<unsigned> Columns(const ExportCharacter& character, const ExportOptions& options)

@@ -76,6 +76,25 @@ std::vector<Layout> EveryLayout()
 const std::string LetterA = ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\nRETLW B'10001'\n"
                             "RETLW B'10001'\nRETLW B'11111'\nRETLW B'10001'\nRETLW B'10001'\nRETLW B'10001'\n";
 
+// A block of random dots, one lit in every density, for every window from
+// 3 to 12 wide, 3 to 12 high in steps of 3.
+std::string EveryWindow(unsigned seed, unsigned density)
+{
+    std::mt19937 random(seed);
+    std::string output;
+    const BlockCodec codec({});
+    for (int width = 3; width <= 12; ++width) {
+        for (int height = 3; height <= 12; height += 3) {
+            DotGrid::CellSet cells;
+            for (int k = 0; k < DotGrid::CellCount; ++k)
+                cells[static_cast<std::size_t>(k)] = random() % density == 0;
+            for (const std::string& line : codec.Block(cells, {width, height}, "x"))
+                output += line + "\n";
+        }
+    }
+    return output;
+}
+
 std::string Exported(const std::string& output, ExportOptions options)
 {
     const MemoryOutputLines lines(output);
@@ -244,18 +263,7 @@ TEST(FontExport, CodesAndProblems)
 // only what fits it.
 TEST(FontExport, EveryFormatReadsBackToTheCharactersDots)
 {
-    std::mt19937 random(7);
-    std::string output;
-    const BlockCodec codec({});
-    for (int width = 3; width <= 12; ++width) {
-        for (int height = 3; height <= 12; height += 3) {
-            DotGrid::CellSet cells;
-            for (int k = 0; k < DotGrid::CellCount; ++k)
-                cells[static_cast<std::size_t>(k)] = random() % 2 != 0;
-            for (const std::string& line : codec.Block(cells, {width, height}, "x"))
-                output += line + "\n";
-        }
-    }
+    const std::string output = EveryWindow(7, 2);
     for (const ExportFormat* format : ExportFormats()) {
         for (const Layout& layout : EveryLayout()) {
             ExportOptions options;
@@ -391,19 +399,8 @@ TEST(FontExport, GlyphBoxesAreTheirInkAndProportionalWidthsTheirInksWidth)
 // edge; every other format reads them where they were.
 TEST(FontExport, EveryFormatReadsBackProportionalCharactersFromThePen)
 {
-    std::mt19937 random(23);
-    std::string output;
-    const BlockCodec codec({});
-    for (int width = 3; width <= 12; ++width) {
-        for (int height = 3; height <= 12; height += 3) {
-            DotGrid::CellSet cells;
-            // Sparse, so that many have blank columns at their left.
-            for (int k = 0; k < DotGrid::CellCount; ++k)
-                cells[static_cast<std::size_t>(k)] = random() % 5 == 0;
-            for (const std::string& line : codec.Block(cells, {width, height}, "x"))
-                output += line + "\n";
-        }
-    }
+    // Sparse, so that many have blank columns at their left.
+    const std::string output = EveryWindow(23, 5);
     for (const ExportFormat* format : ExportFormats()) {
         const bool fromThePen
             = format == FindFormat("gfx") || format == FindFormat("bdf") || format == FindFormat("max7219");

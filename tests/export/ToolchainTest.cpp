@@ -53,6 +53,30 @@ Font RandomFont(GridWindow window)
     return font;
 }
 
+// Characters named after the letters of names, of random dots in window,
+// as blocks, and the dots of each.
+struct NamedFont {
+    std::string output;
+    std::map<char, DotGrid::CellSet> drawn;
+};
+NamedFont LetterFont(const std::string& names, GridWindow window, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const BlockCodec codec({});
+    NamedFont font;
+    for (const char name : names) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= window.Rows(); ++r) {
+            for (int c = 1; c <= window.Columns(); ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        font.drawn[name] = cells;
+        for (const std::string& line : codec.Block(cells, window, std::string(1, name)))
+            font.output += line + "\r\n";
+    }
+    return font;
+}
+
 bool Lit(const DotGrid::CellSet& cells, int r, int c)
 {
     return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
@@ -314,26 +338,12 @@ TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
 // records hold them, the missing codes dark.
 TEST(Toolchain, ACTableByCodeIsIndexedByCodeInEveryRadixAndStandard)
 {
-    std::mt19937 random(5);
-    const GridWindow window(5, 7);
-    const BlockCodec codec({});
-    std::string output;
-    std::map<char, DotGrid::CellSet> drawn;
-    for (const char name : std::string("ABDEH")) {
-        DotGrid::CellSet cells;
-        for (int r = 1; r <= 7; ++r) {
-            for (int c = 1; c <= 5; ++c)
-                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
-        }
-        drawn[name] = cells;
-        for (const std::string& line : codec.Block(cells, window, std::string(1, name)))
-            output += line + "\r\n";
-    }
+    const auto [output, drawn] = LetterFont("ABDEH", {5, 7}, 5);
     std::string expected;
     for (char code = 'A'; code <= 'H'; ++code) {
         expected += std::to_string(code);
         for (int r = 1; r <= 7; ++r)
-            expected += " " + std::to_string(drawn.contains(code) ? RowValue(drawn[code], r, 5) : 0U);
+            expected += " " + std::to_string(drawn.contains(code) ? RowValue(drawn.at(code), r, 5) : 0U);
         expected += "\n";
     }
     const std::string program = "#include <stdio.h>\n#include \"font.h\"\n"
@@ -475,27 +485,14 @@ TEST(Toolchain, AHungarianPangramPrintsThroughTheCodePageLookUp)
 // 0 for the codes the font lacks.
 TEST(Toolchain, AMax7219FontWalksAsTheLibraryReadsIt)
 {
-    std::mt19937 random(9);
-    const BlockCodec codec({});
-    std::string output;
-    std::map<char, DotGrid::CellSet> drawn;
-    for (const char name : std::string("ACD")) {
-        DotGrid::CellSet cells;
-        for (int r = 1; r <= 8; ++r) {
-            for (int c = 1; c <= 6; ++c)
-                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
-        }
-        drawn[name] = cells;
-        for (const std::string& line : codec.Block(cells, {6, 8}, std::string(1, name)))
-            output += line + "\r\n";
-    }
+    const auto [output, drawn] = LetterFont("ACD", {6, 8}, 9);
     std::string expected = "65 68 8\n";
     for (char code = 'A'; code <= 'D'; ++code) {
         expected += std::to_string(code) + " " + (drawn.contains(code) ? "6" : "0");
         for (int c = 1; drawn.contains(code) && c <= 6; ++c) {
             unsigned column = 0;
             for (int r = 1; r <= 8; ++r)
-                column |= Lit(drawn[code], r, c) ? 1U << (r - 1) : 0U;
+                column |= Lit(drawn.at(code), r, c) ? 1U << (r - 1) : 0U;
             expected += " " + std::to_string(column);
         }
         expected += "\n";
