@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Font.h"
+#include "formats/FontExport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a call of pontmatrix-export asks for, read from its arguments.
+struct Call {
+    glyph::ExportOptions options;
+    bool check = false;
+    bool strict = false;
+    bool help = false;
+    bool version = false;
+    // Where the export goes instead of the standard output.
+    std::optional<std::string> outputFile;
+    bool fromTable = false;
+    bool fromFont = false;
+    // Of a font: which characters, at what size, moved how far.
+    std::string characters;
+    std::optional<int> pixelSize;
+    fontread::Offset offset;
+    bool sizeGiven = false;
+    bool wideGiven = false;
+    std::vector<std::string> files;
+};
+
+// Reads the call; nothing, with error one line saying what is wrong, for
+// a call that asks for what cannot be.
+std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& error);
+
+// The usage, its --format line listing every format of the registry.
+std::string Usage();
