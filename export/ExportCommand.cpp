@@ -5,14 +5,11 @@
 #include "RangeImport.h"
 #include "block/CharacterCode.h"
 #include "formats/FontExport.h"
-#include "support/Hungarian.h"
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
-#include <map>
 #include <new>
 #include <optional>
 
