@@ -217,12 +217,18 @@ std::vector<std::string> ExportProblemTexts(
 
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
+    std::string text;
+    const bool anyOutside = std::any_of(
+        characters.begin(), characters.end(), [](const ExportCharacter& character) { return character.outsidePage; });
+    if (!anyOutside && !ByCode(options)) {
+        options.format->Write(text, characters, options);
+        return text;
+    }
     // What the code page has no place for is told, and left out.
     std::vector<ExportCharacter> placed;
     placed.reserve(characters.size());
     std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
         [](const ExportCharacter& character) { return !character.outsidePage; });
-    std::string text;
     options.format->Write(text, ByCode(options) ? FilledByCode(placed, options.window) : placed, options);
     return text;
 }
