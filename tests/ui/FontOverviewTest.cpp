@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QProgressDialog>
@@ -176,6 +177,37 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form->Overview()));
         QTest::keyClick(List(), Qt::Key_Escape);
         QVERIFY(!form->Overview()->isVisible());
+    }
+
+    // Typing in the list finds the name typed with its case first: with O
+    // just loaded, O is O and not the o after it; Ő is not Ö; two letters
+    // find a name of two.
+    void typingFindsTheNameWithItsCase()
+    {
+        for (const char* name : {"O", "o", "Ö", "Ő", "S", "Sz"}) {
+            form->Button2->click();
+            ClickLamp(1, 1);
+            form->Edit1->setText(QString::fromUtf8(name));
+            form->Button1->click();
+        }
+        OpenOverview();
+        DoubleClickRow(0);
+        const struct {
+            const char* typed;
+            int row;
+        } cases[] = {{"O", 0}, {"o", 1}, {"Ő", 3}, {"Ö", 2}, {"Sz", 5}, {"S", 4}};
+        for (const auto& each : cases) {
+            // Apart from the last, as a user pauses between two names.
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            List()->setFocus();
+            // Key by key with its text, as a keyboard layout of the letter
+            // gives it: QTest knows keys of Latin-1 letters only.
+            for (const QChar letter : QString::fromUtf8(each.typed)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+                QApplication::sendEvent(List(), &press);
+            }
+            QCOMPARE(List()->currentIndex().row(), each.row);
+        }
     }
 
     // After the first, an accented letter takes four actions: the base

@@ -1,10 +1,13 @@
 #include "overview/FontOverview.h"
 
+#include "block/TypeAhead.h"
 #include "controls/CharacterPicture.h"
 #include "dialogs/ExportDialog.h"
 #include "overview/FontModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,39 @@
 #include <algorithm>
 
 namespace {
+
+// The list of characters, whose typed search finds a name as the font's
+// user means it (TypeAheadChoice): "O" is O, not the o after it.
+class CharacterList : public QListView {
+public:
+    CharacterList(const FontModel& model, QWidget* parent)
+        : QListView(parent)
+        , m_model(model)
+    {
+    }
+
+    void keyboardSearch(const QString& search) override
+    {
+        // What is typed within the interval the platform gives is one name.
+        if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_sinceTyped.start();
+        m_typed += search;
+        const glyph::FontIndex& index = m_model.Index();
+        const int row = glyph::TypeAheadChoice(
+            index.Count(), [&index](int k) { return index.Name(k); }, m_typed.toStdString(), currentIndex().row());
+        if (row < 0)
+            return;
+        const QModelIndex chosen = model()->index(row, 0);
+        setCurrentIndex(chosen);
+        scrollTo(chosen);
+    }
+
+private:
+    const FontModel& m_model;
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
+};
 
 constexpr int Spacing = 6;
 const QColor Problem(0xD0, 0x00, 0x00);
@@ -212,7 +248,7 @@ bool FontOverview::eventFilter(QObject* watched, QEvent* event)
 FontOverview::FontOverview(FontModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , Sample(new QLineEdit(this))
-    , Characters(new QListView(this))
+    , Characters(new CharacterList(model, this))
     , m_model(model)
 {
     setObjectName(QStringLiteral("FontOverview"));
