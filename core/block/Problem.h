@@ -86,6 +86,14 @@ struct NotInCodePage {
     std::string_view page;
 };
 
+// Of another size than most of the font has: a table of one size, read by
+// a character's place, would slip from there on.
+struct SizeDiffers {
+    std::size_t character = 0;
+    GridWindow size;
+    GridWindow common;
+};
+
 // More bytes than the target's offsets reach.
 struct DataTooLarge {
     std::size_t bytes = 0;
@@ -107,7 +115,7 @@ struct NameTooLong {
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
     problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage,
-    problem::DataTooLarge, problem::NameTooLong>;
+    problem::DataTooLarge, problem::NameTooLong, problem::SizeDiffers>;
 
 // Told, and no fault: what was asked for (codes filled blank in a table by
 // code). A check passes with notices alone.

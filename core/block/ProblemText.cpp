@@ -90,6 +90,10 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + " (" + CodeText(p.code) + "): nincs helye " + WithArticle(p.page)
                     + " kódlapban, kimarad";
             },
+            [&](const problem::SizeDiffers& p) {
+                return called(p.character) + ": " + Size(p.size) + " pont, a betűkészlet többi része " + Size(p.common)
+                    + "; az egy méretű táblázatban utána minden karakter elcsúszik";
+            },
             [&](const problem::DataTooLarge& p) {
                 return std::string(p.target) + ": " + std::to_string(p.bytes) + " bájt bitkép, de a betűkészlet csak "
                     + std::to_string(p.limit) + " bájtot címez";

@@ -161,6 +161,9 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
     std::vector<Problem> problems;
     std::map<char32_t, std::size_t> seen;
+    // A table read by a character's place holds one size: the one most
+    // characters have.
+    const GridWindow common = CommonWindow(characters, options.window);
     for (std::size_t k = 0; k < characters.size(); ++k) {
         const ExportCharacter& character = characters[k];
         if (character.outsidePage) {
@@ -172,6 +175,8 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
             problems.emplace_back(problem::RowsTooWide{k, size.Columns(), *limits.rowBits});
         if (limits.window && (size.Columns() > limits.window->Columns() || size.Rows() > limits.window->Rows()))
             problems.emplace_back(problem::TooLarge{k, size, *limits.window, limits.target});
+        if (options.format->TakesByCode() && size != common)
+            problems.emplace_back(problem::SizeDiffers{k, size, common});
         if (character.block.disagrees)
             problems.emplace_back(problem::DataLinesDisagree{k});
         if (character.block.malformed)

@@ -88,6 +88,11 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--check", "--by-code", "--format", "c"}, Blocks("ABDEH"), 0,
             "U+0043: nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban\n"
             "U+0046–U+0047: nincs ilyen karakter"},
+        // A table of one size: a block of another size is told, by name.
+        {{"--check", "--format", "c"},
+            Blocks("AB") + ";CHAR [C]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'\nRETLW B'00000'\n", 1,
+            "„C”: 5 × 2 pont, a betűkészlet többi része 5 × 1; az egy méretű táblázatban utána minden karakter "
+            "elcsúszik"},
         // A code page places each character at its code there, and tells
         // what it has no place for.
         {{"--check", "--format", "c", "--codepage", "latin1"}, Blocks("AŐ"), 1,
