@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <tuple>
 
 namespace fontread {
 namespace {
@@ -27,6 +29,11 @@ std::string InstalledFont::Label() const
     if (!scalable && pixelSize > 0)
         label += " (" + std::to_string(pixelSize) + " px)";
     return label;
+}
+
+std::string InstalledFont::ListLabel() const
+{
+    return apart.empty() ? Label() : Label() + " – " + apart;
 }
 
 std::vector<InstalledFont> InstalledFonts()
@@ -66,8 +73,28 @@ std::vector<InstalledFont> InstalledFonts()
         if (!font.family.empty() && !font.file.empty())
             fonts.push_back(font);
     }
-    std::sort(fonts.begin(), fonts.end(),
-        [](const InstalledFont& a, const InstalledFont& b) { return a.Label() < b.Label(); });
+    // Of one label, the file of the shortest name first: the X11 fonts' 5x7.pcf.gz
+    // holds every character that 5x7-ISO8859-1.pcf.gz holds of one 8-bit set,
+    // and is what a window of that height is first offered.
+    std::sort(fonts.begin(), fonts.end(), [](const InstalledFont& a, const InstalledFont& b) {
+        return std::tuple(a.Label(), a.file.size(), a.file, a.index)
+            < std::tuple(b.Label(), b.file.size(), b.file, b.index);
+    });
+    // "Fixed Regular (13 px)" is four files of Debian's X11 fonts: each is
+    // told by its file's name, and a face of a file of several by its number.
+    for (std::size_t first = 0; first < fonts.size();) {
+        std::size_t end = first + 1;
+        while (end < fonts.size() && fonts[end].Label() == fonts[first].Label())
+            ++end;
+        for (std::size_t k = first; end - first > 1 && k < end; ++k) {
+            fonts[k].apart = std::filesystem::path(fonts[k].file).filename().string();
+            const bool sameFile = (k > first && fonts[k - 1].file == fonts[k].file)
+                || (k + 1 < end && fonts[k + 1].file == fonts[k].file);
+            if (sameFile)
+                fonts[k].apart += " #" + std::to_string(fonts[k].index);
+        }
+        first = end;
+    }
     return fonts;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,12 @@ TEST(FontRead, ListsInstalledBitmapFonts)
     EXPECT_FALSE(fixed->scalable);
     EXPECT_EQ(fixed->pixelSize, 7);
     EXPECT_EQ(fixed->Label(), fixed->family + " " + fixed->style + " (7 px)");
+    // No two entries of the list read alike: Debian's X11 fonts have four
+    // "Fixed Regular (13 px)".
+    std::set<std::string> listed;
+    for (const InstalledFont& font : fonts)
+        EXPECT_TRUE(listed.insert(font.ListLabel()).second) << font.ListLabel();
+    EXPECT_EQ(fixed->ListLabel().find(fixed->Label()), 0u);
 }
 
 // A BDF export, read back through the import, gives every character's

@@ -124,7 +124,7 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     FullList->setAccessibleName(QStringLiteral("A hiányzó karakterek teljes listája"));
     FullList->hide();
     for (const fontread::InstalledFont& font : m_installed)
-        Installed->addItem(QString::fromStdString(font.Label()));
+        Installed->addItem(QString::fromStdString(font.ListLabel()));
     FilePath->setPlaceholderText(QStringLiteral("BDF, PCF, TTF vagy OTF fájl"));
     for (QSpinBox* offset : {Right, Down})
         offset->setRange(-glyph::GridSide, glyph::GridSide);
