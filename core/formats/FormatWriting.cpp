@@ -105,7 +105,8 @@ std::string LayoutSaid(const ExportLayout& layout)
     const bool columns = layout.order == ExportLayout::Order::ColumnPages;
     std::string said = columns ? "oszloponként, 8 soros lapokban" : "soronként";
     said += layout.lsbFirst ? (columns ? ", a felső pont a 0. bit" : ", a bal szélső pont a 0. bit")
-                            : (columns ? ", a felső pont a legfelső bit" : ", a bal szélső pont a legfelső bit");
+                            : (columns ? ", a felső pont a legmagasabb helyi értékű bit"
+                                       : ", a bal szélső pont a legmagasabb helyi értékű bit");
     return said;
 }
 

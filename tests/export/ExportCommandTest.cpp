@@ -78,7 +78,8 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--format", "c", "--radix", "2"}, LetterA, 0, "    0x0E, // .###.\n    0x11, // #...#\n"},
         {{"--format", "c", "--pictures", "--radix", "10"}, LetterA, 0, "    14, // .###.\n"},
         {{"--format", "c", "--flash", "progmem"}, LetterA, 0,
-            "#include <avr/pgmspace.h>\n\n// font: 1 karakter, soronként, a bal szélső pont a legfelső bit\n"
+            "#include <avr/pgmspace.h>\n\n// font: 1 karakter, soronként, a bal szélső pont a legmagasabb helyi értékű "
+            "bit\n"
             "#define FONT_FIRST 0x41\n#define FONT_LAST 0x41\n#define FONT_WIDTH 5\n#define FONT_HEIGHT 7\n"
             "#define FONT_ITEMS 7\n\nstatic const uint8_t font[] PROGMEM = {"},
         {{"--format", "c", "--flash", "flash"}, LetterA, 0, "static const __flash uint8_t font[] = {"},

@@ -158,7 +158,7 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     Right->setAccessibleName(QStringLiteral("Eltolás jobbra"));
     Down->setAccessibleName(QStringLiteral("Eltolás lefelé"));
 
-    auto* previewBox = new QGroupBox(QStringLiteral("Előnézet az ablak méretében"), this);
+    auto* previewBox = new QGroupBox(QStringLiteral("Előnézet: így kerülnek a karakterek a pontmátrixba"), this);
     (new QVBoxLayout(previewBox))->addWidget(Preview);
 
     auto* oneBox = new QGroupBox(QStringLiteral("Egy karakter a rácsba"), this);

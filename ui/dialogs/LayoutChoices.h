@@ -13,8 +13,8 @@ inline void Fill(QComboBox& order, QComboBox& bitOrder, QComboBox& wideRows)
 {
     using Wide = glyph::ExportLayout::WideRows;
     order.addItem(QStringLiteral("Soronként"), 0);
-    order.addItem(QStringLiteral("Oszloponként, 8 soros lapokban"), 1);
-    bitOrder.addItem(QStringLiteral("Az első pont a legfelső bit"), 0);
+    order.addItem(QStringLiteral("Oszloponként, 8 soros lapokban (SSD1306, KS0108, PCD8544)"), 1);
+    bitOrder.addItem(QStringLiteral("Az első pont a legmagasabb helyi értékű bit"), 0);
     bitOrder.addItem(QStringLiteral("Az első pont a 0. bit"), 1);
     wideRows.addItem(QStringLiteral("Két bájt, a felső elöl"), static_cast<int>(Wide::HighByteFirst));
     wideRows.addItem(QStringLiteral("Két bájt, az alsó elöl"), static_cast<int>(Wide::LowByteFirst));

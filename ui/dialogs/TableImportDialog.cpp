@@ -53,7 +53,7 @@ QString Said(const glyph::ExportLayout& layout, glyph::GridWindow window)
     QString said = QStringLiteral("%1 × %2, ").arg(window.Columns()).arg(window.Rows());
     said += columns ? QStringLiteral("oszloponként") : QStringLiteral("soronként");
     said += layout.lsbFirst ? QStringLiteral(", az első pont a 0. bit")
-                            : QStringLiteral(", az első pont a legfelső bit");
+                            : QStringLiteral(", az első pont a legmagasabb helyi értékű bit");
     if (!columns && window.Columns() > 8) {
         using Wide = glyph::ExportLayout::WideRows;
         said += layout.wideRows == Wide::Word       ? QStringLiteral(", 16 bites szavak")
