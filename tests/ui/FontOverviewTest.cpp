@@ -337,6 +337,16 @@ private slots:
         QVERIFY(form->Grid().Cell(1, 1));
         form->Memo1->undo();
         QCOMPARE(OutputLines().first(), ";CHAR [A]");
+        // The texts the blocks were written with go back with them, and
+        // come again with the redo.
+        QCOMPARE(form->Edit2->text(), ";");
+        QCOMPARE(form->Edit3->text(), "RETLW B'");
+        QCOMPARE(form->Edit4->text(), "'");
+        form->Memo1->redo();
+        QCOMPARE(OutputLines().first(), "//CHAR [A]");
+        QCOMPARE(form->Edit2->text(), "//");
+        QCOMPARE(form->Edit3->text(), "0b");
+        QCOMPARE(form->Edit4->text(), ",");
     }
 
     // Rewrites every block, the dialog filled in by fill, answering the
@@ -559,6 +569,9 @@ private slots:
         QCOMPARE(form->SpinEdit2->text(), "8");
         form->Memo1->undo();
         QCOMPARE(form->Memo1->toPlainText(), before);
+        // The matrix size goes back with the blocks.
+        QCOMPARE(form->SpinEdit1->text(), "5");
+        QCOMPARE(form->SpinEdit2->text(), "7");
 
         // Dots pushed off the grid are told of first; "Mégse" keeps the font.
         const QString question = MoveFont(11, 0, std::nullopt, QString::fromUtf8("Mégse"));

@@ -3,6 +3,7 @@
 #include "controls/Utf8Text.h"
 #include "support/Utf8.h"
 
+#include <QAbstractUndoItem>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -174,6 +175,7 @@ void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std
         m_given = Given{std::clamp(first, 0, Count()), &lines};
     cursor.beginEditBlock();
     Replace(cursor, {first, removed, 0}, lines);
+    PutAlongside(*m_memo.document());
     cursor.endEditBlock();
     m_given.reset();
 }
@@ -187,7 +189,20 @@ void MemoOutputLines::ReplaceEach(const std::vector<glyph::BlockEdit>& edits)
     cursor.beginEditBlock();
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
         Replace(cursor, {edit->first, edit->removed, 0}, edit->lines);
+    PutAlongside(document);
     cursor.endEditBlock();
+}
+
+void MemoOutputLines::WithNextEdit(std::unique_ptr<QAbstractUndoItem> step)
+{
+    m_alongside = std::move(step);
+}
+
+void MemoOutputLines::PutAlongside(QTextDocument& document)
+{
+    // Within the edit block, the step joins its edits in the history.
+    if (m_alongside)
+        document.appendUndoItem(m_alongside.release());
 }
 
 void MemoOutputLines::Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines)

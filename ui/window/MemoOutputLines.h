@@ -5,9 +5,12 @@
 
 #include <QMetaObject>
 
+#include <memory>
 #include <optional>
 
+class QAbstractUndoItem;
 class QPlainTextEdit;
+class QTextDocument;
 class QTextCursor;
 
 // The output box seen as the core's output lines: a line is a paragraph of
@@ -33,6 +36,9 @@ public:
     void AppendLines(const std::vector<std::string>& lines) override;
     void ReplaceLines(int first, int removed, const std::vector<std::string>& lines) override;
     void ReplaceEach(const std::vector<glyph::BlockEdit>& edits) override;
+    // Puts step into the box's history with the next edit made here, so
+    // that one undo takes back both, and one redo makes both again.
+    void WithNextEdit(std::unique_ptr<QAbstractUndoItem> step);
 
     int FindBefore(std::string_view needle, int before) const override;
     int FindAfter(std::string_view needle, int after) const override;
@@ -46,6 +52,8 @@ public:
     static constexpr qsizetype SliceLength = qsizetype{256} * 1024;
 
 private:
+    void PutAlongside(QTextDocument& document);
+
     // The lines of where, from its first on, replaced by lines; where.added
     // is not read.
     void Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines);
@@ -62,5 +70,7 @@ private:
         const std::vector<std::string>* lines = nullptr;
     };
     std::optional<Given> m_given;
+    // What the next edit puts into the history beside its own.
+    std::unique_ptr<QAbstractUndoItem> m_alongside;
     QMetaObject::Connection m_edits;
 };

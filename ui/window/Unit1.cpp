@@ -12,6 +12,7 @@
 #include "overview/FontOverview.h"
 #include "window/FormFont.h"
 #include "window/MessageBoxes.h"
+#include "window/UndoStep.h"
 #include "window/WindowPlacement.h"
 
 #include <QAccessible>
@@ -279,6 +280,14 @@ void TForm1::RewriteAllBlocks()
         handEditedToo = *answer;
     }
     const std::vector<glyph::BlockEdit> edits = plan->Edits(handEditedToo);
+    const glyph::OutputSettings before = ReadOutputSettings();
+    const glyph::GridWindow sizeBefore(SpinEdit1->Value(), SpinEdit2->Value());
+    const glyph::GridWindow sizeAfter = reshape.size.value_or(sizeBefore);
+    // The texts and the size go back with the rewrite's one undo in the
+    // output box, and come again with its redo.
+    m_output->WithNextEdit(
+        std::make_unique<UndoStep>([this, before, sizeBefore] { ShowWrittenWith(before, sizeBefore); },
+            [this, rewritten, sizeAfter] { ShowWrittenWith(rewritten, sizeAfter); }));
     {
         // About 25 µs an edit: some thousands take long enough to be told.
         // Halfway through, the box cannot take events, so it cannot be
@@ -288,19 +297,24 @@ void TForm1::RewriteAllBlocks()
             = edits.size() >= TellFrom ? ShowBusy(this, QStringLiteral("A blokkok beírása a kódba…")) : nullptr;
         m_session->Rewrite(edits, rewritten, reshape);
     }
+    ShowWrittenWith(rewritten, sizeAfter);
+}
+
+void TForm1::ShowWrittenWith(const glyph::OutputSettings& settings, glyph::GridWindow size)
+{
     {
         // The three texts change as one: the blocks are found again once.
         const QSignalBlocker commentSign(Edit2);
         const QSignalBlocker dataLineStart(Edit3);
         const QSignalBlocker dataLineEnd(Edit4);
-        Edit2->setText(FromUtf8(rewritten.commentSign));
-        Edit3->setText(FromUtf8(rewritten.dataLineStart));
-        Edit4->setText(FromUtf8(rewritten.dataLineEnd));
+        Edit2->setText(FromUtf8(settings.commentSign));
+        Edit3->setText(FromUtf8(settings.dataLineStart));
+        Edit4->setText(FromUtf8(settings.dataLineEnd));
     }
-    // The characters drawn next are of the font's new size.
-    if (reshape.size) {
-        SpinEdit1->setText(QString::number(reshape.size->Width()));
-        SpinEdit2->setText(QString::number(reshape.size->Height()));
+    // The characters drawn next are of the font's size.
+    if (size.Width() != SpinEdit1->Value() || size.Height() != SpinEdit2->Value()) {
+        SpinEdit1->setText(QString::number(size.Width()));
+        SpinEdit2->setText(QString::number(size.Height()));
     }
     OutputSettingsChange();
 }

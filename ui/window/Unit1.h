@@ -147,6 +147,9 @@ private:
     // Whether the user agrees to lose the dots a move would push off the
     // grid; asked only when there are some.
     bool AgreeToPushOut(const std::vector<glyph::Rewrite::Loss>& pushedOut);
+    // The comment sign, the data line texts and the matrix size a rewrite
+    // wrote the blocks with, shown in their fields.
+    void ShowWrittenWith(const glyph::OutputSettings& settings, glyph::GridWindow size);
     void ConnectGridTools();
     void ApplyGridTool(glyph::DotGrid::CellSet (*tool)(const glyph::DotGrid::CellSet&, glyph::GridWindow));
     void EnableGridTools();
