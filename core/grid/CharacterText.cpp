@@ -133,6 +133,7 @@ PastedCharacter OverlaidCharacter(
     std::string_view text, const DotGrid::CellSet& cells, GridWindow window, const OutputSettings& settings)
 {
     PastedCharacter pasted = ReadPastedCharacter(text, {}, window, settings);
+    pasted.fellOnLit = static_cast<int>((pasted.cells & cells).count());
     pasted.cells |= cells;
     return pasted;
 }

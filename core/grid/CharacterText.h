@@ -28,6 +28,9 @@ struct PastedCharacter {
     // Of a record: the marker and the code as pasted, by which the block it
     // was copied from is found in the output.
     std::string record;
+    // Pasted over: how many of its dots fell on dots lit already, which an
+    // accent merging into its letter shows.
+    int fellOnLit = 0;
 };
 
 // What pasting text into the grid makes of cells. A record is loaded as the

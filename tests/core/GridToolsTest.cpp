@@ -298,6 +298,10 @@ TEST(CharacterText, AnOverlayAddsDotsAndDarkensNone)
         const PastedCharacter pasted = OverlaidCharacter(each.text, before, window, {});
         EXPECT_NE(pasted.kind, PastedCharacter::Kind::None) << each.what;
         EXPECT_EQ(RowsOf(pasted.cells, 12, 12), RowsOf(before | accent, 12, 12)) << each.what;
+        EXPECT_EQ(pasted.fellOnLit, 0) << each.what;
     }
     EXPECT_EQ(OverlaidCharacter("prose", before, window, {}).cells, before);
+    // An accent one row too low merges into the letter: its dots on the
+    // letter's own are counted.
+    EXPECT_EQ(OverlaidCharacter(".....\n.....\n.....\n.....\n.....\n#....\n", before, window, {}).fellOnLit, 1);
 }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QProgressDialog>
@@ -224,6 +225,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(form->Grid().Cell(1, 1));
         QVERIFY(form->Grid().Cell(1, 4));
+        // The overview tells whether the accent fell on the letter's dots.
+        QVERIFY2(form->Overview()->Status->text().contains(QString::fromUtf8("egy pont sem")),
+            qPrintable(form->Overview()->Status->text()));
         QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8("Á"));
         form->Button1->click();
         const QStringList lines = OutputLines();

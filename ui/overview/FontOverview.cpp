@@ -303,8 +303,10 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     }
     Characters->viewport()->installEventFilter(this);
     SamplePicture->installEventFilter(this);
+    Status = new QLabel(this);
+    Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    buttons->addWidget(Status, 1);
     buttons->addWidget(CopyAs);
 
     auto* layout = new QVBoxLayout(this);

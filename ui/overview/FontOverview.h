@@ -6,6 +6,7 @@
 #include <vector>
 
 class FontModel;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -27,6 +28,9 @@ public:
     // "Másolás mint…", and Ctrl+Shift+C in the window: the font in the form
     // its target needs.
     QPushButton* CopyAs;
+    // One line of what the main window's last action did to the letter
+    // being made here, where a message box would stand in the way.
+    QLabel* Status;
 
     void ShowExport();
 

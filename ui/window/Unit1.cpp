@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -433,6 +434,15 @@ void TForm1::GridPaste()
 
 void TForm1::GridOverlayPaste()
 {
-    if (const auto pasted = ClipboardCharacter(true))
-        m_session->Grid().SetCells(pasted->cells);
+    const auto pasted = ClipboardCharacter(true);
+    if (!pasted)
+        return;
+    m_session->Grid().SetCells(pasted->cells);
+    // An accent that merged into its letter is told where the letters are
+    // being made, beside the overview's characters.
+    if (m_overview != nullptr)
+        m_overview->Status->setText(pasted->fellOnLit == 0
+                ? QStringLiteral("Ráillesztés: egy pont sem esett már világító pontra.")
+                : QStringLiteral("Ráillesztés: %1 pont már világító pontra esett, ott összeolvad a betűvel.")
+                      .arg(pasted->fellOnLit));
 }
