@@ -135,6 +135,11 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
                 error = "ismeretlen kódlap: " + *given + " (" + ids + ")";
                 return std::nullopt;
             }
+            if (!glyph::CodePageAvailable(*page)) {
+                error = "a rendszer iconv-ja nem ismeri " + std::string(glyph::Article(*given)) + " " + *given
+                    + " kódlapot";
+                return std::nullopt;
+            }
             call.options.codePage = *page;
         } else if (arg == "--pictures") {
             call.options.pictures = true;

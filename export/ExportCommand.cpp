@@ -5,6 +5,7 @@
 #include "RangeImport.h"
 #include "block/CharacterCode.h"
 #include "formats/FontExport.h"
+#include "support/Hungarian.h"
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
@@ -119,6 +120,12 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
                << "…)\n";
+        return 2;
+    }
+    if (std::all_of(characters.begin(), characters.end(),
+            [](const glyph::ExportCharacter& character) { return character.outsidePage; })) {
+        const std::string_view page = glyph::CodePageId(options.codePage);
+        errors << Program << ": egy karakternek sincs helye " << glyph::Article(page) << " " << page << " kódlapban\n";
         return 2;
     }
     const std::vector<glyph::Problem> problems = glyph::ExportProblems(characters, options);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -50,6 +51,41 @@ bool ReadAll(std::istream& stream, std::string& text)
     return true;
 }
 
+// As many links as the system follows in a path.
+constexpr int MaximumLinks = 40;
+
+// Writes the whole text to fd; false when a write fails.
+bool WriteAll(int fd, std::string_view text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        const ::ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// A pipe or a device named with -o: written to where it stands.
+bool WriteInPlace(const std::string& target, const std::string& path, std::string_view text, std::string& error)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0) {
+        error = Said("a kimenet nem nyitható meg", path);
+        return false;
+    }
+    const bool wrote = WriteAll(fd, text);
+    const bool closed = ::close(fd) == 0;
+    if (!wrote || !closed) {
+        error = Said("a kimenet nem írható", path);
+        return false;
+    }
+    return true;
+}
+
 std::string TooLarge()
 {
     return "a bemenet nagyobb " + std::to_string(MaximumInput >> 20) + " MiB-nál, ennyi egy betűkészletben sincs";
@@ -60,19 +96,31 @@ std::string TooLarge()
 std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std::istream& input, std::string& error)
 {
     std::string all;
-    if (files.empty()) {
+    // Each input ends with a line break, so that the next one's first line
+    // is a line of its own.
+    const auto ended = [&all](std::size_t before) {
+        if (all.size() > before && all.back() != '\n' && all.back() != '\r')
+            all += '\n';
+    };
+    const auto standardInput = [&] {
+        const std::size_t before = all.size();
         if (!ReadAll(input, all)) {
             error = TooLarge();
-            return std::nullopt;
+            return false;
         }
-        return all;
-    }
+        if (input.bad()) {
+            error = "a szabványos bemenet nem olvasható";
+            return false;
+        }
+        ended(before);
+        return true;
+    };
+    if (files.empty())
+        return standardInput() ? std::optional(all) : std::nullopt;
     for (const std::string& name : files) {
         if (name == "-") {
-            if (!ReadAll(input, all)) {
-                error = TooLarge();
+            if (!standardInput())
                 return std::nullopt;
-            }
             continue;
         }
         struct stat status { };
@@ -100,15 +148,27 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
             error = Said("a fájl nem olvasható", name);
             return std::nullopt;
         }
-        if (all.size() > before && all.back() != '\n' && all.back() != '\r')
-            all += '\n';
+        ended(before);
     }
     return all;
 }
 
 bool WriteWhole(const std::string& path, std::string_view text, std::string& error)
 {
-    const std::filesystem::path target(path);
+    // What a link names is what is written; a pipe or a device is written
+    // to as it stands, as it cannot be put in the place of.
+    std::filesystem::path target(path);
+    std::error_code failed;
+    for (int hops = 0; hops < MaximumLinks && std::filesystem::is_symlink(target, failed); ++hops) {
+        const std::filesystem::path to = std::filesystem::read_symlink(target, failed);
+        if (failed)
+            break;
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    struct stat standing { };
+    const bool exists = ::stat(target.c_str(), &standing) == 0;
+    if (exists && !S_ISREG(standing.st_mode))
+        return WriteInPlace(target.string(), path, text, error);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string made = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(made.data());
@@ -121,30 +181,23 @@ bool WriteWhole(const std::string& path, std::string_view text, std::string& err
         ::unlink(made.c_str());
         return false;
     };
-    for (std::size_t done = 0; done < text.size();) {
-        const ::ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return fail("a kimenet nem írható");
-        }
-        done += static_cast<std::size_t>(wrote);
+    if (!WriteAll(fd, text)) {
+        ::close(fd);
+        return fail("a kimenet nem írható");
     }
     // The file keeps the mode of the one it replaces, and a new one is made
     // as the user's files are: mkstemp keeps it to its owner alone, which a
     // header in a source tree must not be.
-    struct stat old { };
     const ::mode_t mask = ::umask(0);
     ::umask(mask);
-    const ::mode_t mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask;
+    const ::mode_t mode = exists ? standing.st_mode & 07777 : 0666 & ~mask;
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         ::close(fd);
         return fail("a kimenet nem írható");
     }
     if (::close(fd) != 0)
         return fail("a kimenet nem írható");
-    if (std::rename(made.c_str(), path.c_str()) != 0)
+    if (std::rename(made.c_str(), target.c_str()) != 0)
         return fail("a kimenet nem tehető a helyére");
     return true;
 }

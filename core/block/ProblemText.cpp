@@ -66,7 +66,8 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + ": a neve több karakternél is szerepel";
             },
             [&](const problem::CodeRepeated& p) {
-                return called(p.character) + " és " + called(p.first) + ": ugyanaz a kódjuk (" + CodeText(p.code) + ")";
+                return called(p.character) + " és " + called(p.first) + ": ugyanaz a kódjuk ("
+                    + CodeSaid(p.code, p.paged) + ")";
             },
             [&](const problem::CodeGap& p) {
                 return called(p.before) + " után " + called(p.character)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <numeric>
 
 namespace glyph {
 namespace {
@@ -49,9 +51,19 @@ public:
         }
         const int pixels = highest - lowest;
         text += "STARTFONT 2.1\n";
+        // At 72 dots an inch a point is a pixel: the size is the pixels'
+        // own, as the font tools read it (at 75, 12 points are 12.5 pixels).
+        std::vector<int> advances;
+        for (const ExportCharacter* character : sorted)
+            advances.push_back(BoxOf(*character, options.proportional).advance);
+        const bool oneAdvance
+            = std::adjacent_find(advances.begin(), advances.end(), std::not_equal_to<>()) == advances.end();
+        const int sum = std::accumulate(advances.begin(), advances.end(), 0);
+        const int average = advances.empty() ? (widest + 1) * 10 : sum * 10 / static_cast<int>(advances.size());
         text += "FONT -pontmatrix-" + options.name + "-Medium-R-Normal--" + std::to_string(pixels) + "-"
-            + std::to_string(pixels * 10) + "-75-75-C-" + std::to_string((widest + 1) * 10) + "-ISO10646-1\n";
-        text += "SIZE " + std::to_string(pixels) + " 75 75\n";
+            + std::to_string(pixels * 10) + "-72-72-" + (oneAdvance ? "C-" : "P-") + std::to_string(average)
+            + "-ISO10646-1\n";
+        text += "SIZE " + std::to_string(pixels) + " 72 72\n";
         text += "FONTBOUNDINGBOX " + std::to_string(widest) + " " + std::to_string(pixels) + " 0 "
             + std::to_string(lowest) + "\n";
         text += "STARTPROPERTIES 4\nFONT_ASCENT " + std::to_string(highest) + "\nFONT_DESCENT "

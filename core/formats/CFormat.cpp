@@ -80,16 +80,26 @@ void PutLookUp(std::string& text, const std::vector<ExportCharacter>& characters
     text += "static inline int " + name + "_NextIndex(const char **utf8)\n{\n";
     text += "    const unsigned char *at = (const unsigned char *)*utf8;\n";
     text += "    uint32_t point = at[0];\n    int length = 1;\n";
-    text += "    if (at[0] >= 0xF8 || (at[0] >= 0x80 && at[0] < 0xC0)) {\n        *utf8 += 1;\n        return " + name
+    // Leads that start no character (continuations, C0 and C1, which would
+    // start only overlong ones, and F5 on, past U+10FFFF) are one unknown
+    // byte; so is a sequence cut short, or one that is overlong, past
+    // U+10FFFF or a surrogate, up to where it went wrong.
+    text += "    if (at[0] >= 0xF5 || (at[0] >= 0x80 && at[0] < 0xC2)) {\n        *utf8 += 1;\n        return " + name
         + "_Index(0xFFFD);\n    }\n";
-    text += "    if (at[0] >= 0xF0) {\n        point = at[0] & 0x07;\n        length = 4;\n";
-    text += "    } else if (at[0] >= 0xE0) {\n        point = at[0] & 0x0F;\n        length = 3;\n";
-    text += "    } else if (at[0] >= 0xC0) {\n        point = at[0] & 0x1F;\n        length = 2;\n    }\n";
+    text += "    uint32_t least = 0;\n";
+    text += "    if (at[0] >= 0xF0) {\n        point = at[0] & 0x07;\n        length = 4;\n        least = 0x10000;\n";
+    text += "    } else if (at[0] >= 0xE0) {\n        point = at[0] & 0x0F;\n        length = 3;\n        least = "
+            "0x800;\n";
+    text += "    } else if (at[0] >= 0xC0) {\n        point = at[0] & 0x1F;\n        length = 2;\n        least = "
+            "0x80;\n    }\n";
     text += "    for (int k = 1; k < length; ++k) {\n";
     text += "        if ((at[k] & 0xC0) != 0x80) {\n            *utf8 += k;\n            return " + name
         + "_Index(0xFFFD);\n        }\n";
     text += "        point = point << 6 | (at[k] & 0x3F);\n    }\n";
-    text += "    *utf8 += length;\n    return " + name + "_Index(point);\n}\n";
+    text += "    *utf8 += length;\n";
+    text += "    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))\n        return " + name
+        + "_Index(0xFFFD);\n";
+    text += "    return " + name + "_Index(point);\n}\n";
 }
 
 // One flat C array of every character's items.
@@ -108,7 +118,7 @@ public:
         const ExportLayout& layout = options.layout;
         bool wide = false;
         for (const ExportCharacter& character : characters) {
-            for (const ExportItem item : LayoutItems(character.cells, character.window, layout))
+            for (const ExportItem item : LayoutItems(CellsFromThePen(character, options), character.window, layout))
                 wide = wide || item.bits > ByteBits;
         }
         PutCHead(text, options);
@@ -120,7 +130,8 @@ public:
         const bool pictures = options.pictures || layout.radix == 2;
         for (const ExportCharacter& character : characters) {
             PutComments(text, character, "//");
-            const std::vector<ExportItem> items = LayoutItems(character.cells, character.window, layout);
+            const DotGrid::CellSet cells = CellsFromThePen(character, options);
+            const std::vector<ExportItem> items = LayoutItems(cells, character.window, layout);
             if (items.empty())
                 continue;
             if (!pictures) {
@@ -134,11 +145,11 @@ public:
                     text += "    "
                         + CItems(
                             std::span(items).subspan(static_cast<std::size_t>(r - 1) * perRow, perRow), layout.radix)
-                        + ", // " + PictureRow(character.cells, character.window, r) + "\n";
+                        + ", // " + PictureRow(cells, character.window, r) + "\n";
                 continue;
             }
             for (int r = 1; r <= character.window.Rows(); ++r)
-                text += "    // " + PictureRow(character.cells, character.window, r) + "\n";
+                text += "    // " + PictureRow(cells, character.window, r) + "\n";
             text += "    " + CItems(items, layout.radix) + ",\n";
         }
         text += "};\n";
@@ -156,8 +167,8 @@ public:
 
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
-        return LayoutCells(
-            LayoutItems(character.cells, character.window, options.layout), character.window, options.layout);
+        return LayoutCells(LayoutItems(CellsFromThePen(character, options), character.window, options.layout),
+            character.window, options.layout);
     }
 };
 

@@ -57,6 +57,18 @@ PageTable Decoded(const char* iconvName)
     return table;
 }
 
+// CP437's control codes are drawn as pictures on the screens and ROMs that
+// use it (☺ at 0x01, ⌂ at 0x7F), which iconv reads as the controls.
+void PutCp437Pictures(PageTable& table)
+{
+    constexpr std::array<char32_t, 31> pictures{0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB,
+        0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+        0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+    for (std::size_t k = 0; k < pictures.size(); ++k)
+        table.emplace(pictures[k], static_cast<char32_t>(k + 1));
+    table.emplace(0x2302, 0x7F);
+}
+
 const PageName& NameOf(CodePage page)
 {
     for (const PageName& name : Pages) {
@@ -94,6 +106,12 @@ std::string_view CodePageId(CodePage page)
     return NameOf(page).id;
 }
 
+bool CodePageAvailable(CodePage page)
+{
+    // Every page holds the letter A: an empty table is a page iconv lacks.
+    return CodeInPage(U'A', page).has_value();
+}
+
 std::optional<char32_t> CodeInPage(char32_t character, CodePage page)
 {
     if (page == CodePage::Unicode)
@@ -102,8 +120,12 @@ std::optional<char32_t> CodeInPage(char32_t character, CodePage page)
     static std::map<CodePage, PageTable> tables;
     const std::lock_guard lock(made);
     auto found = tables.find(page);
-    if (found == tables.end())
-        found = tables.emplace(page, Decoded(NameOf(page).iconvName)).first;
+    if (found == tables.end()) {
+        PageTable table = Decoded(NameOf(page).iconvName);
+        if (page == CodePage::Cp437 && !table.empty())
+            PutCp437Pictures(table);
+        found = tables.emplace(page, std::move(table)).first;
+    }
     const auto at = found->second.find(character);
     return at == found->second.end() ? std::nullopt : std::optional<char32_t>(at->second);
 }

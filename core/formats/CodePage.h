@@ -23,6 +23,10 @@ const std::vector<CodePageName>& CodePages();
 std::optional<CodePage> CodePageOf(std::string_view id);
 std::string_view CodePageId(CodePage page);
 
+// The system's iconv converts the page: without it every character would
+// be told to have no place there.
+bool CodePageAvailable(CodePage page);
+
 // The character's code in page, as the system's iconv converts it; nothing
 // where the page lacks it. In Unicode every character is its own code.
 std::optional<char32_t> CodeInPage(char32_t character, CodePage page);

@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "grid/GridTransforms.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +141,14 @@ GlyphBox BoxOf(const ExportCharacter& character, bool proportional)
     else
         box.penToLeft = left - 1;
     return box;
+}
+
+DotGrid::CellSet CellsFromThePen(const ExportCharacter& character, const ExportOptions& options)
+{
+    const GlyphBox box = BoxOf(character, options.proportional);
+    if (!options.proportional || box.width == 0 || box.left == 1)
+        return character.cells;
+    return MoveCells(character.cells, 1 - box.left, 0);
 }
 
 int WidthOf(const ExportCharacter& character, const ExportOptions& options)

@@ -63,6 +63,11 @@ struct GlyphBox {
 };
 GlyphBox BoxOf(const ExportCharacter& character, bool proportional);
 
+// The character's dots as a proportional table holds them: its ink moved
+// to the left edge, where its width counts from; the dots as they stand
+// otherwise.
+DotGrid::CellSet CellsFromThePen(const ExportCharacter& character, const ExportOptions& options);
+
 // The character's width as the options set it: its ink's, when
 // proportional, or its block's.
 int WidthOf(const ExportCharacter& character, const ExportOptions& options);

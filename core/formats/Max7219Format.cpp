@@ -10,6 +10,7 @@ namespace {
 
 // One module of a MAX7219 matrix is 8 rows.
 constexpr int ModuleRows = 8;
+constexpr char32_t LastMatrixCode = 0xFFFE;
 
 // The column bytes of a character: one a column from the left, the top dot
 // in bit 0, the first 8 rows; of a proportional one, the columns of its ink.
@@ -45,10 +46,11 @@ public:
     }
     // A module is 8 rows: its numbers read back no more.
     std::optional<GridWindow> FixedWindow() const override { return GridWindow(GridSide, ModuleRows); }
-    // The header keeps each code in two bytes.
+    // The header keeps each code in two bytes, and the library counts up to
+    // the last with a 16-bit counter, which never passes 0xFFFF.
     FormatLimits Limits() const override
     {
-        return {.target = "MAX7219", .window = GridWindow(GridSide, ModuleRows), .lastCode = 0xFFFF};
+        return {.target = "MAX7219", .window = GridWindow(GridSide, ModuleRows), .lastCode = LastMatrixCode};
     }
 
     void Write(
@@ -56,7 +58,7 @@ public:
     {
         std::vector<ExportCharacter> byCode;
         std::copy_if(characters.begin(), characters.end(), std::back_inserter(byCode),
-            [](const ExportCharacter& character) { return character.code <= 0xFFFF; });
+            [](const ExportCharacter& character) { return character.code <= LastMatrixCode; });
         byCode = FilledByCode(byCode, options.window);
         const unsigned first = byCode.empty() ? 0x20 : byCode.front().code;
         const unsigned last = byCode.empty() ? 0x20 : byCode.back().code;

@@ -402,8 +402,8 @@ TEST(FontExport, EveryFormatReadsBackProportionalCharactersFromThePen)
     // Sparse, so that many have blank columns at their left.
     const std::string output = EveryWindow(23, 5);
     for (const ExportFormat* format : ExportFormats()) {
-        const bool fromThePen
-            = format == FindFormat("gfx") || format == FindFormat("bdf") || format == FindFormat("max7219");
+        const bool fromThePen = format == FindFormat("gfx") || format == FindFormat("bdf")
+            || format == FindFormat("max7219") || format == FindFormat("c");
         ExportOptions options;
         options.format = format;
         options.layout = format->DefaultLayout();

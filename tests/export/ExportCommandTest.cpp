@@ -106,6 +106,12 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--strict", "--format", "c", "--by-code"}, Blocks("AC"), 0, "static const uint8_t font[] = {"},
         {{"--format", "c", "--codepage", "latin2"}, Blocks("Ő"), 0,
             "static inline int font_NextIndex(const char **utf8)"},
+        {{"--format", "c", "--codepage", "latin1"}, Blocks("Ő"), 2, "egy karakternek sincs helye a latin1 kódlapban"},
+        // CP437's pictures stand at its control codes, as its screens draw them.
+        {{"--format", "c", "--codepage", "cp437", "--by-code"}, Blocks("☺A⌂"), 0,
+            "#define FONT_FIRST 0x01\n#define FONT_LAST 0x7F\n"},
+        // A repeated code is told as the page's.
+        {{"--check", "--format", "c", "--codepage", "latin2"}, Blocks("ŐŐ"), 1, "ugyanaz a kódjuk (0xD5)"},
         {{"--codepage", "ebcdic"}, LetterA, 2,
             "ismeretlen kódlap: ebcdic (unicode, latin1, latin2, cp437, cp852, cp1250)"},
         {{"--codepage", "latin2", "--format", "bdf"}, LetterA, 2, "a --codepage"},
@@ -258,6 +264,28 @@ TEST(ExportCommand, WritesItsOutputWholeOrNotAtAll)
     EXPECT_NE(contents().find("0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"), std::string::npos) << contents();
     // Nothing of the file written on the way is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    // Through a link, the file it names is written, and the link stays.
+    const std::string real = (folder / "real.h").string();
+    const std::string link = (folder / "link.h").string();
+    std::filesystem::create_symlink(real, link);
+    EXPECT_EQ(Call({"--format", "c", "-o", link}, LetterA).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_regular_file(real));
+    std::filesystem::remove(link);
+    std::filesystem::remove(real);
+
+    // Standard input without a last line break ends before the next file.
+    const std::string next = (folder / "next.inc").string();
+    {
+        std::ofstream file(next, std::ios::binary);
+        file << LetterA;
+    }
+    const std::string unended = ";CHAR [@]\n;EC:" + std::string(36, 'A') + "\nRETLW B'00000'";
+    const Ran joined = Call({"-", next}, unended);
+    EXPECT_EQ(joined.status, 0) << joined.errors;
+    EXPECT_NE(joined.output.find("RETLW B'00000'\n;CHAR [A]\n"), std::string::npos) << joined.output;
+    std::filesystem::remove(next);
 
     const Ran unwritable = Call({"-o", (folder / "missing" / "font.h").string()}, LetterA);
     EXPECT_EQ(unwritable.status, 2);

@@ -44,4 +44,7 @@ expect "endless input" $? "a bemenet nagyobb"
 "$program" /dev/zero 2>"$errors"
 expect "a device among the files" $? "ez nem közönséges fájl: /dev/zero"
 
+"$program" - </ 2>"$errors"
+expect "a folder as standard input" $? "a szabványos bemenet nem olvasható"
+
 exit $failed

@@ -535,6 +535,8 @@ TEST(Toolchain, GfxGlyphsStandWhereFreeTypePutsTheBdfExportsGlyphs)
         ASSERT_NE(read, nullptr) << error;
         std::vector<std::string> gfxArgs = args;
         gfxArgs.insert(gfxArgs.end(), {"--format", "gfx"});
+        // Its size in pixels is the font's height, as FreeType reads it.
+        EXPECT_TRUE(read->SetPixelSize(8)) << bdf.substr(0, 200);
         const std::string gfx = Export(font.output, gfxArgs);
         for (int k = 0; k < Characters; ++k) {
             const char32_t code = U'A' + static_cast<char32_t>(k);
@@ -576,4 +578,34 @@ TEST(Toolchain, ABdfWithAVeryLongNameIsTakenByBdftopcf)
     folder.Write("long.bdf", exported.str());
     const auto [converted, ok] = Shell("cd '" + folder.Path() + "' && bdftopcf -o long.pcf long.bdf");
     EXPECT_TRUE(ok) << converted;
+}
+
+// The look-up's UTF-8 reader takes what is no character for an unknown one,
+// the place of "?": overlong forms, surrogates, codes past U+10FFFF, leads
+// of nothing, and a sequence cut short.
+TEST(Toolchain, TheCodePageLookUpTakesBrokenUtf8ForUnknown)
+{
+    const auto [letters, drawn] = LetterFont("?A", {5, 7}, 4);
+    std::string output = letters;
+    for (const std::string& line : BlockCodec({}).Block(drawn.at('A'), {5, 7}, "Á"))
+        output += line + "\r\n";
+    const Folder folder;
+    folder.Write("font.h", Export(output, {"--format", "c", "--by-code", "--codepage", "latin2"}));
+    folder.Write("program.c",
+        "#include <stdio.h>\n#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    const char *texts[] = {\"\\xC1\\x81\", \"\\xE0\\x81\\x81\", \"\\xED\\xA0\\x80\", "
+        "\"\\xF4\\x90\\x80\\x80\", \"\\xF5\\x80\\x80\\x80\", \"\\x80\", \"\\xC3\", \"\\xC3\\x81\", \"A\"};\n"
+        "    for (unsigned k = 0; k < sizeof texts / sizeof texts[0]; ++k) {\n"
+        "        const char *at = texts[k];\n"
+        "        printf(\"%d\\n\", font_NextIndex(&at));\n"
+        "    }\n"
+        "    return 0;\n}\n");
+    const auto [built, ok]
+        = Shell("cd '" + folder.Path() + "' && gcc -std=c99 -pedantic -Wall -Wextra -Werror -o program program.c");
+    ASSERT_TRUE(ok) << built;
+    const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
+    ASSERT_TRUE(ran) << printed;
+    // In latin2 by code from "?" (0x3F): A is 0x41, Á 0xC1.
+    EXPECT_EQ(printed, "0\n0\n0\n0\n0\n0\n0\n130\n2\n");
 }
