@@ -137,12 +137,12 @@ private:
     std::string m_path;
 };
 
-// Builds source with gcc's strictest warnings as errors and runs it; what
-// it printed, after a failure has been reported.
-std::string CompileAndRun(const Folder& folder, const std::string& source)
+// Builds program.c in folder with gcc, flags and every warning an error,
+// and runs it; what it printed, after a failure has been reported.
+std::string CompileAndRun(const Folder& folder, const std::string& flags = "-std=c11")
 {
     const auto [built, ok]
-        = Shell("cd '" + folder.Path() + "' && gcc -std=c11 -Wall -Wextra -Werror -o program " + source);
+        = Shell("cd '" + folder.Path() + "' && gcc " + flags + " -Wall -Wextra -Werror -o program program.c");
     EXPECT_TRUE(ok) << built;
     if (!ok)
         return {};
@@ -151,32 +151,15 @@ std::string CompileAndRun(const Folder& folder, const std::string& source)
     return printed;
 }
 
-// The font exported with args as font.h beside program, a C file that
-// includes it, built and run; what it printed.
-std::string RunWithExport(const Font& font, const std::vector<std::string>& args, const std::string& program)
-{
-    const Folder folder;
-    folder.Write("font.h", Export(font.output, args));
-    folder.Write("program.c", program);
-    return CompileAndRun(folder, "program.c");
-}
-
-// The same with the output given, as C11 with -pedantic and PROGMEM
-// defined away, as a library's font is built off the AVR.
-std::string RunWithExportPedantic(
-    const std::string& output, const std::vector<std::string>& args, const std::string& program)
+// The output exported with args as font.h beside program, a C file that
+// includes it, built with flags and run; what it printed.
+std::string RunWithExport(const std::string& output, const std::vector<std::string>& args, const std::string& program,
+    const std::string& flags = "-std=c11")
 {
     const Folder folder;
     folder.Write("font.h", Export(output, args));
     folder.Write("program.c", program);
-    const auto [built, ok] = Shell(
-        "cd '" + folder.Path() + "' && gcc -std=c11 -pedantic -Wall -Wextra -Werror -DPROGMEM= -o program program.c");
-    EXPECT_TRUE(ok) << built;
-    if (!ok)
-        return {};
-    const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
-    EXPECT_TRUE(ran) << printed;
-    return printed;
+    return CompileAndRun(folder, flags);
 }
 
 std::vector<unsigned> Numbers(const std::string& text)
@@ -273,7 +256,7 @@ TEST(Toolchain, APicTableOfTwelveWideRowsAssemblesAndReadsBackInGpsim)
 TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
 {
     const Font font = RandomFont({12, 12});
-    const std::vector<unsigned> values = Numbers(RunWithExport(font, {"--format", "c", "--name", "letters"},
+    const std::vector<unsigned> values = Numbers(RunWithExport(font.output, {"--format", "c", "--name", "letters"},
         "#include <stdio.h>\n#include \"font.h\"\n"
         "int main(void)\n{\n"
         "    for (unsigned k = 0; k < sizeof letters / sizeof letters[0]; ++k)\n"
@@ -294,7 +277,7 @@ TEST(Toolchain, ACArrayCompilesWithoutAWarningAndHoldsEveryRow)
 TEST(Toolchain, AnAdafruitGfxFontCompilesAndDrawsEveryGlyph)
 {
     const Font font = RandomFont({7, 9});
-    const std::string drawn = RunWithExport(font, {"--format", "gfx", "--name", "Test7x9"},
+    const std::string drawn = RunWithExport(font.output, {"--format", "gfx", "--name", "Test7x9"},
         "#include <stdint.h>\n#include <stdio.h>\n#define PROGMEM\n"
         "typedef struct { uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t xOffset, yOffset; } "
         "GFXglyph;\n"
@@ -361,12 +344,7 @@ TEST(Toolchain, ACTableByCodeIsIndexedByCodeInEveryRadixAndStandard)
             const Folder folder;
             folder.Write("font.h", Export(output, {"--format", "c", "--by-code", "--radix", radix}));
             folder.Write("program.c", program);
-            const auto [built, ok] = Shell("cd '" + folder.Path() + "' && gcc -std=" + standard
-                + " -pedantic -Wall -Wextra -Werror -o program program.c");
-            ASSERT_TRUE(ok) << built;
-            const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
-            ASSERT_TRUE(ran) << printed;
-            EXPECT_EQ(printed, expected);
+            EXPECT_EQ(CompileAndRun(folder, std::string("-std=") + standard + " -pedantic"), expected);
         }
     }
 }
@@ -444,11 +422,8 @@ TEST(Toolchain, AHungarianPangramPrintsThroughTheCodePageLookUp)
                   "        printf(\"%d %u\\n\", place, place < 0 ? 0u : (unsigned)font[place * FONT_ITEMS]);\n"
                   "    }\n"
                   "    return 0;\n}\n");
-        const auto [built, ok]
-            = Shell("cd '" + folder.Path() + "' && gcc -std=c99 -pedantic -Wall -Wextra -Werror -o program program.c");
-        ASSERT_TRUE(ok) << built;
-        const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
-        ASSERT_TRUE(ran) << printed;
+        const std::string printed = CompileAndRun(folder, "-std=c99 -pedantic");
+        ASSERT_FALSE(printed.empty());
         const auto [converted, iconvOk] = Shell(
             "iconv -f UTF-8 -t " + std::string(iconvName) + " '" + folder.Path() + "/pangram.txt' | od -An -tu1 -v");
         ASSERT_TRUE(iconvOk) << converted;
@@ -497,7 +472,7 @@ TEST(Toolchain, AMax7219FontWalksAsTheLibraryReadsIt)
         }
         expected += "\n";
     }
-    const std::string drawnOut = RunWithExportPedantic(output, {"--format", "max7219", "--name", "matrix"},
+    const std::string drawnOut = RunWithExport(output, {"--format", "max7219", "--name", "matrix"},
         "#include <stdio.h>\n#include \"font.h\"\n"
         "int main(void)\n{\n"
         "    const uint8_t *at = matrix;\n"
@@ -512,7 +487,9 @@ TEST(Toolchain, AMax7219FontWalksAsTheLibraryReadsIt)
         "            printf(\" %u\", *at++);\n"
         "        printf(\"\\n\");\n"
         "    }\n"
-        "    return at == matrix + sizeof matrix ? 0 : 2;\n}\n");
+        "    return at == matrix + sizeof matrix ? 0 : 2;\n}\n",
+        // Off the AVR, as a library's font is built for a test.
+        "-std=c11 -pedantic -DPROGMEM=");
     EXPECT_EQ(drawnOut, expected);
 }
 
@@ -601,11 +578,6 @@ TEST(Toolchain, TheCodePageLookUpTakesBrokenUtf8ForUnknown)
         "        printf(\"%d\\n\", font_NextIndex(&at));\n"
         "    }\n"
         "    return 0;\n}\n");
-    const auto [built, ok]
-        = Shell("cd '" + folder.Path() + "' && gcc -std=c99 -pedantic -Wall -Wextra -Werror -o program program.c");
-    ASSERT_TRUE(ok) << built;
-    const auto [printed, ran] = Shell("'" + folder.Path() + "/program'");
-    ASSERT_TRUE(ran) << printed;
     // In latin2 by code from "?" (0x3F): A is 0x41, Á 0xC1.
-    EXPECT_EQ(printed, "0\n0\n0\n0\n0\n0\n0\n130\n2\n");
+    EXPECT_EQ(CompileAndRun(folder, "-std=c99 -pedantic"), "0\n0\n0\n0\n0\n0\n0\n130\n2\n");
 }
