@@ -70,7 +70,8 @@ bool WriteAll(int fd, std::string_view text)
 }
 
 // A pipe or a device named with -o: written to where it stands.
-bool WriteInPlace(const std::string& target, const std::string& path, std::string_view text, std::string& error)
+bool WriteInPlace(
+    const std::filesystem::path& target, const std::string& path, std::string_view text, std::string& error)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
     if (fd < 0) {
@@ -168,7 +169,7 @@ bool WriteWhole(const std::string& path, std::string_view text, std::string& err
     struct stat standing { };
     const bool exists = ::stat(target.c_str(), &standing) == 0;
     if (exists && !S_ISREG(standing.st_mode))
-        return WriteInPlace(target.string(), path, text, error);
+        return WriteInPlace(target, path, text, error);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string made = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(made.data());

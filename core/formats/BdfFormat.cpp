@@ -54,6 +54,7 @@ public:
         // At 72 dots an inch a point is a pixel: the size is the pixels'
         // own, as the font tools read it (at 75, 12 points are 12.5 pixels).
         std::vector<int> advances;
+        advances.reserve(sorted.size());
         for (const ExportCharacter* character : sorted)
             advances.push_back(BoxOf(*character, options.proportional).advance);
         const bool oneAdvance
