@@ -86,7 +86,7 @@ GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWind
     return most == counts.end() ? fallback : GridWindow(most->first.first, most->first.second);
 }
 
-bool ByCode(const ExportOptions& options)
+bool WrittenByCode(const ExportOptions& options)
 {
     return options.byCode && options.format->TakesByCode();
 }
@@ -157,7 +157,7 @@ void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptio
 std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     const FormatLimits limits = options.format->Limits();
-    const bool byCode = ByCode(options);
+    const bool byCode = WrittenByCode(options);
     const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
     std::vector<Problem> problems;
     std::map<char32_t, std::size_t> seen;
@@ -225,7 +225,7 @@ std::string ExportText(const std::vector<ExportCharacter>& characters, const Exp
     std::string text;
     const bool anyOutside = std::any_of(
         characters.begin(), characters.end(), [](const ExportCharacter& character) { return character.outsidePage; });
-    if (!anyOutside && !ByCode(options)) {
+    if (!anyOutside && !WrittenByCode(options)) {
         options.format->Write(text, characters, options);
         return text;
     }
@@ -234,7 +234,7 @@ std::string ExportText(const std::vector<ExportCharacter>& characters, const Exp
     placed.reserve(characters.size());
     std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
         [](const ExportCharacter& character) { return !character.outsidePage; });
-    options.format->Write(text, ByCode(options) ? FilledByCode(placed, options.window) : placed, options);
+    options.format->Write(text, WrittenByCode(options) ? FilledByCode(placed, options.window) : placed, options);
     return text;
 }
 

@@ -581,3 +581,41 @@ TEST(Toolchain, TheCodePageLookUpTakesBrokenUtf8ForUnknown)
     // In latin2 by code from "?" (0x3F): A is 0x41, Á 0xC1.
     EXPECT_EQ(CompileAndRun(folder, "-std=c99 -pedantic"), "0\n0\n0\n0\n0\n0\n0\n130\n2\n");
 }
+
+// The table formats as their tools take them: the CGRAM arrays, binary
+// drawn beside hexadecimal, compile with every warning an error and hold
+// each character's rows; a PIC table by code, its missing code filled
+// blank, assembles without a word from gpasm, a RETLW for every row.
+TEST(Toolchain, CgramAndAPicTableByCodeMeetTheirTools)
+{
+    const auto [output, drawn] = LetterFont("AC", {5, 8}, 6);
+    std::string expected;
+    for (const char name : std::string("AC")) {
+        for (int r = 1; r <= 8; ++r)
+            expected += std::to_string(RowValue(drawn.at(name), r, 5)) + "\n";
+    }
+    EXPECT_EQ(RunWithExport(output, {"--format", "cgram", "--radix", "2"},
+                  "#include <stdio.h>\n#include \"font.h\"\n"
+                  "int main(void)\n{\n"
+                  "    for (unsigned k = 0; k < sizeof font / sizeof font[0]; ++k)\n"
+                  "        for (unsigned r = 0; r < 8; ++r)\n"
+                  "            printf(\"%u\\n\", (unsigned)font[k][r]);\n"
+                  "    return 0;\n}\n",
+                  "-std=c11 -pedantic"),
+        expected);
+
+    const Folder folder;
+    const std::string table = Export(output, {"--format", "pic", "--by-code"});
+    folder.Write("table.inc", table);
+    folder.Write(
+        "alone.asm", "        PROCESSOR 16F877A\n        ORG 0x100\n        #include \"table.inc\"\n        END\n");
+    const auto [said, assembled] = Shell("cd '" + folder.Path() + "' && gpasm alone.asm");
+    ASSERT_TRUE(assembled) << said;
+    EXPECT_EQ(said.find("Warning"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Message"), std::string::npos) << said;
+    // A, the blank B and C: eight rows each.
+    std::size_t rows = 0;
+    for (std::size_t at = table.find("\tRETLW "); at != std::string::npos; at = table.find("\tRETLW ", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 3u * 8u) << table;
+}
