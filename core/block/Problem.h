@@ -63,6 +63,13 @@ struct CodeTooHigh {
     char32_t limit = 0;
     std::string_view target;
 };
+// A code below the lowest the target keeps.
+struct CodeTooLow {
+    std::size_t character = 0;
+    char32_t code = 0;
+    char32_t limit = 0;
+    std::string_view target;
+};
 // More characters than the target holds at once.
 struct TooManyCharacters {
     std::size_t count = 0;
@@ -114,7 +121,7 @@ struct NameTooLong {
 
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
-    problem::CodeTooHigh, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage,
+    problem::CodeTooHigh, problem::CodeTooLow, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage,
     problem::DataTooLarge, problem::NameTooLong, problem::SizeDiffers>;
 
 // Told, and no fault: what was asked for (codes filled blank in a table by

@@ -81,6 +81,10 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + ": a kódja (" + CodeText(p.code) + ") nagyobb, mint amit "
                     + WithArticle(p.target) + " betűkészlete tárol (" + CodeText(p.limit) + ")";
             },
+            [&](const problem::CodeTooLow& p) {
+                return called(p.character) + ": a kódja (" + CodeText(p.code) + ") kisebb, mint amit "
+                    + WithArticle(p.target) + " betűkészlete tárol (legalább " + CodeText(p.limit) + "), kimarad";
+            },
             [&](const problem::BlankCodes& p) {
                 const std::string codes = p.first == p.last
                     ? CodeSaid(p.first, p.paged)
@@ -104,8 +108,8 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                     + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit) + "); ott a kódja a neve";
             },
             [&](const problem::TooManyCharacters& p) {
-                return std::string(p.target) + ": " + std::to_string(p.count)
-                    + " karakter, de a kijelző egyszerre csak " + std::to_string(p.limit) + " saját karaktert tárol";
+                return std::string(p.target) + ": " + std::to_string(p.count) + " karakter, de egyszerre legfeljebb "
+                    + std::to_string(p.limit) + " fér el benne";
             },
         },
         problem);

@@ -42,13 +42,11 @@ public:
         const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastCode);
         const int baseline = Baseline(characters, options);
         int widest = 1;
-        int lowest = 0;
-        int highest = 1;
-        for (const ExportCharacter* character : sorted) {
+        for (const ExportCharacter* character : sorted)
             widest = std::max(widest, character->window.Columns());
-            lowest = std::min(lowest, baseline - character->window.Rows());
-            highest = std::max(highest, baseline);
-        }
+        const FontLine line = LineOf(sorted, baseline);
+        const int lowest = -line.descent;
+        const int highest = line.ascent;
         const int pixels = highest - lowest;
         text += "STARTFONT 2.1\n";
         // At 72 dots an inch a point is a pixel: the size is the pixels'
@@ -84,9 +82,9 @@ public:
             // The scalable width of the advance at this size, in thousandths.
             text += "SWIDTH " + std::to_string(box.advance * 1000 / pixels) + " 0\nDWIDTH "
                 + std::to_string(box.advance) + " 0\n";
-            const int below = box.height > 0 ? baseline - (box.top + box.height - 1) : 0;
             text += "BBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " "
-                + std::to_string(box.penToLeft) + " " + std::to_string(below) + "\nBITMAP\n";
+                + std::to_string(box.penToLeft) + " " + std::to_string(BottomAboveBaseline(box, baseline))
+                + "\nBITMAP\n";
             for (const unsigned row : Rows(*character, box)) {
                 char line[16];
                 std::snprintf(line, sizeof line, box.width > ByteBits ? "%04X\n" : "%02X\n", row);

@@ -24,6 +24,8 @@ struct FormatLimits {
     std::optional<int> rowBits = std::nullopt;
     // The largest character.
     std::optional<GridWindow> window = std::nullopt;
+    // The lowest code kept.
+    std::optional<char32_t> firstCode = std::nullopt;
     // The highest code kept.
     std::optional<char32_t> lastCode = std::nullopt;
     // The most characters held at once.

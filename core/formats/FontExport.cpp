@@ -189,6 +189,8 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
             problems.emplace_back(problem::CodeGap{k - 1, k});
         if (limits.lastCode && character.code > *limits.lastCode)
             problems.emplace_back(problem::CodeTooHigh{k, character.code, *limits.lastCode, limits.target});
+        if (limits.firstCode && character.code < *limits.firstCode)
+            problems.emplace_back(problem::CodeTooLow{k, character.code, *limits.firstCode, limits.target});
     }
     if (byCode && !seen.empty()) {
         // Each run of codes the font lacks, between its lowest and highest.

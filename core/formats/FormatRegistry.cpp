@@ -11,6 +11,8 @@ const ExportFormat& GfxFormat();
 const ExportFormat& BdfFormat();
 const ExportFormat& CgramFormat();
 const ExportFormat& Max7219Format();
+const ExportFormat& U8g2Format();
+const ExportFormat& LvglFormat();
 
 namespace {
 
@@ -24,6 +26,8 @@ std::vector<const ExportFormat*>& Registry()
         &BdfFormat(),
         &CgramFormat(),
         &Max7219Format(),
+        &U8g2Format(),
+        &LvglFormat(),
     };
     return formats;
 }

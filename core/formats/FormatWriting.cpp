@@ -143,6 +143,71 @@ GlyphBox BoxOf(const ExportCharacter& character, bool proportional)
     return box;
 }
 
+int BottomAboveBaseline(const GlyphBox& box, int baseline)
+{
+    return box.height > 0 ? baseline - (box.top + box.height - 1) : 0;
+}
+
+std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBox& box)
+{
+    std::vector<unsigned> bytes;
+    int filled = ByteBits;
+    for (int r = box.top; r < box.top + box.height; ++r) {
+        for (int c = box.left; c < box.left + box.width; ++c) {
+            if (filled == ByteBits) {
+                bytes.push_back(0);
+                filled = 0;
+            }
+            if (LitAt(character.cells, r, c))
+                bytes.back() |= 0x80U >> filled;
+            ++filled;
+        }
+    }
+    return bytes;
+}
+
+std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, bool proportional)
+{
+    std::size_t bytes = 0;
+    for (const ExportCharacter* character : characters)
+        bytes += PackedBits(*character, BoxOf(*character, proportional)).size();
+    return bytes;
+}
+
+std::vector<std::size_t> PutBitmaps(
+    std::string& text, const std::vector<const ExportCharacter*>& characters, bool proportional)
+{
+    std::vector<std::size_t> offsets{0};
+    for (const ExportCharacter* character : characters) {
+        PutComments(text, *character, "//");
+        const std::vector<unsigned> bytes = PackedBits(*character, BoxOf(*character, proportional));
+        if (!bytes.empty()) {
+            text += "    ";
+            for (std::size_t k = 0; k < bytes.size(); ++k)
+                text += (k > 0 ? ", " : "") + Hex(bytes[k]);
+            text += ",\n";
+        }
+        offsets.push_back(offsets.back() + bytes.size());
+    }
+    if (offsets.back() == 0)
+        text += "    0x00,\n";
+    return offsets;
+}
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+DotGrid::CellSet UnpackedBits(const std::vector<unsigned>& bytes, int width, int height, int top, int left)
+{
+    DotGrid::CellSet cells;
+    std::size_t bit = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, ++bit) {
+            if ((bytes[bit / ByteBits] & 0x80U >> (bit % ByteBits)) != 0)
+                LightAt(cells, top + y, left + x);
+        }
+    }
+    return cells;
+}
+
 DotGrid::CellSet CellsFromThePen(const ExportCharacter& character, const ExportOptions& options)
 {
     const GlyphBox box = BoxOf(character, options.proportional);
@@ -167,6 +232,16 @@ int Baseline(const std::vector<ExportCharacter>& characters, const ExportOptions
     for (const ExportCharacter& character : characters)
         tallest = std::max(tallest, character.window.Rows());
     return tallest;
+}
+
+FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int baseline)
+{
+    FontLine line;
+    for (const ExportCharacter* character : characters) {
+        line.ascent = std::max(line.ascent, baseline);
+        line.descent = std::max(line.descent, character->window.Rows() - baseline);
+    }
+    return line;
 }
 
 std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last)

@@ -63,6 +63,28 @@ struct GlyphBox {
 };
 GlyphBox BoxOf(const ExportCharacter& character, bool proportional);
 
+// How far the box's bottom row stands above the baseline's row, counted
+// up as BDF, u8g2 and LVGL count it (0 for a glyph standing on it, and for
+// an empty box).
+int BottomAboveBaseline(const GlyphBox& box, int baseline);
+
+// A glyph's dots in its box row by row, the first in the top bit, running
+// on across rows and padded to a byte at the glyph's end, as Adafruit GFX
+// and LVGL keep bitmaps.
+std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBox& box);
+// How many bytes the PackedBits of the characters take, all together.
+std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, bool proportional);
+
+// The PackedBits of each character, after its comments, as the items of a
+// C array, and one byte for a font without a dot (an empty array is no C);
+// where each character's bytes start, and where they end, last.
+std::vector<std::size_t> PutBitmaps(
+    std::string& text, const std::vector<const ExportCharacter*>& characters, bool proportional);
+
+// Such bits of a width × height box read back, its top left dot at
+// row top and column left.
+DotGrid::CellSet UnpackedBits(const std::vector<unsigned>& bytes, int width, int height, int top, int left);
+
 // The character's dots as a proportional table holds them: its ink moved
 // to the left edge, where its width counts from; the dots as they stand
 // otherwise.
@@ -74,6 +96,14 @@ int WidthOf(const ExportCharacter& character, const ExportOptions& options);
 
 // The baseline asked for, or the bottom of the tallest character.
 int Baseline(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
+
+// How far the font's line reaches above its baseline and below it, of
+// the characters' windows, as the font's own ascent and descent.
+struct FontLine {
+    int ascent = 1;
+    int descent = 0;
+};
+FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int baseline);
 
 // The characters by code up to last, each code once, as fonts keyed by
 // code need them.

@@ -24,9 +24,7 @@ public:
     std::vector<Problem> Problems(
         const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
-        std::size_t bytes = 0;
-        for (const ExportCharacter* character : ByCode(characters, LastGfxCode))
-            bytes += Bytes(*character, BoxOf(*character, options.proportional)).size();
+        const std::size_t bytes = PackedBytes(ByCode(characters, LastGfxCode), options.proportional);
         if (bytes <= LastOffset)
             return {};
         return {problem::DataTooLarge{bytes, LastOffset, "Adafruit GFX"}};
@@ -43,28 +41,8 @@ public:
         const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastGfxCode);
         const int baseline = Baseline(characters, options);
         const std::string& name = options.name;
-        struct Glyph {
-            const ExportCharacter* character;
-            std::size_t offset;
-        };
-        std::vector<Glyph> glyphs;
         text += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
-        std::size_t offset = 0;
-        for (const ExportCharacter* character : sorted) {
-            glyphs.push_back({character, offset});
-            PutComments(text, *character, "//");
-            const std::vector<unsigned> bytes = Bytes(*character, BoxOf(*character, options.proportional));
-            if (!bytes.empty()) {
-                text += "    ";
-                for (std::size_t k = 0; k < bytes.size(); ++k)
-                    text += (k > 0 ? ", " : "") + Hex(bytes[k]);
-                text += ",\n";
-            }
-            offset += bytes.size();
-        }
-        // An empty array is no C; a font with no glyph still has one byte.
-        if (offset == 0)
-            text += "    0x00,\n";
+        const std::vector<std::size_t> offsets = PutBitmaps(text, sorted, options.proportional);
         text += "};\n\n";
 
         text += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
@@ -76,9 +54,9 @@ public:
             widest = std::max(widest, character->window.Columns());
         for (char32_t code = first; code <= last; ++code) {
             // A code no character has is an empty glyph as wide as the widest.
-            const bool drawn = next < glyphs.size() && glyphs[next].character->code == code;
-            const ExportCharacter* character = drawn ? glyphs[next].character : nullptr;
-            const std::size_t at = drawn ? glyphs[next].offset : offset;
+            const bool drawn = next < sorted.size() && sorted[next]->code == code;
+            const ExportCharacter* character = drawn ? sorted[next] : nullptr;
+            const std::size_t at = offsets[next];
             const GlyphBox box = drawn ? BoxOf(*character, options.proportional) : GlyphBox{};
             const int advance = drawn ? box.advance : widest + 1;
             const int yOffset = drawn && box.height > 0 ? box.top - baseline : 0;
@@ -102,37 +80,7 @@ public:
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
         const GlyphBox box = BoxOf(character, options.proportional);
-        const std::vector<unsigned> bytes = Bytes(character, box);
-        DotGrid::CellSet cells;
-        std::size_t bit = 0;
-        for (int y = 0; y < box.height; ++y) {
-            for (int x = 0; x < box.width; ++x, ++bit) {
-                if ((bytes[bit / ByteBits] & 0x80U >> (bit % ByteBits)) != 0)
-                    LightAt(cells, box.top + y, box.penToLeft + 1 + x);
-            }
-        }
-        return cells;
-    }
-
-private:
-    // A glyph's dots in its box row by row, the first in the top bit,
-    // running on across rows and padded to a byte at the glyph's end.
-    static std::vector<unsigned> Bytes(const ExportCharacter& character, const GlyphBox& box)
-    {
-        std::vector<unsigned> bytes;
-        int filled = ByteBits;
-        for (int r = box.top; r < box.top + box.height; ++r) {
-            for (int c = box.left; c < box.left + box.width; ++c) {
-                if (filled == ByteBits) {
-                    bytes.push_back(0);
-                    filled = 0;
-                }
-                if (LitAt(character.cells, r, c))
-                    bytes.back() |= 0x80U >> filled;
-                ++filled;
-            }
-        }
-        return bytes;
+        return UnpackedBits(PackedBits(character, box), box.width, box.height, box.top, box.penToLeft + 1);
     }
 };
 

@@ -372,6 +372,11 @@ TEST(FontExport, GlyphBoxesAreTheirInkAndProportionalWidthsTheirInksWidth)
         // Width, then columns, the top dot in bit 0: row 3 is bit 2.
         {"max7219", false, "    5, 0x00, 0x00, 0x00, 0x04, 0x00,\n"},
         {"max7219", true, "    1, 0x04,\n"},
+        // The advance in sixteenths; ofs_y the box's bottom above the
+        // baseline, as in BDF.
+        {"lvgl", false, "{.bitmap_index = 0, .adv_w = 96, .box_w = 1, .box_h = 1, .ofs_x = 3, .ofs_y = 4}, // U+0041"},
+        {"lvgl", true, "{.bitmap_index = 0, .adv_w = 32, .box_w = 1, .box_h = 1, .ofs_x = 0, .ofs_y = 4}, // U+0041"},
+        {"lvgl", false, "    0x80,\n"},
     };
     for (const auto& each : cases) {
         ExportOptions options;
@@ -403,7 +408,8 @@ TEST(FontExport, EveryFormatReadsBackProportionalCharactersFromThePen)
     const std::string output = EveryWindow(23, 5);
     for (const ExportFormat* format : ExportFormats()) {
         const bool fromThePen = format == FindFormat("gfx") || format == FindFormat("bdf")
-            || format == FindFormat("max7219") || format == FindFormat("c");
+            || format == FindFormat("max7219") || format == FindFormat("c") || format == FindFormat("u8g2")
+            || format == FindFormat("lvgl");
         ExportOptions options;
         options.format = format;
         options.layout = format->DefaultLayout();

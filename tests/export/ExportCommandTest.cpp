@@ -366,4 +366,22 @@ TEST(ExportCommand, TellsWhatTheTargetCannotHold)
         bdf.output.find("a 2. karakter: a kódja (U+110000) nagyobb, mint amit a BDF betűkészlete tárol (U+10FFFF)"),
         std::string::npos)
         << bdf.output;
+    // u8g2 draws from the space on.
+    const Ran u8g2 = Call({"--check", "--format", "u8g2", "--first", "0x1F"}, nameless + nameless);
+    EXPECT_EQ(u8g2.status, 1);
+    EXPECT_NE(u8g2.output.find("az 1. karakter: a kódja (U+001F) kisebb, mint amit az u8g2 betűkészlete tárol "
+                               "(legalább U+0020), kimarad"),
+        std::string::npos)
+        << u8g2.output;
+
+    // 60,000 lit 12 × 12 glyphs are 1,080,000 bytes of bitmap: past what
+    // LVGL's 20-bit bitmap_index reaches.
+    std::string lit;
+    for (int k = 0; k < 60000; ++k)
+        lit += ";EC:" + std::string(36, 'P') + "\n";
+    const Ran lvgl = Call({"--check", "--format", "lvgl", "--size", "12x12", "--first", "0x100"}, lit);
+    EXPECT_EQ(lvgl.status, 1);
+    EXPECT_NE(
+        lvgl.output.find("LVGL: 1080000 bájt bitkép, de a betűkészlet csak 1048576 bájtot címez"), std::string::npos)
+        << lvgl.output.substr(0, 500);
 }

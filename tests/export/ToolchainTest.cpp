@@ -619,3 +619,133 @@ TEST(Toolchain, CgramAndAPicTableByCodeMeetTheirTools)
         ++rows;
     EXPECT_EQ(rows, 3u * 8u) << table;
 }
+
+// The LVGL font compiles with gcc (C11, pedantic) and g++ (C++20, where the
+// fields must stand in their declaration order) against LVGL 8's and 9's
+// font types, and a program finding each glyph through the font's own code
+// maps and drawing it as LVGL draws it, from the line's top, gives the
+// cells back; codes the font lacks find no glyph.
+TEST(Toolchain, AnLvglFontBuildsForLvgl8And9AndDrawsEveryGlyph)
+{
+    NamedFont font = LetterFont("ABCDEFGHIJKLMN", {6, 8}, 5);
+    const BlockCodec codec({});
+    std::map<unsigned, DotGrid::CellSet> drawn;
+    for (const auto& [name, cells] : font.drawn)
+        drawn[static_cast<unsigned>(name)] = cells;
+    std::mt19937 random(6);
+    for (const unsigned code : {0x2003U, 0x2010U, 0x1F600U}) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= 8; ++r) {
+            for (int c = 1; c <= 6; ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 != 0;
+        }
+        drawn[code] = cells;
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", code);
+        for (const std::string& line : codec.Block(cells, {6, 8}, name))
+            font.output += line + "\n";
+    }
+    std::string codes;
+    std::string expected;
+    for (const auto& [code, cells] : drawn) {
+        codes += std::to_string(code) + "U, ";
+        expected += std::to_string(code) + " 112";
+        for (int r = 1; r <= 8; ++r) {
+            unsigned row = 0;
+            for (int c = 1; c <= 6; ++c)
+                row |= Lit(cells, r, c) ? 1U << (c - 1) : 0U;
+            expected += " " + std::to_string(row);
+        }
+        expected += "\n";
+    }
+    expected += "32 none\n8192 none\n";
+    const std::string program
+        = "#include \"font.c\"\n#include <stdio.h>\n"
+          // The look-up as LVGL does it: the first map whose range holds the
+          // code gives its id.
+          "static uint32_t find(const lv_font_fmt_txt_dsc_t *dsc, uint32_t code)\n{\n"
+          "    for (unsigned k = 0; k < dsc->cmap_num; ++k) {\n"
+          "        const lv_font_fmt_txt_cmap_t *map = &dsc->cmaps[k];\n"
+          "        const uint32_t offset = code - map->range_start;\n"
+          "        if (code < map->range_start || offset >= map->range_length)\n            continue;\n"
+          "        if (map->type == LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY)\n"
+          "            return map->glyph_id_start + offset;\n"
+          "        for (unsigned at = 0; at < map->list_length; ++at) {\n"
+          "            if (map->unicode_list[at] == offset)\n                return map->glyph_id_start + at;\n"
+          "        }\n        return 0;\n    }\n    return 0;\n}\n"
+          "static const lv_font_fmt_txt_glyph_dsc_t *found;\n"
+          "bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t *font, lv_font_glyph_dsc_t *out, uint32_t letter, "
+          "uint32_t next)\n{\n"
+          "    (void)next;\n"
+          "    const lv_font_fmt_txt_dsc_t *dsc = font->dsc;\n"
+          "    const uint32_t id = find(dsc, letter);\n"
+          "    if (id == 0)\n        return false;\n"
+          "    found = &dsc->glyph_dsc[id];\n"
+          "    out->adv_w = found->adv_w;\n    out->box_w = found->box_w;\n    out->box_h = found->box_h;\n"
+          "    out->ofs_x = found->ofs_x;\n    out->ofs_y = found->ofs_y;\n"
+          "    return true;\n}\n"
+          "#if LVGL_VERSION_MAJOR == 8\n"
+          "const uint8_t *lv_font_get_bitmap_fmt_txt(const lv_font_t *font, uint32_t letter)\n{\n"
+          "    (void)letter;\n"
+          "    const lv_font_fmt_txt_dsc_t *dsc = font->dsc;\n"
+          "    return &dsc->glyph_bitmap[found->bitmap_index];\n}\n"
+          "#else\n"
+          "const void *lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t *glyph, lv_draw_buf_t *buffer)\n{\n"
+          "    (void)buffer;\n"
+          "    const lv_font_fmt_txt_dsc_t *dsc = glyph->resolved_font->dsc;\n"
+          "    return &dsc->glyph_bitmap[found->bitmap_index];\n}\n"
+          "#endif\n"
+          "int main(void)\n{\n"
+          "    static const uint32_t codes[] = {"
+        + codes
+        + "32U, 8192U};\n"
+          "    for (unsigned k = 0; k < sizeof codes / sizeof codes[0]; ++k) {\n"
+          "        lv_font_glyph_dsc_t g;\n"
+          "        if (!test.get_glyph_dsc(&test, &g, codes[k], 0)) {\n"
+          "            printf(\"%u none\\n\", (unsigned)codes[k]);\n            continue;\n        }\n"
+          "#if LVGL_VERSION_MAJOR == 8\n"
+          "        const uint8_t *bits = test.get_glyph_bitmap(&test, codes[k]);\n"
+          "#else\n"
+          "        g.resolved_font = &test;\n"
+          "        const uint8_t *bits = (const uint8_t *)test.get_glyph_bitmap(&g, NULL);\n"
+          "#endif\n"
+          "        unsigned rows[8] = {0};\n"
+          // The box's top stands box_h + ofs_y above the baseline, which is
+          // line_height - base_line below the line's top.
+          "        const int top = test.line_height - test.base_line - g.box_h - g.ofs_y;\n"
+          "        unsigned bit = 0;\n"
+          "        for (int y = 0; y < g.box_h; ++y) {\n"
+          "            for (int x = 0; x < g.box_w; ++x, ++bit) {\n"
+          "                if (bits[bit / 8] & (0x80 >> (bit % 8)))\n"
+          "                    rows[top + y] |= 1U << (g.ofs_x + x);\n"
+          "            }\n        }\n"
+          "        printf(\"%u %u\", (unsigned)codes[k], (unsigned)g.adv_w);\n"
+          "        for (int r = 0; r < 8; ++r)\n            printf(\" %u\", rows[r]);\n"
+          "        printf(\"\\n\");\n"
+          "    }\n    return 0;\n}\n";
+    const Folder folder;
+    folder.Write("font.c", Export(font.output, {"--format", "lvgl", "--name", "test"}));
+    folder.Write("program.c", program);
+    for (const char* version : {"lvgl8", "lvgl9"}) {
+        SCOPED_TRACE(version);
+        const std::string headers = std::string(" -DLV_LVGL_H_INCLUDE_SIMPLE -I") + LVGL_HEADERS + "/" + version;
+        EXPECT_EQ(CompileAndRun(folder, "-std=c11 -pedantic" + headers), expected);
+        const auto [built, ok] = Shell("cd '" + folder.Path() + "' && g++ -std=c++20 -pedantic -Wall -Wextra -Werror"
+            + headers + " -x c++ -c -o font.o font.c");
+        EXPECT_TRUE(ok) << built;
+    }
+}
+
+// The u8g2 font compiles as the library's own font files do, its array as
+// long as the bytes its string holds.
+TEST(Toolchain, AU8g2FontCompilesWithItsDeclaredLength)
+{
+    const Font font = RandomFont({9, 11});
+    const std::string printed = RunWithExport(font.output, {"--format", "u8g2", "--name", "test"},
+        "#include <stdint.h>\n#include <stdio.h>\n#define U8G2_FONT_SECTION(name)\n#include \"font.h\"\n"
+        "int main(void)\n{\n"
+        "    printf(\"%u %u\\n\", (unsigned)test[0], test[sizeof test - 1] == 0 && test[sizeof test - 2] == 0);\n"
+        "    return 0;\n}\n",
+        "-std=c11 -pedantic");
+    EXPECT_EQ(printed, std::to_string(Characters) + " 1\n");
+}

@@ -88,9 +88,10 @@ private slots:
 
     void theCommandLineOffersIt()
     {
-        QVERIFY(Run({"--help"}, "").find("--format asm|pic|c|gfx|bdf|cgram|max7219|probe\n") != std::string::npos);
+        QVERIFY(Run({"--help"}, "").find("--format asm|pic|c|gfx|bdf|cgram|max7219|u8g2|lvgl|probe\n")
+            != std::string::npos);
         QCOMPARE(Run({"--format", "probe"}, LetterA), std::string("7E 09 09 09 7E \n"));
-        QVERIFY(Run({"--format", "svg"}, LetterA).find("(asm, pic, c, gfx, bdf, cgram, max7219 vagy probe)")
+        QVERIFY(Run({"--format", "svg"}, LetterA).find("(asm, pic, c, gfx, bdf, cgram, max7219, u8g2, lvgl vagy probe)")
             != std::string::npos);
     }
 

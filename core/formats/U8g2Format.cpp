@@ -1,0 +1,499 @@
+#include "formats/FormatWriting.h"
+
+#include "block/CharacterCode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace glyph {
+namespace {
+
+// u8g2 draws with DrawStr and DrawUTF8 from the space on, and keeps codes
+// in at most two bytes.
+constexpr char32_t FirstU8g2Code = 0x20;
+constexpr char32_t LastU8g2Code = 0xFFFF;
+constexpr std::size_t HeaderBytes = 23;
+// The Unicode part is found through a table of one entry every hundred
+// glyphs, each telling how far on the next hundred starts.
+constexpr std::size_t GlyphsPerEntry = 100;
+// Past this the font is kept for the boards that take large fonts.
+constexpr std::size_t LargeFont = 32760;
+
+// A glyph as the BDF export gives it: its ink's box, x from the pen and y
+// up from the baseline to the box's bottom, its advance, and its dots row by
+// row from the top.
+struct Glyph {
+    char32_t code = 0;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    int advance = 0;
+    std::vector<bool> dots;
+};
+
+Glyph GlyphOf(const ExportCharacter& character, const ExportOptions& options, int baseline)
+{
+    const GlyphBox box = BoxOf(character, options.proportional);
+    Glyph glyph{
+        character.code, box.width, box.height, box.penToLeft, BottomAboveBaseline(box, baseline), box.advance, {}};
+    for (int r = box.top; r < box.top + box.height; ++r) {
+        for (int c = box.left; c < box.left + box.width; ++c)
+            glyph.dots.push_back(LitAt(character.cells, r, c));
+    }
+    return glyph;
+}
+
+int UnsignedBits(unsigned value)
+{
+    int bits = 0;
+    for (; value != 0; value >>= 1)
+        ++bits;
+    return bits;
+}
+
+// Two's complement's bits, the sign's included.
+int SignedBits(int value)
+{
+    return UnsignedBits(static_cast<unsigned>(value < 0 ? -value - 1 : value)) + 1;
+}
+
+// How many bits each of a glyph's fields takes: as many as the largest of
+// the font needs.
+struct Fields {
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int y = 0;
+    int advance = 0;
+};
+
+Fields FieldsOf(const std::vector<Glyph>& glyphs)
+{
+    Fields fields;
+    for (const Glyph& glyph : glyphs) {
+        fields.width = std::max(fields.width, UnsignedBits(static_cast<unsigned>(glyph.width)));
+        fields.height = std::max(fields.height, UnsignedBits(static_cast<unsigned>(glyph.height)));
+        fields.x = std::max(fields.x, SignedBits(glyph.x));
+        fields.y = std::max(fields.y, SignedBits(glyph.y));
+        fields.advance = std::max(fields.advance, SignedBits(glyph.advance));
+    }
+    return fields;
+}
+
+// A glyph's dots as pairs of runs, dark then lit, from the top row down and
+// each row from the left.
+using Runs = std::vector<std::array<unsigned, 2>>;
+
+Runs RunsOf(const Glyph& glyph)
+{
+    std::vector<unsigned> lengths;
+    bool lit = false;
+    unsigned length = 0;
+    for (const bool dot : glyph.dots) {
+        if (dot != lit) {
+            lengths.push_back(length);
+            lit = dot;
+            length = 0;
+        }
+        ++length;
+    }
+    lengths.push_back(length);
+    if (lengths.size() % 2 != 0)
+        lengths.push_back(0);
+    Runs runs;
+    for (std::size_t k = 0; k < lengths.size(); k += 2)
+        runs.push_back({lengths[k], lengths[k + 1]});
+    return runs;
+}
+
+// How many bits a run's count of dark dots takes, and of lit ones.
+struct RunWidths {
+    int dark = 2;
+    int lit = 2;
+};
+
+// The run-length stream: each pair as its two counts, or as a single 1 bit
+// where it repeats the pair before; a 0 bit before every new pair and at the
+// end. A count too large for its field is parted into full ones. put(bits,
+// value) takes each field.
+template <typename Put> void PutRuns(const Runs& runs, RunWidths widths, Put&& put)
+{
+    const unsigned mostDark = (1U << widths.dark) - 1;
+    const unsigned mostLit = (1U << widths.lit) - 1;
+    bool first = true;
+    std::array<unsigned, 2> last{};
+    const auto pair = [&](unsigned dark, unsigned lit) {
+        if (!first && last[0] == dark && last[1] == lit) {
+            put(1, 1U);
+            return;
+        }
+        if (!first)
+            put(1, 0U);
+        put(widths.dark, dark);
+        put(widths.lit, lit);
+        first = false;
+        last = {dark, lit};
+    };
+    for (const std::array<unsigned, 2>& run : runs) {
+        unsigned dark = run[0];
+        unsigned lit = run[1];
+        while (dark >= mostDark) {
+            pair(mostDark, 0);
+            dark -= mostDark;
+        }
+        while (lit >= mostLit) {
+            pair(dark, mostLit);
+            dark = 0;
+            lit -= mostLit;
+        }
+        if (dark != 0 || lit != 0)
+            pair(dark, lit);
+    }
+    put(1, 0U);
+}
+
+int HeadBits(const Fields& fields)
+{
+    return fields.width + fields.height + fields.x + fields.y + fields.advance;
+}
+
+// Bits appended from the lowest of each byte up, as u8g2 reads them.
+class BitWriter {
+public:
+    explicit BitWriter(std::vector<std::uint8_t>& bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    void Put(int bits, unsigned value)
+    {
+        for (int k = 0; k < bits; ++k) {
+            if (m_used == ByteBits) {
+                m_bytes.push_back(0);
+                m_used = 0;
+            }
+            m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (value >> k & 1U) << m_used);
+            ++m_used;
+        }
+    }
+    void PutSigned(int bits, int value) { Put(bits, static_cast<unsigned>(value + (1 << (bits - 1)))); }
+
+private:
+    std::vector<std::uint8_t>& m_bytes;
+    int m_used = ByteBits;
+};
+
+// A glyph whole: its code (one byte below 256, else two, high first), its
+// length in bytes, its fields and its runs.
+std::vector<std::uint8_t> Encoded(const Glyph& glyph, const Runs& runs, const Fields& fields, RunWidths widths)
+{
+    std::vector<std::uint8_t> bytes;
+    if (glyph.code > 0xFF)
+        bytes.push_back(static_cast<std::uint8_t>(glyph.code >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(glyph.code & 0xFF));
+    bytes.push_back(0);
+    BitWriter writer(bytes);
+    writer.Put(fields.width, static_cast<unsigned>(glyph.width));
+    writer.Put(fields.height, static_cast<unsigned>(glyph.height));
+    writer.PutSigned(fields.x, glyph.x);
+    writer.PutSigned(fields.y, glyph.y);
+    writer.PutSigned(fields.advance, glyph.advance);
+    PutRuns(runs, widths, [&writer](int bits, unsigned value) { writer.Put(bits, value); });
+    bytes[glyph.code > 0xFF ? 2 : 1] = static_cast<std::uint8_t>(bytes.size());
+    return bytes;
+}
+
+// The widths of the run counts that make the font smallest, the first
+// such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
+RunWidths SmallestRuns(const std::vector<Runs>& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
+{
+    RunWidths best;
+    std::size_t smallest = SIZE_MAX;
+    for (int dark = 2; dark <= 8; ++dark) {
+        for (int lit = 2; lit <= 6; ++lit) {
+            std::size_t bytes = 0;
+            for (std::size_t k = 0; k < runs.size(); ++k) {
+                auto bits = static_cast<std::size_t>(HeadBits(fields));
+                PutRuns(
+                    runs[k], {dark, lit}, [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
+                bytes += (glyphs[k].code > 0xFF ? 3 : 2) + (bits + ByteBits - 1) / ByteBits;
+            }
+            if (bytes < smallest) {
+                smallest = bytes;
+                best = {dark, lit};
+            }
+        }
+    }
+    return best;
+}
+
+// The box that holds every glyph, grown as u8g2's converter grows it: from
+// the first glyph's on, and never right of a glyph's advance.
+struct Frame {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+};
+
+Frame FrameOf(const std::vector<Glyph>& glyphs)
+{
+    Frame frame;
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        const Glyph& glyph = glyphs[k];
+        if (k == 0) {
+            frame = {glyph.x, glyph.y, glyph.x + glyph.width, glyph.y + glyph.height};
+            continue;
+        }
+        frame.left = std::min({frame.left, glyph.x, glyph.advance});
+        frame.right = std::max(frame.right, glyph.x + glyph.width);
+        frame.bottom = std::min(frame.bottom, glyph.y);
+        frame.top = std::max(frame.top, glyph.y + glyph.height);
+    }
+    return frame;
+}
+
+const Glyph* Find(const std::vector<Glyph>& glyphs, char32_t code)
+{
+    const auto at
+        = std::find_if(glyphs.begin(), glyphs.end(), [code](const Glyph& glyph) { return glyph.code == code; });
+    return at == glyphs.end() ? nullptr : &*at;
+}
+
+int Ascent(const Glyph* glyph)
+{
+    return glyph != nullptr ? glyph->height + glyph->y : 0;
+}
+
+// Where the glyph of code starts in the 8-bit part, from the end of the
+// header on; 0 where there is none, from which the search starts anyway.
+unsigned StartOf(const std::vector<std::uint8_t>& font, std::uint8_t code)
+{
+    for (std::size_t at = HeaderBytes; at + 1 < font.size() && font[at + 1] != 0; at += font[at + 1]) {
+        if (font[at] == code)
+            return static_cast<unsigned>(at - HeaderBytes);
+    }
+    return 0;
+}
+
+void PutWord(std::vector<std::uint8_t>& font, std::size_t at, unsigned value)
+{
+    font[at] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
+    font[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// The whole font: the header, the glyphs below 256 and an empty one, the
+// Unicode look-up table, the glyphs from 256 on and an empty code; and
+// where each glyph starts.
+struct U8g2Font {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> glyphAt;
+};
+
+U8g2Font FontOf(const std::vector<Glyph>& glyphs)
+{
+    const Fields fields = FieldsOf(glyphs);
+    std::vector<Runs> runs;
+    runs.reserve(glyphs.size());
+    for (const Glyph& glyph : glyphs)
+        runs.push_back(RunsOf(glyph));
+    const RunWidths widths = SmallestRuns(runs, fields, glyphs);
+    const Frame frame = FrameOf(glyphs);
+    const int capitalAscent = Ascent(Find(glyphs, 'A')) > 0 ? Ascent(Find(glyphs, 'A')) : Ascent(Find(glyphs, '1'));
+    const Glyph* g = Find(glyphs, 'g');
+    const Glyph* parenthesis = Find(glyphs, '(');
+    const int descent = g != nullptr ? g->y : 0;
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
+    std::vector<std::uint8_t> font{byte(static_cast<int>(glyphs.size())), 0, byte(widths.dark), byte(widths.lit),
+        byte(fields.width), byte(fields.height), byte(fields.x), byte(fields.y), byte(fields.advance),
+        byte(frame.right - frame.left), byte(frame.top - frame.bottom), byte(frame.left), byte(frame.bottom),
+        byte(capitalAscent), byte(descent), byte(parenthesis != nullptr ? Ascent(parenthesis) : capitalAscent),
+        byte(parenthesis != nullptr ? parenthesis->y : descent), 0, 0, 0, 0, 0, 0};
+    std::size_t k = 0;
+    std::vector<std::size_t> glyphAt;
+    for (; k < glyphs.size() && glyphs[k].code <= 0xFF; ++k) {
+        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs[k], fields, widths);
+        glyphAt.push_back(font.size());
+        font.insert(font.end(), bytes.begin(), bytes.end());
+    }
+    font.insert(font.end(), {0, 0});
+    const std::size_t unicodeStart = font.size() - HeaderBytes;
+
+    const std::size_t entries = (glyphs.size() - k) / GlyphsPerEntry;
+    const std::size_t table = font.size();
+    font.resize(table + 4 * std::max<std::size_t>(entries, 1));
+    // The last entry's code is above every code: the search stops there.
+    PutWord(font, font.size() - 4, 4);
+    PutWord(font, font.size() - 2, 0xFFFF);
+    std::size_t entry = 0;
+    std::size_t counted = 0;
+    std::size_t step = font.size() - table;
+    std::size_t anchor = font.size();
+    for (; k < glyphs.size(); ++k) {
+        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs[k], fields, widths);
+        glyphAt.push_back(font.size());
+        font.insert(font.end(), bytes.begin(), bytes.end());
+        // Each entry tells how far its hundred glyphs start from the last
+        // entry's, and the code of the glyph after them, which the search
+        // goes on past.
+        if (++counted > GlyphsPerEntry && entry < entries) {
+            const std::size_t at = table + 4 * entry;
+            PutWord(font, at, static_cast<unsigned>(step));
+            PutWord(font, at + 2, (font[at + 2] << 8 | font[at + 3]) | static_cast<unsigned>(glyphs[k].code));
+            ++entry;
+            counted = 0;
+            step = font.size() - anchor;
+            anchor = font.size();
+        }
+    }
+    if (entry < entries) {
+        PutWord(font, table + 4 * entry, static_cast<unsigned>(step));
+        PutWord(font, table + 4 * entry + 2, 0xFFFF);
+    }
+    font.insert(font.end(), {0, 0});
+    PutWord(font, 17, StartOf(font, 'A'));
+    PutWord(font, 19, StartOf(font, 'a'));
+    PutWord(font, 21, static_cast<unsigned>(unicodeStart));
+    return {font, glyphAt};
+}
+
+// Bytes as a C string holds them: an octal escape where a byte is no
+// plain letter, and for digits, which would lengthen an escape before them.
+std::string Quoted(const std::uint8_t* bytes, std::size_t count)
+{
+    std::string text = "\"";
+    for (std::size_t k = 0; k < count; ++k) {
+        const unsigned value = bytes[k];
+        if (value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
+            || (value >= '0' && value <= '9')) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\%o", value);
+            text += escape;
+        } else {
+            text += static_cast<char>(value);
+        }
+    }
+    return text + "\"";
+}
+
+// The glyphs of characters the font takes, by code.
+std::vector<Glyph> GlyphsOf(const std::vector<ExportCharacter>& characters, const ExportOptions& options,
+    std::vector<const ExportCharacter*>& kept)
+{
+    const int baseline = Baseline(characters, options);
+    std::vector<Glyph> glyphs;
+    for (const ExportCharacter* character : ByCode(characters, LastU8g2Code)) {
+        if (character->code < FirstU8g2Code)
+            continue;
+        kept.push_back(character);
+        glyphs.push_back(GlyphOf(*character, options, baseline));
+    }
+    return glyphs;
+}
+
+// A u8g2 font: the bytes u8g2's own converter (bdfconv -f 1, its
+// proportional build mode) writes from the BDF export of the same font, as
+// the C string it writes them in; each glyph's bytes after the block
+// comments of its character, so that the export pasted back walks.
+class U8g2 final : public ExportFormat {
+public:
+    std::string_view Id() const override { return "u8g2"; }
+    std::string_view Label() const override { return "u8g2 betűkészlet"; }
+    ExportLayout DefaultLayout() const override { return {}; }
+    FormatLimits Limits() const override
+    {
+        return {.target = "u8g2", .firstCode = FirstU8g2Code, .lastCode = LastU8g2Code};
+    }
+
+    void Write(
+        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+    {
+        std::vector<const ExportCharacter*> kept;
+        const std::vector<Glyph> glyphs = GlyphsOf(characters, options, kept);
+        const U8g2Font font = FontOf(glyphs);
+        const std::vector<std::uint8_t>& bytes = font.bytes;
+        const std::string& name = options.name;
+        text += "// " + name + ": u8g2 betűkészlet, " + std::to_string(glyphs.size())
+            + " karakter, a setFont()-hoz; az U8g2lib.h után kell beilleszteni.\n";
+        // AVR's compilers take no larger array: u8g2 keeps such fonts for
+        // the boards that ask for them.
+        const bool large = bytes.size() - 1 > LargeFont;
+        if (large)
+            text += "#ifdef U8G2_USE_LARGE_FONTS\n";
+        text += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name
+            + "\") =\n";
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            // The header, or the 8-bit part's end mark and the look-up table.
+            if (font.glyphAt[k] > at)
+                text += "  " + Quoted(bytes.data() + at, font.glyphAt[k] - at) + "\n";
+            PutComments(text, *kept[k], "//");
+            const std::size_t length = bytes[font.glyphAt[k] + (glyphs[k].code > 0xFF ? 2 : 1)];
+            text += "  " + Quoted(bytes.data() + font.glyphAt[k], length) + "\n";
+            at = font.glyphAt[k] + length;
+        }
+        // The last zero is the string's own.
+        text += "  " + Quoted(bytes.data() + at, bytes.size() - 1 - at) + ";\n";
+        if (large)
+            text += "#endif\n";
+    }
+
+    // The dots where u8g2 draws them, decoding the character's own glyph
+    // from the pen at the window's left edge, its box's bottom y above the
+    // baseline.
+    DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
+    {
+        const int baseline = Baseline({character}, options);
+        const Glyph glyph = GlyphOf(character, options, baseline);
+        const std::vector<Glyph> one{glyph};
+        const Fields fields = FieldsOf(one);
+        const std::vector<Runs> runs{RunsOf(glyph)};
+        const RunWidths widths = SmallestRuns(runs, fields, one);
+        const std::vector<std::uint8_t> bytes = Encoded(glyph, runs.front(), fields, widths);
+        std::size_t bit = std::size_t{glyph.code > 0xFF ? 3U : 2U} * ByteBits;
+        const auto take = [&bytes, &bit](int count) {
+            unsigned value = 0;
+            for (int k = 0; k < count; ++k, ++bit)
+                value |= (bytes[bit / ByteBits] >> (bit % ByteBits) & 1U) << k;
+            return value;
+        };
+        const auto takeSigned = [&take](int count) { return static_cast<int>(take(count)) - (1 << (count - 1)); };
+        const int width = static_cast<int>(take(fields.width));
+        const int height = static_cast<int>(take(fields.height));
+        const int x = takeSigned(fields.x);
+        const int y = takeSigned(fields.y);
+        takeSigned(fields.advance);
+        DotGrid::CellSet cells;
+        if (width == 0)
+            return cells;
+        int placed = 0;
+        const auto draw = [&](unsigned count, bool lit) {
+            for (unsigned k = 0; k < count; ++k, ++placed) {
+                if (lit)
+                    LightAt(cells, baseline - (height + y) + 1 + placed / width, x + 1 + placed % width);
+            }
+        };
+        while (placed < width * height) {
+            const unsigned dark = take(widths.dark);
+            const unsigned lit = take(widths.lit);
+            do {
+                draw(dark, false);
+                draw(lit, true);
+            } while (take(1) != 0);
+        }
+        return cells;
+    }
+};
+
+} // namespace
+
+const ExportFormat& U8g2Format()
+{
+    static const U8g2 format;
+    return format;
+}
+
+} // namespace glyph

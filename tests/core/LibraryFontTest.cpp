@@ -1,0 +1,480 @@
+// The fonts written for the display libraries, read back by readers of the
+// test's own, written from each library's description of its format (how
+// its drawing code finds a glyph and walks its bits), not from the writers.
+
+#include "block/BlockCodec.h"
+#include "block/CharacterCode.h"
+#include "formats/FontExport.h"
+#include "text/MemoryOutputLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace glyph;
+
+namespace {
+
+bool Lit(const DotGrid::CellSet& cells, int r, int c)
+{
+    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+}
+
+// A font whose characters have their own codes: every window 3 … 12 wide
+// and 3 … 12 high, once at codes from 0x21 on and three times from 0x400
+// on, of random dots in a random part of the window, some with none.
+struct TestFont {
+    std::string output;
+    std::map<char32_t, std::pair<GridWindow, DotGrid::CellSet>> drawn;
+};
+
+TestFont LibraryFont(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const BlockCodec codec({});
+    TestFont font;
+    char32_t narrow = 0x21;
+    char32_t wide = 0x400;
+    for (int round = 0; round < 4; ++round) {
+        for (int width = 3; width <= 12; ++width) {
+            for (int height = 3; height <= 12; ++height) {
+                const char32_t code = round == 0 ? narrow++ : wide++;
+                const int top = 1 + static_cast<int>(random() % static_cast<unsigned>(height));
+                const int left = 1 + static_cast<int>(random() % static_cast<unsigned>(width));
+                const bool dark = random() % 9 == 0;
+                DotGrid::CellSet cells;
+                for (int r = top; r <= height; ++r) {
+                    for (int c = left; c <= width; ++c)
+                        cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = !dark && random() % 3 != 0;
+                }
+                font.drawn[code] = {{width, height}, cells};
+                for (const std::string& line : codec.Block(cells, {width, height}, CodeText(code)))
+                    font.output += line + "\n";
+            }
+        }
+    }
+    return font;
+}
+
+std::string Exported(const std::string& output, const ExportOptions& options)
+{
+    const MemoryOutputLines lines(output);
+    return ExportText(ExportCharacters(lines, options), options);
+}
+
+// Where the drawn dots are expected: as they stand, or from the pen on for
+// a proportional font, each character's ink moved to the left edge.
+DotGrid::CellSet FromThePen(const DotGrid::CellSet& cells, GridWindow window, bool proportional)
+{
+    int first = window.Columns() + 1;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = 1; c <= window.Columns(); ++c) {
+            if (Lit(cells, r, c))
+                first = std::min(first, c);
+        }
+    }
+    if (!proportional || first > window.Columns())
+        return cells;
+    DotGrid::CellSet moved;
+    for (int r = 1; r <= window.Rows(); ++r) {
+        for (int c = first; c <= window.Columns(); ++c) {
+            if (Lit(cells, r, c))
+                moved.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c - first + 1) - 1));
+        }
+    }
+    return moved;
+}
+
+int InkWidth(const DotGrid::CellSet& cells, GridWindow window)
+{
+    int first = 0;
+    int last = 0;
+    for (int c = 1; c <= window.Columns(); ++c) {
+        for (int r = 1; r <= window.Rows(); ++r) {
+            if (Lit(cells, r, c)) {
+                first = first == 0 ? c : first;
+                last = c;
+            }
+        }
+    }
+    return first == 0 ? window.Columns() : last - first + 1;
+}
+
+// The bytes of the C string after text's first "=", its pieces joined
+// across the comments between them, and the zero that ends it.
+std::vector<std::uint8_t> CString(const std::string& text)
+{
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = text.find('=');
+    while (at < text.size() && text[at] != ';') {
+        if (text.compare(at, 2, "//") == 0) {
+            at = text.find('\n', at);
+            continue;
+        }
+        if (text[at++] != '"')
+            continue;
+        while (text[at] != '"') {
+            if (text[at] != '\\') {
+                bytes.push_back(static_cast<std::uint8_t>(text[at++]));
+                continue;
+            }
+            ++at;
+            unsigned value = 0;
+            int digits = 0;
+            for (; digits < 3 && text[at] >= '0' && text[at] <= '7'; ++digits)
+                value = value * 8 + static_cast<unsigned>(text[at++] - '0');
+            if (digits == 0)
+                value = static_cast<unsigned char>(text[at++]);
+            bytes.push_back(static_cast<std::uint8_t>(value));
+        }
+        ++at;
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+// A u8g2 font as the library reads it: a 23-byte header, the glyphs below
+// 256 (code, length, bit stream) up to a length of 0, a table of Unicode
+// search starts (offset, code; a code above the sought one ends it), then
+// the glyphs with two-byte codes up to code 0.
+class U8g2Reader {
+public:
+    explicit U8g2Reader(std::vector<std::uint8_t> font)
+        : m_font(std::move(font))
+    {
+    }
+
+    unsigned Byte(std::size_t at) const { return m_font.at(at); }
+    unsigned Word(std::size_t at) const { return Byte(at) << 8 | Byte(at + 1); }
+
+    // Where the glyph's bits start, found as the library's search finds it.
+    std::optional<std::size_t> Find(char32_t code) const
+    {
+        std::size_t at = 23;
+        if (code <= 0xFF) {
+            if (code >= 'a')
+                at += Word(19);
+            else if (code >= 'A')
+                at += Word(17);
+            for (; Byte(at + 1) != 0; at += Byte(at + 1)) {
+                if (Byte(at) == code)
+                    return at + 2;
+            }
+            return std::nullopt;
+        }
+        at += Word(21);
+        std::size_t entry = at;
+        unsigned last = 0;
+        do {
+            at += Word(entry);
+            last = Word(entry + 2);
+            entry += 4;
+        } while (last < code);
+        for (; Word(at) != 0; at += Byte(at + 2)) {
+            if (Word(at) == code)
+                return at + 3;
+        }
+        return std::nullopt;
+    }
+
+    struct Drawn {
+        int width = 0, height = 0, x = 0, y = 0, advance = 0;
+        DotGrid::CellSet cells;
+    };
+    // The glyph drawn with the pen at the window's left edge and the
+    // baseline under row baseline: its fields, then runs of dark and lit
+    // dots from the top left, a 1 bit repeating the pair before.
+    Drawn Draw(std::size_t at, int baseline) const
+    {
+        std::size_t bit = at * 8;
+        const auto take = [&](unsigned count) {
+            unsigned value = 0;
+            for (unsigned k = 0; k < count; ++k, ++bit)
+                value |= (Byte(bit / 8) >> (bit % 8) & 1U) << k;
+            return value;
+        };
+        const auto takeSigned
+            = [&](unsigned count) { return static_cast<int>(take(count)) - static_cast<int>(1U << count >> 1); };
+        Drawn drawn;
+        drawn.width = static_cast<int>(take(Byte(4)));
+        drawn.height = static_cast<int>(take(Byte(5)));
+        drawn.x = takeSigned(Byte(6));
+        drawn.y = takeSigned(Byte(7));
+        drawn.advance = takeSigned(Byte(8));
+        if (drawn.width == 0)
+            return drawn;
+        int x = 0;
+        int y = 0;
+        const auto run = [&](unsigned count, bool lit) {
+            for (; count > 0; --count) {
+                if (lit) {
+                    const int r = baseline - (drawn.height + drawn.y) + 1 + y;
+                    drawn.cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, drawn.x + 1 + x) - 1));
+                }
+                if (++x == drawn.width) {
+                    x = 0;
+                    ++y;
+                }
+            }
+        };
+        while (y < drawn.height) {
+            const unsigned dark = take(Byte(2));
+            const unsigned lit = take(Byte(3));
+            do {
+                run(dark, false);
+                run(lit, true);
+            } while (take(1) != 0);
+        }
+        return drawn;
+    }
+
+private:
+    std::vector<std::uint8_t> m_font;
+};
+
+// The numbers between the "{" after from and the "};" that closes it, the
+// comment lines left out.
+std::vector<long> NumbersIn(const std::string& text, const std::string& from)
+{
+    std::vector<long> numbers;
+    const std::size_t start = text.find(from);
+    if (start == std::string::npos)
+        return numbers;
+    std::size_t at = text.find('{', start) + 1;
+    const std::size_t end = text.find("};", at);
+    while (at < end) {
+        if (text.compare(at, 2, "//") == 0) {
+            at = text.find('\n', at);
+        } else if (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '-') {
+            std::size_t used = 0;
+            numbers.push_back(std::stol(text.substr(at, 24), &used, 0));
+            at += used;
+        } else {
+            ++at;
+        }
+    }
+    return numbers;
+}
+
+// Each "{.field = value, …}" of the array from on, as its fields; a value
+// that is a name (unicode_list_0, NULL, a constant) kept as its text.
+std::vector<std::map<std::string, std::string>> EntriesIn(const std::string& text, const std::string& from)
+{
+    std::vector<std::map<std::string, std::string>> entries;
+    std::size_t at = text.find('{', text.find(from)) + 1;
+    const std::size_t end = text.find("};", at);
+    while ((at = text.find("{.", at)) < end) {
+        const std::size_t close = text.find('}', at);
+        std::map<std::string, std::string> fields;
+        std::istringstream words(text.substr(at + 1, close - at - 1));
+        for (std::string field; std::getline(words, field, ',');) {
+            const std::size_t dot = field.find('.');
+            const std::size_t equals = field.find('=');
+            auto trimmed = [](std::string word) {
+                word.erase(0, word.find_first_not_of(' '));
+                word.erase(word.find_last_not_of(' ') + 1);
+                return word;
+            };
+            fields[trimmed(field.substr(dot + 1, equals - dot - 1))] = trimmed(field.substr(equals + 1));
+        }
+        entries.push_back(fields);
+        at = close;
+    }
+    return entries;
+}
+
+long Field(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find("." + name + " = ");
+    return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size() + 4));
+}
+
+// An LVGL lv_font_fmt_txt font as LVGL reads it: the first code map whose
+// range holds a code gives its glyph id (a range's ids run on from its
+// first, a list's in the list's order), the glyph's description its box,
+// and its bitmap its dots, row by row, the first in the top bit.
+class LvglReader {
+public:
+    explicit LvglReader(const std::string& text)
+        : m_bitmap(NumbersIn(text, "glyph_bitmap[]"))
+        , m_glyphs(EntriesIn(text, "glyph_dsc[]"))
+        , m_cmaps(EntriesIn(text, "cmaps[]"))
+        , m_lineHeight(Field(text, "line_height"))
+        , m_baseLine(Field(text, "base_line"))
+        , m_text(text)
+    {
+    }
+
+    long Id(char32_t code) const
+    {
+        for (const auto& cmap : m_cmaps) {
+            const long offset = static_cast<long>(code) - std::stol(cmap.at("range_start"), nullptr, 0);
+            if (offset < 0 || offset >= std::stol(cmap.at("range_length")))
+                continue;
+            const long first = std::stol(cmap.at("glyph_id_start"));
+            if (cmap.at("type") == "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY")
+                return first + offset;
+            const std::vector<long> list = NumbersIn(m_text, cmap.at("unicode_list") + "[]");
+            EXPECT_EQ(static_cast<long>(list.size()), std::stol(cmap.at("list_length")));
+            EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+            const auto found = std::lower_bound(list.begin(), list.end(), offset);
+            return found != list.end() && *found == offset ? first + (found - list.begin()) : 0;
+        }
+        return 0;
+    }
+
+    struct Drawn {
+        long advance = 0;
+        DotGrid::CellSet cells;
+    };
+    // The glyph drawn with the pen at the window's left edge and the line's
+    // top above row 1.
+    Drawn Draw(long id) const
+    {
+        const auto& glyph = m_glyphs.at(static_cast<std::size_t>(id));
+        const auto number = [&glyph](const char* field) { return std::stol(glyph.at(field)); };
+        const long width = number("box_w");
+        const long height = number("box_h");
+        const long top = m_lineHeight - m_baseLine - height - number("ofs_y");
+        Drawn drawn{number("adv_w"), {}};
+        auto bit = static_cast<std::size_t>(number("bitmap_index")) * 8;
+        for (long y = 0; y < height; ++y) {
+            for (long x = 0; x < width; ++x, ++bit) {
+                if ((m_bitmap.at(bit / 8) >> (7 - bit % 8) & 1) != 0) {
+                    const auto r = static_cast<int>(top + y + 1);
+                    const auto c = static_cast<int>(number("ofs_x") + x + 1);
+                    drawn.cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                }
+            }
+        }
+        return drawn;
+    }
+
+    std::size_t Glyphs() const { return m_glyphs.size(); }
+
+private:
+    std::vector<long> m_bitmap;
+    std::vector<std::map<std::string, std::string>> m_glyphs;
+    std::vector<std::map<std::string, std::string>> m_cmaps;
+    long m_lineHeight;
+    long m_baseLine;
+    std::string m_text;
+};
+
+} // namespace
+
+// Every character of a font of every window, 8-bit codes and more than a
+// hundred from 256 on (so that the Unicode table has entries to pass),
+// found as u8g2 finds it and drawn where the block has its dots, fixed and
+// proportional, on the tallest characters' bottom and on a baseline above.
+TEST(LibraryFont, U8g2FindsAndDrawsEveryCharacterWhereItsDotsAre)
+{
+    const TestFont font = LibraryFont(41);
+    for (const bool proportional : {false, true}) {
+        for (const int baseline : {0, 9}) {
+            SCOPED_TRACE(
+                std::string(proportional ? "proportional" : "fixed") + ", baseline " + std::to_string(baseline));
+            ExportOptions options;
+            options.format = FindFormat("u8g2");
+            options.proportional = proportional;
+            options.baseline = baseline;
+            const std::string text = Exported(font.output, options);
+            const std::vector<std::uint8_t> bytes = CString(text);
+            EXPECT_NE(text.find("const uint8_t font[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"font\")"),
+                std::string::npos);
+            const U8g2Reader reader(bytes);
+            EXPECT_EQ(reader.Byte(0), font.drawn.size() % 256);
+            for (const auto& [code, drawn] : font.drawn) {
+                const auto& [window, cells] = drawn;
+                const auto at = reader.Find(code);
+                ASSERT_TRUE(at.has_value()) << CodeText(code);
+                const U8g2Reader::Drawn glyph = reader.Draw(*at, baseline > 0 ? baseline : 12);
+                ASSERT_EQ(glyph.cells, FromThePen(cells, window, proportional)) << CodeText(code);
+                EXPECT_EQ(glyph.advance, (proportional ? InkWidth(cells, window) : window.Columns()) + 1)
+                    << CodeText(code);
+            }
+            EXPECT_FALSE(reader.Find(0x20).has_value());
+            EXPECT_FALSE(reader.Find(0x1000).has_value());
+        }
+    }
+}
+
+// The letter A as u8g2 keeps it: its box, its place on the baseline, its
+// advance, and the header's ascent of 'A' and the start of its glyph.
+TEST(LibraryFont, U8g2KeepsTheLetterAOnTheBaseline)
+{
+    const std::string letterA
+        = ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\nRETLW "
+          "B'10001'\nRETLW B'10001'\nRETLW B'11111'\nRETLW B'10001'\nRETLW B'10001'\nRETLW B'10001'\n";
+    ExportOptions options;
+    options.format = FindFormat("u8g2");
+    const U8g2Reader reader(CString(Exported(letterA, options)));
+    EXPECT_EQ(reader.Byte(13), 7U);
+    EXPECT_EQ(reader.Word(17), 0U);
+    const auto at = reader.Find('A');
+    ASSERT_TRUE(at.has_value());
+    const U8g2Reader::Drawn glyph = reader.Draw(*at, 7);
+    EXPECT_EQ(glyph.width, 5);
+    EXPECT_EQ(glyph.height, 7);
+    EXPECT_EQ(glyph.x, 0);
+    EXPECT_EQ(glyph.y, 0);
+    EXPECT_EQ(glyph.advance, 6);
+    const char* rows[] = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
+    for (int r = 1; r <= 7; ++r) {
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_EQ(Lit(glyph.cells, r, c), rows[r - 1][c - 1] == '#') << r << "," << c;
+    }
+}
+
+// Every character of a font of every window found through LVGL's code
+// maps (ranges where the codes run on, lists where they do not) and drawn
+// where the block has its dots, fixed and proportional, on the tallest
+// characters' bottom and on a baseline above; the advance in sixteenths.
+TEST(LibraryFont, LvglFindsAndDrawsEveryCharacterWhereItsDotsAre)
+{
+    TestFont font = LibraryFont(43);
+    // Codes that do not run on, among those that do.
+    const BlockCodec codec({});
+    for (const char32_t code : {0x2000U, 0x2003U, 0x2010U, 0x12000U}) {
+        DotGrid::CellSet cells;
+        cells.set(static_cast<std::size_t>(DotGrid::CellIndex(2, 3) - 1));
+        font.drawn[code] = {{4, 5}, cells};
+        for (const std::string& line : codec.Block(cells, {4, 5}, CodeText(code)))
+            font.output += line + "\n";
+    }
+    for (const bool proportional : {false, true}) {
+        for (const int baseline : {0, 9}) {
+            SCOPED_TRACE(
+                std::string(proportional ? "proportional" : "fixed") + ", baseline " + std::to_string(baseline));
+            ExportOptions options;
+            options.format = FindFormat("lvgl");
+            options.proportional = proportional;
+            options.baseline = baseline;
+            const std::string text = Exported(font.output, options);
+            EXPECT_NE(text.find("const lv_font_t font = {"), std::string::npos);
+            EXPECT_NE(text.find("LV_FONT_FMT_TXT_CMAP_SPARSE_TINY"), std::string::npos);
+            EXPECT_NE(text.find("LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY"), std::string::npos);
+            const LvglReader reader(text);
+            EXPECT_EQ(reader.Glyphs(), font.drawn.size() + 1);
+            for (const auto& [code, drawn] : font.drawn) {
+                const auto& [window, cells] = drawn;
+                const long id = reader.Id(code);
+                ASSERT_GT(id, 0) << CodeText(code);
+                const LvglReader::Drawn glyph = reader.Draw(id);
+                ASSERT_EQ(glyph.cells, FromThePen(cells, window, proportional)) << CodeText(code);
+                EXPECT_EQ(glyph.advance, 16 * ((proportional ? InkWidth(cells, window) : window.Columns()) + 1))
+                    << CodeText(code);
+            }
+            for (const char32_t absent : {0x20U, 0x2001U, 0x2011U, 0x10FFFFU})
+                EXPECT_EQ(reader.Id(absent), 0) << CodeText(absent);
+        }
+    }
+}
