@@ -205,6 +205,31 @@ TEST(FontExport, TheLetterAInEveryFormat)
 
     options.format = FindFormat("cgram");
     EXPECT_NE(Exported(LetterA, options).find("{0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11, 0x00},"), std::string::npos);
+
+    // LVGL runs the rows on as GFX does; its advance in sixteenths, its
+    // box's bottom on the baseline, the line 7 high above it.
+    options.format = FindFormat("lvgl");
+    const std::string lvgl = Exported(LetterA, options);
+    EXPECT_NE(lvgl.find("    0x74, 0x63, 0xF8, 0xC6, 0x20,\n"), std::string::npos) << lvgl;
+    EXPECT_NE(lvgl.find("{.bitmap_index = 0, .adv_w = 96, .box_w = 5, .box_h = 7, .ofs_x = 0, .ofs_y = 0}, // U+0041"),
+        std::string::npos)
+        << lvgl;
+    EXPECT_NE(lvgl.find(".line_height = 7,\n    .base_line = 0,\n"), std::string::npos) << lvgl;
+
+    // The bytes u8g2's own converter (bdfconv -f 1) wrote from the BDF
+    // export of this letter: the header (fields of 3, 3, 1, 1 and 4 bits,
+    // runs of 3 and 3, a 5 × 7 box, 'A' 7 high), the glyph, the end of
+    // the 8-bit part, and the Unicode table's one entry.
+    options.format = FindFormat("u8g2");
+    const std::string u8g2 = Exported(LetterA, options);
+    EXPECT_NE(u8g2.find("const uint8_t font[40] U8G2_FONT_SECTION(\"font\") =\n"
+                        "  \"\\1\\0\\3\\3\\3\\3\\1\\1\\4\\5\\7\\0\\0\\7\\0\\7\\0\\0\\0\\0\\0\\0\\13\"\n"),
+        std::string::npos)
+        << u8g2;
+    EXPECT_NE(u8g2.find("//EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n  \"A\\11\\375\\236ILvS\\13\"\n  "
+                        "\"\\0\\0\\0\\4\\377\\377\\0\";\n"),
+        std::string::npos)
+        << u8g2;
 }
 
 TEST(FontExport, AnExportPastedBackWalksWithItsCommentSign)
