@@ -231,6 +231,7 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
                     return std::nullopt;
                 }
                 call.options.name = *given;
+                call.nameGiven = true;
             } else if (arg == "--radix") {
                 radix = Number(*given);
                 if (radix != 2 && radix != 10 && radix != 16) {
@@ -290,9 +291,10 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.files.push_back(arg);
         }
     }
-    if ((call.fromTable || call.fromFont) && !call.sizeGiven) {
-        error = std::string("a --from ") + (call.fromFont ? "font" : "table")
-            + " mellé a karakterek mérete is kell: --size SZxM";
+    // A table's size is asked for once its text is read: a display
+    // library's font says its own.
+    if (call.fromFont && !call.sizeGiven) {
+        error = "a --from font mellé a karakterek mérete is kell: --size SZxM";
         return std::nullopt;
     }
     if (call.fromFont && (call.files.size() != 1 || call.files.front() == "-")) {

@@ -24,6 +24,7 @@ struct Call {
     fontread::Offset offset;
     bool sizeGiven = false;
     bool wideGiven = false;
+    bool nameGiven = false;
     std::vector<std::string> files;
 };
 

@@ -97,7 +97,29 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     }
     glyph::ExportOptions options = call->options;
     std::vector<glyph::ExportCharacter> characters;
-    if (call->fromTable) {
+    const auto library = call->fromTable ? glyph::FindLibraryFont(*text) : std::nullopt;
+    if (library) {
+        // A display library's font is read as its library reads it, and
+        // written again as it was unless the call says otherwise.
+        const glyph::LibraryFont& font = library->font;
+        errors << Program << ": " << library->format->Label() << " (" << font.name << "): " << font.characters.size()
+               << " karakter\n";
+        characters = font.characters;
+        std::vector<glyph::Problem> told = font.problems;
+        const std::vector<glyph::Problem> differences = glyph::SourceDifferences(*library->format, font);
+        told.insert(told.end(), differences.begin(), differences.end());
+        for (const glyph::Problem& problem : told)
+            errors << Program << ": figyelmeztetés: " << glyph::ExportProblemText(problem, characters) << "\n";
+        if (options.baseline == 0)
+            options.baseline = font.baseline;
+        options.proportional = options.proportional || font.proportional;
+        if (!call->nameGiven)
+            options.name = font.name;
+        glyph::PlaceInCodePage(characters, options);
+    } else if (call->fromTable && !call->sizeGiven) {
+        errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";
+        return 2;
+    } else if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
         if (!call->wideGiven)

@@ -1,7 +1,9 @@
 // Fuzzes reading tables: arbitrary text through the number reader and
-// every layout. Nothing crashes or reads past its input; every character
-// comes from whole items, the rest is counted as left over; and a table
-// written from the characters read gives them back.
+// every layout, and through every format's reading of a library's font.
+// Nothing crashes or reads past its input; every character comes from
+// whole items, the rest is counted as left over; a table written from the
+// characters read gives them back; and a library's font read, written and
+// read again writes the same text again.
 //
 // Input layout:
 //   byte    the layout: bit 0 column pages, bit 1 lsb first, bits 2-3 the
@@ -12,6 +14,7 @@
 
 #include "FuzzSupport.h"
 
+#include "formats/FontExport.h"
 #include "tables/LayoutGuess.h"
 #include "tables/TableCharacters.h"
 
@@ -58,6 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "a dot outside the window");
             }
         }
+    }
+    for (const glyph::ExportFormat* format : glyph::ExportFormats()) {
+        const auto font = format->ReadFont(text);
+        if (!font)
+            continue;
+        glyph::ExportOptions options;
+        options.format = format;
+        options.layout = format->DefaultLayout();
+        options.name = glyph::IsTableName(font->name) ? font->name : "font";
+        options.baseline = font->baseline;
+        options.proportional = font->proportional;
+        const std::string written = glyph::ExportText(font->characters, options);
+        const auto again = format->ReadFont(written);
+        FUZZ_CHECK(again.has_value(), std::string(format->Id()) + ": its own font is not read back");
+        options.baseline = again->baseline;
+        options.proportional = again->proportional;
+        FUZZ_CHECK(glyph::ExportText(again->characters, options) == written,
+            std::string(format->Id()) + ": a font read back is written otherwise");
     }
     return 0;
 }

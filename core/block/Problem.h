@@ -117,12 +117,30 @@ struct NameTooLong {
     std::string_view target;
 };
 
+// A glyph of a library's font larger than the editor's grid.
+struct GlyphTooLarge {
+    char32_t code = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A value of a library's font that comes out otherwise when written again.
+struct SourceDiffers {
+    // The glyph's code; none for a value of the font.
+    char32_t code = 0;
+    bool ofFont = false;
+    std::string_view field;
+    int index = -1;
+    long long source = 0;
+    long long written = 0;
+};
+
 } // namespace problem
 
 using Problem = std::variant<problem::MalformedRecord, problem::DataLinesDisagree, problem::RowsTooWide,
     problem::HiddenDots, problem::NameRepeated, problem::CodeRepeated, problem::CodeGap, problem::TooLarge,
     problem::CodeTooHigh, problem::CodeTooLow, problem::TooManyCharacters, problem::BlankCodes, problem::NotInCodePage,
-    problem::DataTooLarge, problem::NameTooLong, problem::SizeDiffers>;
+    problem::DataTooLarge, problem::NameTooLong, problem::SizeDiffers, problem::GlyphTooLarge, problem::SourceDiffers>;
 
 // Told, and no fault: what was asked for (codes filled blank in a table by
 // code). A check passes with notices alone.

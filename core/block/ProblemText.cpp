@@ -107,6 +107,16 @@ std::string ProblemText(const Problem& problem, const std::function<std::string_
                 return called(p.character) + ": a neve " + std::to_string(p.bytes) + " bájt, hosszabb, mint amit "
                     + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit) + "); ott a kódja a neve";
             },
+            [&](const problem::GlyphTooLarge& p) {
+                return CodeText(p.code) + ": " + std::to_string(p.width) + " × " + std::to_string(p.height)
+                    + " pontos, nagyobb a 12 × 12-es rácsnál, kimarad";
+            },
+            [&](const problem::SourceDiffers& p) {
+                const std::string field
+                    = std::string(p.field) + (p.index >= 0 ? "[" + std::to_string(p.index) + "]" : "");
+                return (p.ofFont ? std::string("a betűkészlet") : CodeText(p.code)) + ": " + WithArticle(field)
+                    + " értéke a forrásban " + std::to_string(p.source) + ", újraírva " + std::to_string(p.written);
+            },
             [&](const problem::TooManyCharacters& p) {
                 return std::string(p.target) + ": " + std::to_string(p.count) + " karakter, de egyszerre legfeljebb "
                     + std::to_string(p.limit) + " fér el benne";

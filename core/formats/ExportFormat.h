@@ -15,6 +15,7 @@ namespace glyph {
 
 struct ExportCharacter;
 struct ExportOptions;
+struct LibraryFont;
 
 // What a format's target cannot hold, as data: the checks read these.
 struct FormatLimits {
@@ -72,6 +73,9 @@ public:
     // the target reads them: beside the character's own, the proof that
     // the layout is right.
     virtual DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const = 0;
+    // A font of this format, as its library keeps it, found in text and
+    // read back into characters; nothing where text holds none.
+    virtual std::optional<LibraryFont> ReadFont(std::string_view text) const;
 
 protected:
     ExportFormat() = default;

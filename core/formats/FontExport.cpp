@@ -22,6 +22,106 @@ bool OneCharacter(std::string_view name)
 
 } // namespace
 
+std::optional<LibraryFont> ExportFormat::ReadFont(std::string_view /*text*/) const
+{
+    return std::nullopt;
+}
+
+ExportCharacter ReadCharacter(char32_t code, GridWindow window, const DotGrid::CellSet& cells)
+{
+    ExportCharacter character;
+    character.code = code;
+    character.character = code;
+    character.window = window;
+    character.cells = cells;
+    FontCharacter& block = character.block;
+    block.cells = cells;
+    block.hasHeader = true;
+    block.name = NameOfCode(code);
+    block.width = window.Columns();
+    block.height = window.Rows();
+    return character;
+}
+
+void PutGlyphs(LibraryFont& font, const std::vector<LibraryGlyph>& glyphs, int rows)
+{
+    const auto inked = [](const LibraryGlyph& glyph) { return glyph.width > 0 && glyph.height > 0; };
+    // Glyphs that start at the pen and advance one past their ink are the
+    // characters of a proportional font, whose advance is its ink's: read
+    // so, a narrow one (a dot one wide) keeps it.
+    font.proportional = std::any_of(glyphs.begin(), glyphs.end(), inked)
+        && std::all_of(glyphs.begin(), glyphs.end(), [&inked](const LibraryGlyph& glyph) {
+               return !inked(glyph) || (glyph.x == 0 && glyph.advance == glyph.width + 1);
+           });
+    for (const LibraryGlyph& glyph : glyphs) {
+        const bool ink = inked(glyph);
+        // A glyph left of the pen is moved to it; its offset then comes
+        // out otherwise, and is told so.
+        const int left = std::max(glyph.x, 0) + 1;
+        const int columns = std::max({GridWindow::MinimumSide,
+            font.proportional && ink ? glyph.width : glyph.advance - 1, ink ? left + glyph.width - 1 : 0});
+        const int height = std::max({GridWindow::MinimumSide, rows, ink ? glyph.top + glyph.height - 1 : 0});
+        if (columns > GridSide || height > GridSide || (ink && glyph.top < 1)) {
+            font.problems.emplace_back(
+                problem::GlyphTooLarge{glyph.code, std::max(columns, glyph.width), std::max(height, glyph.height)});
+            continue;
+        }
+        DotGrid::CellSet cells;
+        for (int y = 0; ink && y < glyph.height; ++y) {
+            for (int x = 0; x < glyph.width; ++x) {
+                if (glyph.dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(glyph.width)
+                        + static_cast<std::size_t>(x)])
+                    cells.set(static_cast<std::size_t>(DotGrid::CellIndex(glyph.top + y, left + x) - 1));
+            }
+        }
+        font.characters.push_back(ReadCharacter(glyph.code, GridWindow(columns, height), cells));
+    }
+}
+
+std::optional<FoundFont> FindLibraryFont(std::string_view text)
+{
+    for (const ExportFormat* format : ExportFormats()) {
+        if (auto font = format->ReadFont(text))
+            return FoundFont{format, std::move(*font)};
+    }
+    return std::nullopt;
+}
+
+std::vector<Problem> SourceDifferences(const ExportFormat& format, const LibraryFont& font)
+{
+    constexpr std::size_t MostTold = 10;
+    ExportOptions options;
+    options.format = &format;
+    options.layout = format.DefaultLayout();
+    options.name = font.name;
+    options.baseline = font.baseline;
+    options.proportional = font.proportional;
+    const std::optional<LibraryFont> again = format.ReadFont(ExportText(font.characters, options));
+    const std::vector<FontField> none;
+    const std::vector<FontField>& written = again ? again->fields : none;
+    std::vector<Problem> problems;
+    char32_t lastTold = FontField::NoCode - 1;
+    for (std::size_t k = 0; k < std::max(font.fields.size(), written.size()) && problems.size() < MostTold; ++k) {
+        const FontField* source = k < font.fields.size() ? &font.fields[k] : nullptr;
+        const FontField* now = k < written.size() ? &written[k] : nullptr;
+        if (source != nullptr && now != nullptr && source->code == now->code && source->field == now->field
+            && source->index == now->index && source->value == now->value)
+            continue;
+        const FontField& said = source != nullptr ? *source : *now;
+        // Past a value missing on one side, the rest would differ by place.
+        const bool apart = source == nullptr || now == nullptr || source->field != now->field
+            || source->code != now->code || source->index != now->index;
+        // Values out of step after a difference told follow from it.
+        if (said.code != lastTold && !(apart && !problems.empty()))
+            problems.emplace_back(problem::SourceDiffers{said.code, said.code == FontField::NoCode, said.field,
+                said.index, source != nullptr ? source->value : -1, now != nullptr && !apart ? now->value : -1});
+        lastTold = said.code;
+        if (apart)
+            break;
+    }
+    return problems;
+}
+
 std::optional<char32_t> FirstCodeOf(std::string_view text)
 {
     if (text.starts_with("0x") || text.starts_with("0X") || text.starts_with("U+") || text.starts_with("u+"))

@@ -9,6 +9,7 @@
 #include "formats/FormatRegistry.h"
 #include "text/OutputLines.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,67 @@ struct ExportCharacter {
     // A code the font has no character for, filled in by code.
     bool blank = false;
 };
+
+// A character read from a table or a font, named after its code.
+ExportCharacter ReadCharacter(char32_t code, GridWindow window, const DotGrid::CellSet& cells);
+
+// A value a library's font keeps: of a glyph (its code), or of the font
+// (NoCode), an item of an array counted by index.
+struct FontField {
+    static constexpr char32_t NoCode = 0xFFFFFFFF;
+    char32_t code = NoCode;
+    std::string_view field;
+    int index = -1;
+    std::int64_t value = 0;
+};
+
+// A font of a display library's format read back.
+struct LibraryFont {
+    // What the font is called in its source, and what writes it again:
+    // its baseline, and whether its characters are as wide as their ink.
+    std::string name;
+    int baseline = 0;
+    bool proportional = false;
+    // Each glyph as a character named by its code, placed as the library
+    // places it.
+    std::vector<ExportCharacter> characters;
+    // What the editor cannot hold as it is: glyphs past 12 × 12.
+    std::vector<Problem> problems;
+    // Every value read, in order, to tell where the bytes written again
+    // differ from the source's.
+    std::vector<FontField> fields;
+};
+
+// A glyph as a library keeps it: its box, x from the pen and top the row
+// of the line its first row stands on (1 for the line's top), its advance,
+// and its dots row by row from the top.
+struct LibraryGlyph {
+    char32_t code = 0;
+    int width = 0;
+    int height = 0;
+    int x = 0;
+    int top = 1;
+    int advance = 0;
+    std::vector<bool> dots;
+};
+
+// The glyphs as the font's characters, in lines rows high: proportional
+// where every glyph with ink starts at the pen and advances one past it,
+// each character otherwise as wide as its advance less one. A glyph past
+// 12 × 12 is told and left out.
+void PutGlyphs(LibraryFont& font, const std::vector<LibraryGlyph>& glyphs, int rows);
+
+// The font of a library's format that text holds, found by the first
+// format of the registry that reads one, and that format.
+struct FoundFont {
+    const ExportFormat* format = nullptr;
+    LibraryFont font;
+};
+std::optional<FoundFont> FindLibraryFont(std::string_view text);
+
+// Where the font written again in format differs from its source: each
+// glyph's first differing value, a few at most.
+std::vector<Problem> SourceDifferences(const ExportFormat& format, const LibraryFont& font);
 
 // The first code of the characters whose names are none, as it is given:
 // 0x20, U+0020 or the decimal 32; nothing for any other text.

@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "formats/CSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +82,81 @@ public:
     {
         const GlyphBox box = BoxOf(character, options.proportional);
         return UnpackedBits(PackedBits(character, box), box.width, box.height, box.top, box.penToLeft + 1);
+    }
+
+    // The bitmaps, the glyphs ({bitmapOffset, width, height, xAdvance,
+    // xOffset, yOffset}) and the GFXfont that names both (first, last,
+    // yAdvance), as Adafruit's converter and this one write them.
+    std::optional<LibraryFont> ReadFont(std::string_view text) const override
+    {
+        const std::vector<CToken> tokens = CTokens(text);
+        const auto bitmaps = FindInitializer(tokens, "Bitmaps");
+        const auto glyphs = FindInitializer(tokens, "Glyphs");
+        if (!bitmaps || !glyphs)
+            return std::nullopt;
+        std::optional<CInitializer> gfxFont;
+        for (CInitializer& each : Initializers(tokens)) {
+            if (std::any_of(each.body.begin(), each.body.end(),
+                    [&bitmaps](const CToken& token) { return token.text == bitmaps->name; }))
+                gfxFont = std::move(each);
+        }
+        const std::vector<std::int64_t> fontValues = gfxFont ? NumbersOf(gfxFont->body) : std::vector<std::int64_t>{};
+        const std::vector<std::vector<CToken>> entries = GroupsOf(glyphs->body);
+        if (fontValues.size() != 3 || fontValues[1] < fontValues[0]
+            || entries.size() != static_cast<std::size_t>(fontValues[1] - fontValues[0] + 1))
+            return std::nullopt;
+        const std::vector<std::int64_t> bits = NumbersOf(bitmaps->body);
+        LibraryFont font;
+        font.name = gfxFont->name;
+        const auto first = static_cast<char32_t>(fontValues[0]);
+        font.fields = {{FontField::NoCode, "first", -1, fontValues[0]}, {FontField::NoCode, "last", -1, fontValues[1]},
+            {FontField::NoCode, "yAdvance", -1, fontValues[2]}};
+        struct Entry {
+            std::int64_t offset, width, height, advance, x, y;
+        };
+        std::vector<Entry> read;
+        for (const std::vector<CToken>& entry : entries) {
+            const std::vector<std::int64_t> values = NumbersOf(entry);
+            if (values.size() != 6 || values[0] < 0 || values[1] < 0 || values[2] < 0)
+                return std::nullopt;
+            read.push_back({values[0], values[1], values[2], values[3], values[4], values[5]});
+        }
+        // The baseline as low as the glyphs reaching deepest below it let
+        // it be, in lines yAdvance - 1 high, as this converter places it.
+        const int lineRows = static_cast<int>(fontValues[2]) - 1;
+        int above = 1;
+        int below = 0;
+        for (const Entry& entry : read) {
+            if (entry.width > 0 && entry.height > 0) {
+                above = std::max(above, static_cast<int>(1 - entry.y));
+                below = std::max(below, static_cast<int>(entry.y + entry.height - 1));
+            }
+        }
+        font.baseline = std::max(above, lineRows - below);
+        std::vector<LibraryGlyph> library;
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            const Entry& entry = read[k];
+            const char32_t code = first + static_cast<char32_t>(k);
+            LibraryGlyph glyph{code, static_cast<int>(entry.width), static_cast<int>(entry.height),
+                static_cast<int>(entry.x), font.baseline + static_cast<int>(entry.y), static_cast<int>(entry.advance),
+                {}};
+            const std::size_t bytes = (static_cast<std::size_t>(entry.width * entry.height) + ByteBits - 1) / ByteBits;
+            font.fields.insert(font.fields.end(),
+                {{code, "bitmapOffset", -1, entry.offset}, {code, "width", -1, entry.width},
+                    {code, "height", -1, entry.height}, {code, "xAdvance", -1, entry.advance},
+                    {code, "xOffset", -1, entry.x}, {code, "yOffset", -1, entry.y}});
+            for (std::size_t b = 0; b < bytes; ++b) {
+                const std::size_t at = static_cast<std::size_t>(entry.offset) + b;
+                font.fields.push_back({code, "bitmap", static_cast<int>(b), at < bits.size() ? bits[at] : -1});
+            }
+            for (std::int64_t bit = 0; bit < entry.width * entry.height; ++bit) {
+                const auto at = static_cast<std::size_t>(entry.offset + bit / ByteBits);
+                glyph.dots.push_back(at < bits.size() && (bits[at] & (0x80 >> (bit % ByteBits))) != 0);
+            }
+            library.push_back(std::move(glyph));
+        }
+        PutGlyphs(font, library, std::max(lineRows, font.baseline + below));
+        return font;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "formats/CSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -218,6 +219,136 @@ public:
         const FontLine line = LineOf({&character}, baseline);
         const int top = line.ascent - box.height - BottomAboveBaseline(box, baseline) + 1;
         return UnpackedBits(PackedBits(character, box), box.width, box.height, top, box.penToLeft + 1);
+    }
+
+    // The bitmaps, the glyph descriptions and the code maps of a 1-bit
+    // lv_font_fmt_txt font, and the lv_font_t that gives its line; each code
+    // found as LVGL finds it.
+    std::optional<LibraryFont> ReadFont(std::string_view text) const override
+    {
+        const std::vector<CToken> tokens = CTokens(text);
+        const auto bitmap = FindInitializer(tokens, "glyph_bitmap");
+        const auto descriptions = FindInitializer(tokens, "glyph_dsc");
+        const auto maps = FindInitializer(tokens, "cmaps");
+        std::optional<CInitializer> lvFont;
+        std::optional<CInitializer> fontDsc;
+        for (CInitializer& each : Initializers(tokens)) {
+            if (FieldOf(each.body, "line_height"))
+                lvFont = each;
+            if (FieldOf(each.body, "glyph_bitmap"))
+                fontDsc = each;
+        }
+        const auto number = [](const std::vector<CToken>& body, std::string_view field, std::int64_t otherwise) {
+            const auto token = FieldOf(body, field);
+            return token && token->kind == CToken::Kind::Number ? token->value : otherwise;
+        };
+        if (!bitmap || !descriptions || !maps || !lvFont || !fontDsc || number(fontDsc->body, "bpp", 1) != 1
+            || number(fontDsc->body, "bitmap_format", 0) != 0)
+            return std::nullopt;
+        const std::vector<std::int64_t> bits = NumbersOf(bitmap->body);
+        LibraryFont font;
+        font.name = lvFont->name;
+        const std::int64_t lineHeight = number(lvFont->body, "line_height", 0);
+        const std::int64_t baseLine = number(lvFont->body, "base_line", 0);
+        font.fields
+            = {{FontField::NoCode, "line_height", -1, lineHeight}, {FontField::NoCode, "base_line", -1, baseLine}};
+        font.baseline = static_cast<int>(lineHeight - baseLine);
+
+        // Each code's glyph id, map by map.
+        static constexpr std::string_view types[]
+            = {"LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL", "LV_FONT_FMT_TXT_CMAP_SPARSE_FULL",
+                "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY", "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY"};
+        std::vector<std::pair<char32_t, std::int64_t>> ids;
+        int mapped = 0;
+        for (const std::vector<CToken>& map : GroupsOf(maps->body)) {
+            const std::int64_t start = number(map, "range_start", 0);
+            const std::int64_t length = number(map, "range_length", 0);
+            const std::int64_t first = number(map, "glyph_id_start", 0);
+            const auto typeToken = FieldOf(map, "type");
+            const auto type = static_cast<std::int64_t>(
+                std::find(std::begin(types), std::end(types), typeToken ? typeToken->text : "") - std::begin(types));
+            const auto listOf = [&tokens, &map](std::string_view field) {
+                const auto name = FieldOf(map, field);
+                const auto list
+                    = name && name->kind == CToken::Kind::Name ? FindInitializer(tokens, name->text) : std::nullopt;
+                return list ? NumbersOf(list->body) : std::vector<std::int64_t>{};
+            };
+            const std::vector<std::int64_t> list = listOf("unicode_list");
+            const std::vector<std::int64_t> offsets = listOf("glyph_id_ofs_list");
+            const std::int64_t listed = number(map, "list_length", 0);
+            font.fields.insert(font.fields.end(),
+                {{FontField::NoCode, "range_start", mapped, start}, {FontField::NoCode, "range_length", mapped, length},
+                    {FontField::NoCode, "glyph_id_start", mapped, first},
+                    {FontField::NoCode, "list_length", mapped, listed}, {FontField::NoCode, "type", mapped, type}});
+            for (std::size_t k = 0; k < list.size(); ++k)
+                font.fields.push_back({FontField::NoCode, "unicode_list", static_cast<int>(k), list[k]});
+            ++mapped;
+            const auto put = [&ids, start](std::int64_t offset, std::int64_t id) {
+                if (id > 0)
+                    ids.emplace_back(static_cast<char32_t>(start + offset), id);
+            };
+            switch (type) {
+            case 0:
+                for (std::int64_t k = 0; k < length && k < static_cast<std::int64_t>(offsets.size()); ++k)
+                    put(k,
+                        offsets[static_cast<std::size_t>(k)] == 0 && k > 0
+                            ? 0
+                            : first + offsets[static_cast<std::size_t>(k)]);
+                break;
+            case 1:
+                for (std::size_t k = 0; k < list.size() && k < offsets.size(); ++k)
+                    put(list[k], first + offsets[k]);
+                break;
+            case 2:
+                for (std::int64_t k = 0; k < length; ++k)
+                    put(k, first + k);
+                break;
+            case 3:
+                for (std::size_t k = 0; k < list.size(); ++k)
+                    put(list[k], first + static_cast<std::int64_t>(k));
+                break;
+            default:
+                return std::nullopt;
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+
+        const std::vector<std::vector<CToken>> glyphs = GroupsOf(descriptions->body);
+        std::vector<LibraryGlyph> library;
+        for (const auto& [code, id] : ids) {
+            if (id >= static_cast<std::int64_t>(glyphs.size()))
+                continue;
+            const std::vector<CToken>& entry = glyphs[static_cast<std::size_t>(id)];
+            // Written by field, or in their order.
+            const std::vector<std::int64_t> plain = NumbersOf(entry);
+            const auto value = [&](std::string_view field, std::size_t place) {
+                return number(entry, field, place < plain.size() ? plain[place] : 0);
+            };
+            const std::int64_t index = value("bitmap_index", 0);
+            const std::int64_t advance = value("adv_w", 1);
+            const std::int64_t width = std::max<std::int64_t>(0, value("box_w", 2));
+            const std::int64_t height = std::max<std::int64_t>(0, value("box_h", 3));
+            const std::int64_t x = value("ofs_x", 4);
+            const std::int64_t y = value("ofs_y", 5);
+            font.fields.insert(font.fields.end(),
+                {{code, "bitmap_index", -1, index}, {code, "adv_w", -1, advance}, {code, "box_w", -1, width},
+                    {code, "box_h", -1, height}, {code, "ofs_x", -1, x}, {code, "ofs_y", -1, y}});
+            LibraryGlyph glyph{code, static_cast<int>(width), static_cast<int>(height), static_cast<int>(x),
+                static_cast<int>(font.baseline - height - y + 1),
+                static_cast<int>((advance + AdvanceUnits / 2) / AdvanceUnits), {}};
+            const std::size_t bytes = (static_cast<std::size_t>(width * height) + ByteBits - 1) / ByteBits;
+            for (std::size_t b = 0; b < bytes; ++b) {
+                const std::size_t at = static_cast<std::size_t>(index) + b;
+                font.fields.push_back({code, "glyph_bitmap", static_cast<int>(b), at < bits.size() ? bits[at] : -1});
+            }
+            for (std::int64_t bit = 0; bit < width * height; ++bit) {
+                const auto at = static_cast<std::size_t>(index + bit / ByteBits);
+                glyph.dots.push_back(at < bits.size() && (bits[at] & (0x80 >> (bit % ByteBits))) != 0);
+            }
+            library.push_back(std::move(glyph));
+        }
+        PutGlyphs(font, library, static_cast<int>(lineHeight));
+        return font;
     }
 };
 

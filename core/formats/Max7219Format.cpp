@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "formats/CSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,61 @@ public:
             }
         }
         return cells;
+    }
+
+    // An array that starts with the header 'F', 1 (one byte a code) or
+    // 'F', 2 (two), then each code's width and columns, as MD_MAX72XX's
+    // setFont reads them; a code 0 wide is one the font lacks.
+    std::optional<LibraryFont> ReadFont(std::string_view text) const override
+    {
+        for (const CInitializer& array : Initializers(CTokens(text))) {
+            const std::vector<std::int64_t> values = NumbersOf(array.body);
+            if (values.size() < 5 || values[0] != 'F' || (values[1] != 1 && values[1] != 2))
+                continue;
+            const bool twoBytes = values[1] == 2;
+            const std::size_t head = twoBytes ? 7 : 5;
+            if (values.size() < head)
+                continue;
+            const std::int64_t first = twoBytes ? values[2] << 8 | values[3] : values[2];
+            const std::int64_t last = twoBytes ? values[4] << 8 | values[5] : values[3];
+            const std::int64_t height = values[head - 1];
+            if (last < first || height < 1 || height > ModuleRows)
+                continue;
+            LibraryFont font;
+            font.name = array.name;
+            font.baseline = static_cast<int>(height);
+            for (std::size_t k = 0; k < head; ++k)
+                font.fields.push_back({FontField::NoCode, "header", static_cast<int>(k), values[k]});
+            std::vector<LibraryGlyph> glyphs;
+            std::size_t at = head;
+            for (std::int64_t code = first; code <= last && at < values.size(); ++code) {
+                const auto character = static_cast<char32_t>(code);
+                const auto width = static_cast<std::size_t>(std::max<std::int64_t>(0, values[at++]));
+                font.fields.push_back({character, "width", -1, static_cast<std::int64_t>(width)});
+                std::vector<std::int64_t> columns;
+                for (std::size_t c = 0; c < width && at < values.size(); ++c, ++at) {
+                    font.fields.push_back({character, "column", static_cast<int>(c), values[at]});
+                    columns.push_back(values[at] & ((1 << height) - 1));
+                }
+                // The glyph's box is its ink's columns, so that a font whose
+                // widths are its ink's reads as proportional.
+                const auto inked = [](std::int64_t column) { return column != 0; };
+                const auto from = std::find_if(columns.begin(), columns.end(), inked) - columns.begin();
+                const auto to = columns.rend() - std::find_if(columns.rbegin(), columns.rend(), inked);
+                const int inkWidth = static_cast<int>(std::max<std::ptrdiff_t>(0, to - from));
+                LibraryGlyph glyph{character, inkWidth, static_cast<int>(height), static_cast<int>(from), 1,
+                    static_cast<int>(width) + 1, {}};
+                for (int r = 0; r < height; ++r) {
+                    for (int c = 0; c < inkWidth; ++c)
+                        glyph.dots.push_back((columns[static_cast<std::size_t>(from + c)] >> r & 1) != 0);
+                }
+                if (width > 0)
+                    glyphs.push_back(std::move(glyph));
+            }
+            PutGlyphs(font, glyphs, static_cast<int>(height));
+            return font;
+        }
+        return std::nullopt;
     }
 };
 

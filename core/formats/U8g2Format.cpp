@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "formats/CSource.h"
 
 #include <algorithm>
 #include <array>
@@ -204,6 +205,49 @@ std::vector<std::uint8_t> Encoded(const Glyph& glyph, const Runs& runs, const Fi
     PutRuns(runs, widths, [&writer](int bits, unsigned value) { writer.Put(bits, value); });
     bytes[glyph.code > 0xFF ? 2 : 1] = static_cast<std::uint8_t>(bytes.size());
     return bytes;
+}
+
+// A glyph's fields and dots from its bits on at byte start, decoded as
+// u8g2 draws them; what lies past the end of bytes reads as 0.
+Glyph Decoded(
+    const std::vector<std::uint8_t>& bytes, std::size_t start, const Fields& fields, RunWidths widths, char32_t code)
+{
+    std::size_t bit = start * ByteBits;
+    const std::size_t end = bytes.size() * ByteBits;
+    const auto take = [&bytes, &bit](int count) {
+        unsigned value = 0;
+        for (int k = 0; k < count; ++k, ++bit) {
+            if (bit / ByteBits < bytes.size())
+                value |= (bytes[bit / ByteBits] >> (bit % ByteBits) & 1U) << k;
+        }
+        return value;
+    };
+    const auto takeSigned
+        = [&take](int count) { return count > 0 ? static_cast<int>(take(count)) - (1 << (count - 1)) : 0; };
+    Glyph glyph;
+    glyph.code = code;
+    glyph.width = static_cast<int>(take(fields.width));
+    glyph.height = static_cast<int>(take(fields.height));
+    glyph.x = takeSigned(fields.x);
+    glyph.y = takeSigned(fields.y);
+    glyph.advance = takeSigned(fields.advance);
+    const std::size_t dots = glyph.width > 0 ? static_cast<std::size_t>(glyph.width * glyph.height) : 0;
+    glyph.dots.reserve(dots);
+    while (glyph.dots.size() < dots && bit < end) {
+        const unsigned dark = take(widths.dark);
+        const unsigned lit = take(widths.lit);
+        do {
+            glyph.dots.insert(glyph.dots.end(), std::min<std::size_t>(dark, dots - glyph.dots.size()), false);
+            glyph.dots.insert(glyph.dots.end(), std::min<std::size_t>(lit, dots - glyph.dots.size()), true);
+        } while (take(1) != 0 && bit < end);
+    }
+    glyph.dots.resize(dots, false);
+    return glyph;
+}
+
+unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return at + 1 < bytes.size() ? static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]) : 0;
 }
 
 // The widths of the run counts that make the font smallest, the first
@@ -453,38 +497,93 @@ public:
         const std::vector<Runs> runs{RunsOf(glyph)};
         const RunWidths widths = SmallestRuns(runs, fields, one);
         const std::vector<std::uint8_t> bytes = Encoded(glyph, runs.front(), fields, widths);
-        std::size_t bit = std::size_t{glyph.code > 0xFF ? 3U : 2U} * ByteBits;
-        const auto take = [&bytes, &bit](int count) {
-            unsigned value = 0;
-            for (int k = 0; k < count; ++k, ++bit)
-                value |= (bytes[bit / ByteBits] >> (bit % ByteBits) & 1U) << k;
-            return value;
-        };
-        const auto takeSigned = [&take](int count) { return static_cast<int>(take(count)) - (1 << (count - 1)); };
-        const int width = static_cast<int>(take(fields.width));
-        const int height = static_cast<int>(take(fields.height));
-        const int x = takeSigned(fields.x);
-        const int y = takeSigned(fields.y);
-        takeSigned(fields.advance);
+        const Glyph drawn = Decoded(bytes, glyph.code > 0xFF ? 3 : 2, fields, widths, glyph.code);
         DotGrid::CellSet cells;
-        if (width == 0)
-            return cells;
-        int placed = 0;
-        const auto draw = [&](unsigned count, bool lit) {
-            for (unsigned k = 0; k < count; ++k, ++placed) {
-                if (lit)
-                    LightAt(cells, baseline - (height + y) + 1 + placed / width, x + 1 + placed % width);
-            }
-        };
-        while (placed < width * height) {
-            const unsigned dark = take(widths.dark);
-            const unsigned lit = take(widths.lit);
-            do {
-                draw(dark, false);
-                draw(lit, true);
-            } while (take(1) != 0);
+        for (int k = 0; k < drawn.width * drawn.height; ++k) {
+            if (drawn.dots[static_cast<std::size_t>(k)])
+                LightAt(
+                    cells, baseline - (drawn.height + drawn.y) + 1 + k / drawn.width, drawn.x + 1 + k % drawn.width);
         }
         return cells;
+    }
+
+    // The string of a U8G2_FONT_SECTION: its header, the glyphs below 256
+    // up to a length of 0, the look-up table, and the glyphs from 256 on up
+    // to code 0, each decoded as u8g2 draws it.
+    std::optional<LibraryFont> ReadFont(std::string_view text) const override
+    {
+        const std::vector<CToken> tokens = CTokens(text);
+        std::size_t at = 0;
+        while (at < tokens.size() && !(tokens[at].kind == CToken::Kind::Name && tokens[at].text == "U8G2_FONT_SECTION"))
+            ++at;
+        if (at < 4 || at >= tokens.size())
+            return std::nullopt;
+        std::string name;
+        for (std::size_t k = at; k-- > 0 && name.empty();) {
+            if (tokens[k].kind == CToken::Kind::Name)
+                name = tokens[k].text;
+        }
+        while (at < tokens.size() && tokens[at].text != "=")
+            ++at;
+        std::vector<std::uint8_t> bytes;
+        for (++at; at < tokens.size() && tokens[at].kind == CToken::Kind::String; ++at)
+            bytes.insert(bytes.end(), tokens[at].text.begin(), tokens[at].text.end());
+        bytes.push_back(0);
+        if (bytes.size() < HeaderBytes + 2)
+            return std::nullopt;
+        LibraryFont font;
+        font.name = name;
+        for (std::size_t k = 0; k < HeaderBytes; ++k)
+            font.fields.push_back({FontField::NoCode, "header", static_cast<int>(k), bytes[k]});
+        const Fields fields{bytes[4], bytes[5], bytes[6], bytes[7], bytes[8]};
+        const RunWidths widths{bytes[2], bytes[3]};
+        // Modes 0 to 2 differ in how the converter made the boxes only; 3
+        // is u8x8's tiles.
+        if (bytes[1] > 2)
+            return std::nullopt;
+        std::vector<Glyph> glyphs;
+        const auto take = [&](std::size_t place, std::size_t head, char32_t code) {
+            const std::size_t length = bytes[place + head - 1];
+            font.fields.push_back({code, "length", -1, static_cast<std::int64_t>(length)});
+            for (std::size_t k = head; k < length && place + k < bytes.size(); ++k)
+                font.fields.push_back({code, "bytes", static_cast<int>(k), bytes[place + k]});
+            glyphs.push_back(Decoded(bytes, place + head, fields, widths, code));
+            return length;
+        };
+        std::size_t place = HeaderBytes;
+        while (place + 1 < bytes.size() && bytes[place + 1] != 0) {
+            const std::size_t length = take(place, 2, bytes[place]);
+            place += length;
+        }
+        const std::size_t table = HeaderBytes + Word(bytes, 21);
+        if (table + 4 <= bytes.size()) {
+            for (std::size_t k = table; k + 4 <= bytes.size(); k += 4) {
+                font.fields.push_back({FontField::NoCode, "lookup", static_cast<int>(k - table), Word(bytes, k)});
+                font.fields.push_back(
+                    {FontField::NoCode, "lookup", static_cast<int>(k - table + 2), Word(bytes, k + 2)});
+                if (Word(bytes, k + 2) == 0xFFFF)
+                    break;
+            }
+            place = table + Word(bytes, table);
+            while (place + 2 < bytes.size() && Word(bytes, place) != 0 && bytes[place + 2] != 0) {
+                const std::size_t length = take(place, 3, Word(bytes, place));
+                place += length;
+            }
+        }
+        // The line from the top of the box that holds every glyph to its
+        // bottom, the baseline within it.
+        // A signed byte.
+        const int frameBottom = bytes[12] >= 0x80 ? bytes[12] - 0x100 : bytes[12];
+        const int frameTop = frameBottom + bytes[10];
+        font.baseline = std::max(1, frameTop);
+        std::vector<LibraryGlyph> library;
+        library.reserve(glyphs.size());
+        for (const Glyph& glyph : glyphs) {
+            library.push_back({glyph.code, glyph.width, glyph.height, glyph.x,
+                font.baseline - (glyph.height + glyph.y) + 1, glyph.advance, glyph.dots});
+        }
+        PutGlyphs(font, library, font.baseline - std::min(0, frameBottom));
+        return font;
     }
 };
 

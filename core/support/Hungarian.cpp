@@ -66,7 +66,10 @@ std::string_view Article(std::string_view word)
     }
     std::size_t at = 0;
     const char32_t first = NextCodePoint(word, at);
-    if (IsVowel(first) || NameStartsWithVowel(whole))
+    // A letter before a capital, as in xOffset, is read by its name.
+    const bool spelt = whole.size() > 1 && std::isupper(static_cast<unsigned char>(whole[1])) != 0
+        && std::islower(static_cast<unsigned char>(whole[0])) != 0;
+    if (IsVowel(first) || NameStartsWithVowel(spelt ? whole.substr(0, 1) : whole))
         return "az";
     return "a";
 }

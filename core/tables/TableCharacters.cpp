@@ -64,19 +64,9 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     found.numbers = static_cast<int>(numbers.size());
     found.perCharacter = ItemsPerCharacter(window, layout);
     found.read = ReadTable(numbers, window, layout);
-    const BlockCodec codec(settings);
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
-        ExportCharacter character;
-        character.code = firstCode + static_cast<char32_t>(k);
-        character.character = character.code;
-        character.window = window;
-        character.cells = found.read.characters[k];
-        FontCharacter& block = character.block;
-        block.cells = character.cells;
-        block.hasHeader = true;
-        block.name = NameOfCode(character.code);
-        block.width = window.Columns();
-        block.height = window.Rows();
+        ExportCharacter character
+            = ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]);
         found.characters.push_back(std::move(character));
     }
     return found;

@@ -363,6 +363,9 @@ TEST(Hungarian, TheArticleFollowsHowTheWordIsRead)
         {"10000.", "a"},
         {"2.", "a"},
         {"--width", "a"},
+        {"xOffset", "az"},
+        {"yAdvance", "az"},
+        {"bitmapOffset", "a"},
         {"", "a"},
     };
     for (const auto& [word, article] : cases)

@@ -29,14 +29,14 @@ bool Lit(const DotGrid::CellSet& cells, int r, int c)
 }
 
 // A font whose characters have their own codes: every window 3 … 12 wide
-// and 3 … 12 high, once at codes from 0x21 on and three times from 0x400
+// and 3 … tallest high, once at codes from 0x21 on and three times from 0x400
 // on, of random dots in a random part of the window, some with none.
 struct TestFont {
     std::string output;
     std::map<char32_t, std::pair<GridWindow, DotGrid::CellSet>> drawn;
 };
 
-TestFont LibraryFont(unsigned seed)
+TestFont FontOfEveryWindow(unsigned seed, int tallest = 12)
 {
     std::mt19937 random(seed);
     const BlockCodec codec({});
@@ -45,7 +45,7 @@ TestFont LibraryFont(unsigned seed)
     char32_t wide = 0x400;
     for (int round = 0; round < 4; ++round) {
         for (int width = 3; width <= 12; ++width) {
-            for (int height = 3; height <= 12; ++height) {
+            for (int height = 3; height <= tallest; ++height) {
                 const char32_t code = round == 0 ? narrow++ : wide++;
                 const int top = 1 + static_cast<int>(random() % static_cast<unsigned>(height));
                 const int left = 1 + static_cast<int>(random() % static_cast<unsigned>(width));
@@ -377,7 +377,7 @@ private:
 // proportional, on the tallest characters' bottom and on a baseline above.
 TEST(LibraryFont, U8g2FindsAndDrawsEveryCharacterWhereItsDotsAre)
 {
-    const TestFont font = LibraryFont(41);
+    const TestFont font = FontOfEveryWindow(41);
     for (const bool proportional : {false, true}) {
         for (const int baseline : {0, 9}) {
             SCOPED_TRACE(
@@ -440,7 +440,7 @@ TEST(LibraryFont, U8g2KeepsTheLetterAOnTheBaseline)
 // characters' bottom and on a baseline above; the advance in sixteenths.
 TEST(LibraryFont, LvglFindsAndDrawsEveryCharacterWhereItsDotsAre)
 {
-    TestFont font = LibraryFont(43);
+    TestFont font = FontOfEveryWindow(43);
     // Codes that do not run on, among those that do.
     const BlockCodec codec({});
     for (const char32_t code : {0x2000U, 0x2003U, 0x2010U, 0x12000U}) {
@@ -477,4 +477,140 @@ TEST(LibraryFont, LvglFindsAndDrawsEveryCharacterWhereItsDotsAre)
                 EXPECT_EQ(reader.Id(absent), 0) << CodeText(absent);
         }
     }
+}
+
+namespace {
+
+// The export's text without its comment lines: the bytes a library reads.
+std::string DataOf(const std::string& text)
+{
+    std::string data;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("//"))
+            data += line + "\n";
+    }
+    return data;
+}
+
+} // namespace
+
+// Each display library's font, as this program writes it, read back into
+// characters and written again with what the reading gives (the name, the
+// baseline, proportional or not) is the same font byte for byte, fixed and
+// proportional, on the default baseline and above it; and nothing is told
+// of it.
+TEST(LibraryFont, EveryLibraryFontReadBackIsWrittenAgainByteForByte)
+{
+    const TestFont font = FontOfEveryWindow(47);
+    // A MAX7219 module is 8 rows: its font has no taller character.
+    const TestFont low = FontOfEveryWindow(47, 8);
+    for (const char* id : {"gfx", "u8g2", "lvgl", "max7219"}) {
+        for (const bool proportional : {false, true}) {
+            for (const int baseline : {0, 6}) {
+                SCOPED_TRACE(std::string(id) + (proportional ? ", proportional" : ", fixed") + ", baseline "
+                    + std::to_string(baseline));
+                ExportOptions options;
+                options.format = FindFormat(id);
+                options.layout = options.format->DefaultLayout();
+                options.proportional = proportional;
+                options.baseline = baseline;
+                options.name = "mine";
+                const std::string written = Exported(std::string(id) == "max7219" ? low.output : font.output, options);
+                const auto read = options.format->ReadFont(written);
+                ASSERT_TRUE(read.has_value());
+                EXPECT_EQ(read->name, "mine");
+                EXPECT_TRUE(read->problems.empty());
+                ExportOptions again = options;
+                again.baseline = read->baseline;
+                again.proportional = read->proportional;
+                // Compared whole, shown by its first differing line.
+                const std::string data = DataOf(written);
+                const std::string rewritten = DataOf(ExportText(read->characters, again));
+                const auto apart = std::mismatch(data.begin(), data.end(), rewritten.begin(), rewritten.end());
+                EXPECT_TRUE(apart.first == data.end() && apart.second == rewritten.end())
+                    << std::string(apart.first, std::find(apart.first, data.end(), '\n')) << "\n  written again as\n"
+                    << std::string(apart.second, std::find(apart.second, rewritten.end(), '\n'));
+                EXPECT_TRUE(SourceDifferences(*options.format, *read).empty());
+                // The font is found by its declarations among all formats.
+                const auto found = FindLibraryFont(written);
+                ASSERT_TRUE(found.has_value());
+                EXPECT_EQ(found->format, options.format);
+            }
+        }
+    }
+}
+
+// Fonts written as the libraries' own tools write them, read right: an
+// Adafruit GFX font as its converter lays it out (a glyph left of the pen,
+// advances narrower than the grid's narrowest, a glyph past the grid), and
+// a proportional MD_MAX72XX font of one-byte codes as its font builder
+// writes it. What cannot come
+// back byte for byte is said, glyph and field.
+TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
+{
+    const std::string gfx = "const uint8_t TinyBitmaps[] PROGMEM = {\n"
+                            "  0xFA, 0xB4, 0xFF, 0xFF, 0xFF, 0xFF };\n\n"
+                            "const GFXglyph TinyGlyphs[] PROGMEM = {\n"
+                            "  {     0,   0,   0,   3,    0,    1 },   // 0x20 ' '\n"
+                            "  {     0,   1,   7,   3,    1,   -6 },   // 0x21 '!'\n"
+                            "  {     1,   3,   2,   4,   -1,   -6 },   // 0x22 '\"'\n"
+                            "  {     2,  16,   2,  17,    0,   -6 } }; // 0x23 '#'\n\n"
+                            "const GFXfont Tiny PROGMEM = {\n"
+                            "  (uint8_t  *)TinyBitmaps,\n"
+                            "  (GFXglyph *)TinyGlyphs,\n"
+                            "  0x20, 0x23, 8 };\n";
+    const auto read = FindLibraryFont(gfx);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->format, FindFormat("gfx"));
+    const LibraryFont& font = read->font;
+    EXPECT_EQ(font.name, "Tiny");
+    EXPECT_EQ(font.baseline, 7);
+    ASSERT_EQ(font.characters.size(), 3U);
+    // '!': one column, rows 1 to 5 and 7, one right of the pen.
+    const ExportCharacter& bang = font.characters[1];
+    EXPECT_EQ(bang.block.name, "!");
+    EXPECT_EQ(bang.window, GridWindow(3, 7));
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(Lit(bang.cells, r, 2), r != 6) << r;
+    // '"' one left of the pen: moved to it, 1 0 1 over 1 0 1.
+    const ExportCharacter& quote = font.characters[2];
+    EXPECT_TRUE(Lit(quote.cells, 1, 1) && !Lit(quote.cells, 1, 2) && Lit(quote.cells, 1, 3));
+    std::vector<std::string> told;
+    for (const Problem& problem : font.problems)
+        told.push_back(ExportProblemText(problem, font.characters));
+    for (const Problem& problem : SourceDifferences(*read->format, font))
+        told.push_back(ExportProblemText(problem, font.characters));
+    const std::vector<std::string> expected{"U+0023: 16 × 7 pontos, nagyobb a 12 × 12-es rácsnál, kimarad",
+        "a betűkészlet: a last értéke a forrásban 35, újraírva 34",
+        // The grid's narrowest character is 3 wide, its advance 4.
+        "U+0020: az xAdvance értéke a forrásban 3, újraírva 4", "U+0021: az xAdvance értéke a forrásban 3, újraírva 4",
+        "U+0022: az xOffset értéke a forrásban -1, újraírva 0"};
+    EXPECT_EQ(told, expected);
+
+    const std::string matrix = "MD_MAX72XX::fontType_t myFont[] PROGMEM = \n{\n"
+                               "\t'F', 1, 'A', 'C', 8,\n"
+                               "\t5, 0x7e, 0x11, 0x11, 0x11, 0x7e,\t// 65 - 'A'\n"
+                               "\t0,\t// 66 - 'B'\n"
+                               "\t1, 0x5f,\t// 67 - 'C'\n"
+                               "};\n";
+    const auto led = FindLibraryFont(matrix);
+    ASSERT_TRUE(led.has_value());
+    EXPECT_EQ(led->format, FindFormat("max7219"));
+    EXPECT_EQ(led->font.name, "myFont");
+    ASSERT_EQ(led->font.characters.size(), 2U);
+    const ExportCharacter& a = led->font.characters[0];
+    EXPECT_EQ(a.code, U'A');
+    EXPECT_EQ(a.window, GridWindow(5, 8));
+    // Columns from the left, the top dot in bit 0: 0x7E is rows 2 to 7.
+    for (int r = 1; r <= 8; ++r)
+        EXPECT_EQ(Lit(a.cells, r, 1), r >= 2 && r <= 7) << r;
+    EXPECT_TRUE(Lit(a.cells, 1, 2) && Lit(a.cells, 5, 2) && !Lit(a.cells, 2, 2));
+    EXPECT_EQ(led->font.characters[1].code, U'C');
+    EXPECT_TRUE(led->font.proportional);
+    // Written again, the header is version 2's, of two-byte codes.
+    const std::vector<Problem> differences = SourceDifferences(*led->format, led->font);
+    ASSERT_EQ(differences.size(), 1U);
+    EXPECT_EQ(ExportProblemText(differences.front(), led->font.characters),
+        "a betűkészlet: a header[1] értéke a forrásban 1, újraírva 2");
 }

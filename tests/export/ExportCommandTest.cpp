@@ -339,6 +339,40 @@ TEST(ExportCommand, ACExportReadsBackAsTheSameCharacters)
     EXPECT_NE(bytes.errors.find("16 bites szavak táblázata? (--wide word)"), std::string::npos) << bytes.errors;
 }
 
+// A display library's font needs no size or layout: read as its library
+// reads it, said in one line, and written again as it was, its name,
+// baseline and proportional widths kept; a table still asks for its size.
+TEST(ExportCommand, ReadsALibraryFontWithoutBeingToldItsLayout)
+{
+    std::string font;
+    const glyph::BlockCodec codec({});
+    std::mt19937 random(8);
+    for (char name = 'a'; name <= 'k'; ++name) {
+        glyph::DotGrid::CellSet cells;
+        for (int k = 0; k < glyph::DotGrid::CellCount; ++k)
+            cells[static_cast<std::size_t>(k)] = random() % 3 == 0;
+        for (const std::string& line : codec.Block(cells, {6, 9}, std::string(1, name)))
+            font += line + "\n";
+    }
+    const Ran gfx = Call({"--format", "gfx", "--name", "small", "--proportional", "--baseline", "7"}, font);
+    ASSERT_EQ(gfx.status, 0) << gfx.errors;
+    const Ran back = Call({"--from", "table", "--format", "gfx"}, gfx.output);
+    ASSERT_EQ(back.status, 0) << back.errors;
+    EXPECT_EQ(back.errors, "pontmatrix-export: Adafruit GFX betűkészlet (small): 11 karakter\n");
+    const auto data = [](const std::string& text) {
+        std::string kept;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            kept += line.starts_with("//") ? "" : line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(data(back.output), data(gfx.output));
+
+    const Ran table = Call({"--from", "table"}, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11");
+    EXPECT_EQ(table.status, 2);
+    EXPECT_EQ(table.errors, "pontmatrix-export: a --from table mellé a karakterek mérete is kell: --size SZxM\n");
+}
+
 // What each format's target cannot hold is told, and fails the check.
 TEST(ExportCommand, TellsWhatTheTargetCannotHold)
 {

@@ -1,0 +1,302 @@
+#include "formats/CSource.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace glyph {
+namespace {
+
+bool IsNameStart(char ch)
+{
+    return std::isalpha(static_cast<unsigned char>(ch)) != 0 || ch == '_';
+}
+
+bool IsNamePart(char ch)
+{
+    return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
+}
+
+int Digit(char ch)
+{
+    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
+        return ch - '0';
+    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
+        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
+    return 99;
+}
+
+// One character of a literal from at on, its escape read as C reads it.
+unsigned LiteralCharacter(std::string_view source, std::size_t& at)
+{
+    if (source[at] != '\\')
+        return static_cast<unsigned char>(source[at++]);
+    ++at;
+    if (at >= source.size())
+        return '\\';
+    const char ch = source[at];
+    if (ch >= '0' && ch <= '7') {
+        unsigned value = 0;
+        for (int k = 0; k < 3 && at < source.size() && source[at] >= '0' && source[at] <= '7'; ++k)
+            value = value * 8 + static_cast<unsigned>(source[at++] - '0');
+        return value & 0xFF;
+    }
+    ++at;
+    if (ch == 'x') {
+        unsigned value = 0;
+        while (at < source.size() && Digit(source[at]) < 16)
+            value = value * 16 + static_cast<unsigned>(Digit(source[at++]));
+        return value & 0xFF;
+    }
+    switch (ch) {
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    case 'r':
+        return '\r';
+    case 'a':
+        return '\a';
+    case 'b':
+        return '\b';
+    case 'f':
+        return '\f';
+    case 'v':
+        return '\v';
+    default:
+        return static_cast<unsigned char>(ch);
+    }
+}
+
+// A C number from at on: 0x7E, 0b0101, 0176, 126, with any u and l after.
+std::int64_t NumberAt(std::string_view source, std::size_t& at)
+{
+    int radix = 10;
+    if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'x' || source[at + 1] == 'X')) {
+        radix = 16;
+        at += 2;
+    } else if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'b' || source[at + 1] == 'B')) {
+        radix = 2;
+        at += 2;
+    } else if (source[at] == '0') {
+        radix = 8;
+    }
+    std::int64_t value = 0;
+    while (at < source.size() && Digit(source[at]) < radix) {
+        if (value < (std::int64_t{1} << 40))
+            value = value * radix + Digit(source[at]);
+        ++at;
+    }
+    while (at < source.size() && IsNamePart(source[at]))
+        ++at;
+    return value;
+}
+
+} // namespace
+
+std::vector<CToken> CTokens(std::string_view source)
+{
+    std::vector<CToken> tokens;
+    int line = 0;
+    bool lineStart = true;
+    std::size_t at = 0;
+    while (at < source.size()) {
+        const char ch = source[at];
+        if (ch == '\n') {
+            ++line;
+            ++at;
+            lineStart = true;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
+            ++at;
+            continue;
+        }
+        const bool first = lineStart;
+        lineStart = false;
+        const std::string_view rest = source.substr(at);
+        if ((first && ch == '#') || rest.starts_with("//")) {
+            // A preprocessor line goes on past a backslash at its end.
+            while (at < source.size() && source[at] != '\n') {
+                if (ch == '#' && source[at] == '\\' && at + 1 < source.size() && source[at + 1] == '\n') {
+                    ++line;
+                    ++at;
+                }
+                ++at;
+            }
+        } else if (rest.starts_with("/*")) {
+            const std::size_t end = source.find("*/", at + 2);
+            const std::size_t stop = end == std::string_view::npos ? source.size() : end + 2;
+            for (; at < stop; ++at)
+                line += source[at] == '\n' ? 1 : 0;
+        } else if (ch == '"') {
+            CToken token{CToken::Kind::String, 0, {}, line};
+            ++at;
+            while (at < source.size() && source[at] != '"' && source[at] != '\n')
+                token.text += static_cast<char>(LiteralCharacter(source, at));
+            at += at < source.size() && source[at] == '"' ? 1 : 0;
+            tokens.push_back(std::move(token));
+        } else if (ch == '\'') {
+            ++at;
+            const unsigned value = at < source.size() ? LiteralCharacter(source, at) : 0;
+            while (at < source.size() && source[at] != '\'' && source[at] != '\n')
+                ++at;
+            at += at < source.size() && source[at] == '\'' ? 1 : 0;
+            tokens.push_back({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
+        } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0) {
+            const std::size_t start = at;
+            const std::int64_t value = NumberAt(source, at);
+            tokens.push_back({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
+        } else if (IsNameStart(ch)) {
+            const std::size_t start = at;
+            while (at < source.size() && IsNamePart(source[at]))
+                ++at;
+            tokens.push_back({CToken::Kind::Name, 0, std::string(source.substr(start, at - start)), line});
+        } else {
+            // A minus before a number, where no value stands before it, is
+            // the number's sign.
+            const bool unary = tokens.empty()
+                || (tokens.back().kind == CToken::Kind::Mark && tokens.back().text != ")" && tokens.back().text != "]");
+            std::size_t next = at + 1;
+            while (next < source.size() && (source[next] == ' ' || source[next] == '\t'))
+                ++next;
+            if (ch == '-' && unary && next < source.size()
+                && std::isdigit(static_cast<unsigned char>(source[next])) != 0) {
+                at = next;
+                const std::size_t start = at;
+                const std::int64_t value = NumberAt(source, at);
+                tokens.push_back(
+                    {CToken::Kind::Number, -value, "-" + std::string(source.substr(start, at - start)), line});
+                continue;
+            }
+            tokens.push_back({CToken::Kind::Mark, 0, std::string(1, ch), line});
+            ++at;
+        }
+    }
+    return tokens;
+}
+
+namespace {
+
+bool IsMark(const CToken& token, std::string_view mark)
+{
+    return token.kind == CToken::Kind::Mark && token.text == mark;
+}
+
+// The place after the group that opens at open ("{", "[" or "("), the
+// nesting followed; the end where it does not close.
+std::size_t PastGroup(const std::vector<CToken>& tokens, std::size_t open)
+{
+    const std::string_view opening = tokens[open].text;
+    const std::string_view closing = opening == "{" ? "}" : opening == "[" ? "]" : ")";
+    int depth = 0;
+    for (std::size_t k = open; k < tokens.size(); ++k) {
+        if (IsMark(tokens[k], opening))
+            ++depth;
+        else if (IsMark(tokens[k], closing) && --depth == 0)
+            return k + 1;
+    }
+    return tokens.size();
+}
+
+// A name that qualifies a declaration rather than naming it: PROGMEM,
+// LV_ATTRIBUTE_LARGE_CONST, __flash, as the libraries write them.
+bool IsAttribute(std::string_view name)
+{
+    return name.starts_with("__") || std::all_of(name.begin(), name.end(), [](char ch) {
+        return std::isupper(static_cast<unsigned char>(ch)) != 0 || std::isdigit(static_cast<unsigned char>(ch)) != 0
+            || ch == '_';
+    });
+}
+
+// What a declaration from first to its "=" calls what it declares: the
+// name before its first "[", or else its last name but for attributes.
+std::string DeclaredName(const std::vector<CToken>& tokens, std::size_t first, std::size_t equals)
+{
+    std::string name;
+    std::string any;
+    for (std::size_t k = first; k < equals; ++k) {
+        const CToken& token = tokens[k];
+        if (IsMark(token, "["))
+            return name.empty() ? any : name;
+        if (IsMark(token, "(")) {
+            k = PastGroup(tokens, k) - 1;
+            continue;
+        }
+        if (token.kind != CToken::Kind::Name)
+            continue;
+        any = token.text;
+        if (!IsAttribute(token.text))
+            name = token.text;
+    }
+    return name.empty() ? any : name;
+}
+
+} // namespace
+
+std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens)
+{
+    std::vector<CInitializer> found;
+    std::size_t statement = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (IsMark(tokens[k], ";") || IsMark(tokens[k], "}")) {
+            statement = k + 1;
+        } else if (IsMark(tokens[k], "{")) {
+            const std::size_t end = PastGroup(tokens, k);
+            if (k > statement && IsMark(tokens[k - 1], "=")) {
+                CInitializer initializer{DeclaredName(tokens, statement, k - 1), {}, tokens[statement].line};
+                initializer.body.assign(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                    tokens.begin() + static_cast<std::ptrdiff_t>(end > k + 1 ? end - 1 : k + 1));
+                found.push_back(std::move(initializer));
+            }
+            // A function's body, or a table's: what follows starts anew.
+            k = end - 1;
+            statement = end;
+        }
+    }
+    return found;
+}
+
+std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, std::string_view suffix)
+{
+    for (CInitializer& initializer : Initializers(tokens)) {
+        if (initializer.name.ends_with(suffix))
+            return std::move(initializer);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::int64_t> NumbersOf(const std::vector<CToken>& body)
+{
+    std::vector<std::int64_t> numbers;
+    for (const CToken& token : body) {
+        if (token.kind == CToken::Kind::Number)
+            numbers.push_back(token.value);
+    }
+    return numbers;
+}
+
+std::vector<std::vector<CToken>> GroupsOf(const std::vector<CToken>& body)
+{
+    std::vector<std::vector<CToken>> groups;
+    for (std::size_t k = 0; k < body.size(); ++k) {
+        if (!IsMark(body[k], "{"))
+            continue;
+        const std::size_t end = PastGroup(body, k);
+        groups.emplace_back(body.begin() + static_cast<std::ptrdiff_t>(k + 1),
+            body.begin() + static_cast<std::ptrdiff_t>(end > k + 1 ? end - 1 : k + 1));
+        k = end - 1;
+    }
+    return groups;
+}
+
+std::optional<CToken> FieldOf(const std::vector<CToken>& tokens, std::string_view field)
+{
+    for (std::size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (IsMark(tokens[k], ".") && tokens[k + 1].kind == CToken::Kind::Name && tokens[k + 1].text == field
+            && IsMark(tokens[k + 2], "="))
+            return tokens[k + 3];
+    }
+    return std::nullopt;
+}
+
+} // namespace glyph

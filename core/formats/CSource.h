@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glyph {
+
+// A C source read as the display libraries' font files are written: the
+// tokens of their declarations, to find a font's arrays and fields by.
+
+struct CToken {
+    enum class Kind { Number, Name, String, Mark };
+    Kind kind = Kind::Mark;
+    // A number's value (a character literal's code, a sign before it
+    // taken); a string's bytes, its escapes read; the text of the others.
+    std::int64_t value = 0;
+    std::string text;
+    // The line it stands on, from 0.
+    int line = 0;
+};
+
+// Comments and preprocessor lines are passed over; adjacent strings stay
+// apart, as the comments between them may name what they hold.
+std::vector<CToken> CTokens(std::string_view source);
+
+// An array or structure initialised in the source: what it is called, and
+// the tokens between its outer braces.
+struct CInitializer {
+    std::string name;
+    std::vector<CToken> body;
+    int line = 0;
+};
+
+// The first declaration whose name ends with suffix (or is called suffix)
+// and which is initialised with braces: "const uint8_t fontBitmaps[] = {…}".
+std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, std::string_view suffix);
+
+// Every declaration initialised with braces, in order.
+std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens);
+
+// The numbers of an initializer's body, in order, whatever braces group
+// them.
+std::vector<std::int64_t> NumbersOf(const std::vector<CToken>& body);
+
+// The groups in braces inside an initializer's body ({1, 2}, {.a = 3}),
+// each as its tokens.
+std::vector<std::vector<CToken>> GroupsOf(const std::vector<CToken>& body);
+
+// The value of ".field = value" among tokens: a number, or a name's text.
+std::optional<CToken> FieldOf(const std::vector<CToken>& tokens, std::string_view field);
+
+} // namespace glyph
