@@ -51,6 +51,7 @@ constexpr std::string_view UsageOptions
       "                                     assembler táblázat számai --size méretű karakterekkel, a\n"
       "                                     --columns, --lsb és --wide szerinti elrendezésben, vagy egy\n"
       "                                     betűkészlet (BDF, PCF, TTF, OTF) karakterei --size méretben\n"
+      "  --table NÉV                        több táblázat közül ez (a legnagyobb helyett)\n"
       "  --range KÓDOK, --chars SZÖVEG      a betűkészlet karakterei: 0x20-0x7E, vagy maguk a karakterek\n"
       "  --pixel-size N                     a betűkészlet mérete képpontban (a bitképes sajátja, a\n"
       "                                     méretezhető a --size magassága)\n"
@@ -214,7 +215,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             }
             call.offset = {.right = *right, .down = *down};
         } else if (arg == "--format" || arg == "--name" || arg == "--radix" || arg == "--wide" || arg == "--first"
-            || arg == "--baseline" || arg == "--size" || arg == "--comment" || arg == "--start" || arg == "--end") {
+            || arg == "--baseline" || arg == "--size" || arg == "--comment" || arg == "--start" || arg == "--end"
+            || arg == "--table") {
             const auto given = value();
             if (!given)
                 return std::nullopt;
@@ -225,6 +227,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
                     return std::nullopt;
                 }
                 call.options.format = format;
+            } else if (arg == "--table") {
+                call.table = *given;
             } else if (arg == "--name") {
                 if (!glyph::IsTableName(*given)) {
                     error = glyph::NoTableName(*given);

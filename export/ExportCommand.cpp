@@ -122,10 +122,26 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     } else if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
-        if (!call->wideGiven)
-            options.layout.wideRows = glyph::WideRowsOf(glyph::TableNumbers(*text), options.layout.wideRows);
-        glyph::TextCharacters table
-            = glyph::CharactersOfText(*text, options.window, options.layout, options.settings, options.firstCode);
+        if (!call->wideGiven) {
+            const glyph::TableScan scan = glyph::ScanTable(*text);
+            if (const glyph::FoundTable* chosen = glyph::ChosenTable(scan, call->table))
+                options.layout.wideRows = glyph::WideRowsOf(chosen->numbers, options.layout.wideRows);
+        }
+        glyph::TextCharacters table = glyph::CharactersOfText(
+            *text, options.window, options.layout, options.settings, options.firstCode, call->table);
+        if (table.perCharacter > 0 && !table.table) {
+            std::string names;
+            for (const glyph::FoundTable& each : table.scan.tables)
+                names += (names.empty() ? "" : ", ") + each.name;
+            errors << Program << ": nincs " << call->table << " nevű táblázat a szövegben (van: " << names << ")\n";
+            return 2;
+        }
+        for (const std::string& refused : table.refused)
+            errors << Program << ": " << refused << "\n";
+        if (!table.refused.empty())
+            return 2;
+        for (const std::string& note : table.notes)
+            errors << Program << ": megjegyzés: " << note << "\n";
         if (table.perCharacter > 0 && (table.characters.empty() || table.read.leftOver > 0)) {
             errors << Program << ": a táblázatban " << table.numbers << " szám van, de egy karakterhez "
                    << table.perCharacter << " kell, így " << table.read.leftOver << " nem ad ki egész karaktert\n";

@@ -539,7 +539,10 @@ public:
         const RunWidths widths{bytes[2], bytes[3]};
         // Modes 0 to 2 differ in how the converter made the boxes only; 3
         // is u8x8's tiles.
-        if (bytes[1] > 2)
+        // u8g2 reads each field into a byte or two.
+        const bool narrow
+            = std::all_of(bytes.begin() + 2, bytes.begin() + 9, [](std::uint8_t bits) { return bits <= 16; });
+        if (bytes[1] > 2 || !narrow)
             return std::nullopt;
         std::vector<Glyph> glyphs;
         const auto take = [&](std::size_t place, std::size_t head, char32_t code) {

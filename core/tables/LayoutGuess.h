@@ -4,6 +4,7 @@
 #include "grid/GridWindow.h"
 #include "tables/TableNumbers.h"
 
+#include <optional>
 #include <vector>
 
 namespace glyph {
@@ -14,13 +15,17 @@ struct TableGuess {
     ExportLayout layout;
     GridWindow window;
     double score = 0;
+    // How the letters sit, which tells a reading from its upside-down and
+    // mirrored twins when their scores are equal.
+    double sitting = 0;
 };
 
 // The likeliest layouts, best first, at most count. With a window given
-// only its size is tried; otherwise every size from 3 × 3 to 12 × 12. A
-// guess is only ever a proposal, to be shown before it is applied.
-std::vector<TableGuess> GuessTableLayouts(
-    const std::vector<TableNumber>& numbers, const GridWindow* window = nullptr, int count = 3);
+// only its size is tried; otherwise every size from 3 × 3 to 12 × 12, the
+// preferred one first of those that score alike. A guess is only ever a
+// proposal, to be shown before it is applied.
+std::vector<TableGuess> GuessTableLayouts(const std::vector<TableNumber>& numbers, const GridWindow* window = nullptr,
+    int count = 3, std::optional<GridWindow> preferred = std::nullopt);
 
 // The numbers hold bits that no dot of the window fills in the layout, as
 // a wrong size or layout gives them: above a row's width, below a page's

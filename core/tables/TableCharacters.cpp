@@ -49,8 +49,55 @@ ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, Expor
     return word ? ExportLayout::WideRows::Word : bytes;
 }
 
+namespace {
+
+std::string LineSaid(int line)
+{
+    const std::string number = std::to_string(line + 1) + ".";
+    return std::string(Article(number)) + " " + number + " sor";
+}
+
+std::string Capitalised(std::string sentence)
+{
+    if (!sentence.empty() && sentence.front() >= 'a' && sentence.front() <= 'z')
+        sentence.front() = static_cast<char>(sentence.front() - 'a' + 'A');
+    return sentence;
+}
+
+// What the scan passed over and left out, each a sentence.
+std::vector<std::string> NotesOf(const TableScan& scan, const FoundTable& table)
+{
+    std::vector<std::string> notes;
+    if (scan.tables.size() > 1) {
+        std::string tables;
+        for (const FoundTable& each : scan.tables) {
+            tables += (tables.empty() ? "" : ", ") + (each.name.empty() ? std::string("(névtelen)") : each.name) + " ("
+                + std::to_string(each.line + 1) + ". sor, " + std::to_string(each.numbers.size()) + " szám)";
+        }
+        notes.push_back(std::to_string(scan.tables.size()) + " táblázat van a szövegben: " + tables + "; "
+            + (table.name.empty() ? std::string("a névtelen") : std::string(Article(table.name)) + " " + table.name)
+            + " számai jönnek.");
+    }
+    if (scan.firstPassedOver) {
+        const WrittenNumber& first = *scan.firstPassedOver;
+        std::string said = LineSaid(first.line) + " "
+            + (first.after.empty() ? first.written + " számát"
+                                   : first.after + " utasításának " + first.written + " értékét")
+            + " kihagytam, mert nem táblázat adata";
+        if (scan.passedOver > 1)
+            said += "; így még " + std::to_string(scan.passedOver - 1) + " számot";
+        notes.push_back(Capitalised(said) + ".");
+    }
+    for (const int line : scan.branchesLeftOut)
+        notes.push_back(
+            Capitalised(LineSaid(line) + " ágát kihagytam: a fájl saját #define-jai szerint nem ez érvényes."));
+    return notes;
+}
+
+} // namespace
+
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
-    const OutputSettings& settings, char32_t firstCode)
+    const OutputSettings& settings, char32_t firstCode, std::string_view tableName)
 {
     TextCharacters found;
     ExportOptions options;
@@ -60,14 +107,24 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     found.characters = ExportCharacters(MemoryOutputLines(std::string(text)), options);
     if (!found.characters.empty())
         return found;
-    const std::vector<TableNumber> numbers = TableNumbers(text);
-    found.numbers = static_cast<int>(numbers.size());
+    found.scan = ScanTable(text);
+    const FoundTable* table = ChosenTable(found.scan, tableName);
     found.perCharacter = ItemsPerCharacter(window, layout);
+    if (table == nullptr)
+        return found;
+    found.table = static_cast<std::size_t>(table - found.scan.tables.data());
+    for (const WrittenNumber& number : found.scan.refused) {
+        const bool negative = number.written.starts_with('-');
+        found.refused.push_back(Capitalised(LineSaid(number.line) + " " + number.written + " száma "
+            + (negative ? "negatív" : "nagyobb 32 bitnél") + ": egy táblázat sora sem ilyen."));
+    }
+    found.notes = NotesOf(found.scan, *table);
+    const std::vector<TableNumber>& numbers = table->numbers;
+    found.numbers = static_cast<int>(numbers.size());
     found.read = ReadTable(numbers, window, layout);
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
-        ExportCharacter character
-            = ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]);
-        found.characters.push_back(std::move(character));
+        found.characters.push_back(
+            ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]));
     }
     return found;
 }

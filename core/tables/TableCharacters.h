@@ -6,6 +6,7 @@
 #include "grid/GridWindow.h"
 #include "tables/TableNumbers.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,19 @@ struct TextCharacters {
     int numbers = 0;
     int perCharacter = 0;
     TableRead read;
+    // The tables the text holds, and the one read: none where the text has
+    // no table called as asked.
+    TableScan scan;
+    std::optional<std::size_t> table;
+    // What was passed over, each a sentence; and the numbers refused, for
+    // which nothing is read.
+    std::vector<std::string> notes;
+    std::vector<std::string> refused;
 };
 
+// The table read is tableName, or the largest where it is empty.
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
-    const OutputSettings& settings, char32_t firstCode);
+    const OutputSettings& settings, char32_t firstCode, std::string_view tableName = {});
 
 // Names the characters after the letters of names, one each in order, as
 // far as they reach; names that is a code (0x41, U+0041, a lone letter)

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <limits>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace glyph {
@@ -22,15 +25,15 @@ int DigitValue(char ch)
     return 99;
 }
 
-// digits in radix as a number; one too large for 32 bits reads as the
-// largest, which no item holds.
-std::uint32_t ValueOf(std::string_view digits, int radix)
+// digits in radix as a number; nothing for one too large for 32 bits,
+// which no item holds.
+std::optional<std::uint32_t> ValueOf(std::string_view digits, int radix)
 {
     std::uint64_t value = 0;
     for (const char ch : digits) {
         value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(DigitValue(ch));
         if (value > Largest)
-            return Largest;
+            return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
 }
@@ -51,8 +54,47 @@ bool IsNamePart(char ch)
     return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
 }
 
-// A number written as a C or assembler constant, or nothing.
-std::optional<std::uint32_t> Constant(std::string_view token)
+std::string Lower(std::string_view name)
+{
+    std::string lower;
+    for (const char ch : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.starts_with('.'))
+        lower.erase(0, 1);
+    return lower;
+}
+
+// Assembler directives whose operands are no data of a table.
+bool IsDirective(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 22> directives{"org", "equ", "set", "constant", "variable", "list",
+        "processor", "__config", "config", "cblock", "res", "banksel", "pagesel", "radix", "errorlevel", "include",
+        "if", "ifdef", "ifndef", "while", "fill", "__maxram"};
+    const std::string lower = Lower(name);
+    return std::find(directives.begin(), directives.end(), lower) != directives.end();
+}
+
+// The directives and instructions whose operands are a table's data.
+bool IsDataDirective(std::string_view name)
+{
+    static constexpr std::array<std::string_view, 7> data{"retlw", "dt", "db", "byte", "dw", "word", "data"};
+    const std::string lower = Lower(name);
+    return std::find(data.begin(), data.end(), lower) != data.end();
+}
+
+// A name that qualifies a C declaration rather than naming it: PROGMEM,
+// __flash, LV_ATTRIBUTE_LARGE_CONST.
+bool IsAttribute(std::string_view name)
+{
+    return name.starts_with("__") || std::all_of(name.begin(), name.end(), [](char ch) {
+        return std::isupper(static_cast<unsigned char>(ch)) != 0 || std::isdigit(static_cast<unsigned char>(ch)) != 0
+            || ch == '_';
+    });
+}
+
+// A number written as a C or assembler constant: its value, or nothing
+// where it is too large; no answer at all where token is no constant.
+std::optional<std::optional<std::uint32_t>> Constant(std::string_view token)
 {
     if (token.size() > 2 && (token.starts_with("0x") || token.starts_with("0X")) && AllDigits(token.substr(2), 16))
         return ValueOf(token.substr(2), 16);
@@ -63,52 +105,147 @@ std::optional<std::uint32_t> Constant(std::string_view token)
         return ValueOf(token.substr(0, token.size() - 1), 16);
     if (AllDigits(token, 10))
         return ValueOf(token, 10);
+    if (token.size() > 1 && token.front() == '$' && AllDigits(token.substr(1), 16))
+        return ValueOf(token.substr(1), 16);
+    if (token.size() > 1 && token.front() == '.' && AllDigits(token.substr(1), 10))
+        return ValueOf(token.substr(1), 10);
     return std::nullopt;
 }
 
-// Assembler directives whose operands are no data of a table.
-bool IsDirective(std::string_view name)
+// A literal's characters from at on, its escapes as C reads them, up to
+// its closing quote (or the line's end); the first character's code.
+unsigned SkipLiteral(std::string_view text, std::size_t& at, char quote)
 {
-    static constexpr std::array<std::string_view, 22> directives{"org", "equ", "set", "constant", "variable", "list",
-        "processor", "__config", "config", "cblock", "res", "banksel", "pagesel", "radix", "errorlevel", "include",
-        "if", "ifdef", "ifndef", "while", "fill", "__maxram"};
-    std::string lower;
-    for (const char ch : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lower.starts_with('.'))
-        lower.erase(0, 1);
-    return std::find(directives.begin(), directives.end(), lower) != directives.end();
+    unsigned first = 0;
+    bool any = false;
+    while (at < text.size() && text[at] != quote && text[at] != '\n') {
+        unsigned value = static_cast<unsigned char>(text[at]);
+        if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] != '\n') {
+            ++at;
+            value = static_cast<unsigned char>(text[at]);
+            constexpr std::string_view letters = "ntrabfv";
+            constexpr std::string_view codes = "\n\t\r\a\b\f\v";
+            if (const std::size_t k = letters.find(text[at]); k != std::string_view::npos)
+                value = static_cast<unsigned char>(codes[k]);
+        }
+        if (!any)
+            first = value;
+        any = true;
+        ++at;
+    }
+    at += at < text.size() && text[at] == quote ? 1 : 0;
+    return first;
+}
+
+// The value of a preprocessor condition as the text's own #defines give
+// it: a number, a name (0 where it is not defined), defined(NAME), each
+// perhaps after "!".
+bool Condition(std::string_view expression, const std::map<std::string, std::int64_t, std::less<>>& defines)
+{
+    std::size_t at = expression.find_first_not_of(" \t");
+    bool negated = false;
+    while (at != std::string_view::npos && expression[at] == '!') {
+        negated = !negated;
+        at = expression.find_first_not_of(" \t", at + 1);
+    }
+    if (at == std::string_view::npos)
+        return negated;
+    std::string_view rest = expression.substr(at);
+    bool value = false;
+    if (rest.starts_with("defined")) {
+        rest.remove_prefix(7);
+        const std::size_t from = rest.find_first_not_of(" \t(");
+        const std::size_t to = rest.find_first_of(" \t)", from);
+        value = from != std::string_view::npos && defines.contains(rest.substr(from, to - from));
+    } else if (std::isdigit(static_cast<unsigned char>(rest.front())) != 0) {
+        value = rest.front() != '0' || rest.find_first_of("123456789") < rest.find_first_of(" \t");
+    } else {
+        std::size_t end = 0;
+        while (end < rest.size() && IsNamePart(rest[end]))
+            ++end;
+        const auto found = defines.find(rest.substr(0, end));
+        value = found != defines.end() && found->second != 0;
+    }
+    return value != negated;
 }
 
 } // namespace
 
-std::vector<TableNumber> TableNumbers(std::string_view text)
+TableScan ScanTable(std::string_view text)
 {
-    std::vector<TableNumber> numbers;
+    TableScan scan;
+    std::vector<TableNumber> others;
+    std::vector<WrittenNumber> othersWritten;
+    std::vector<WrittenNumber> refusedInTables;
+    std::vector<WrittenNumber> refusedElsewhere;
     int line = 0;
     std::size_t at = 0;
     bool lineStart = true;
-    const auto skipTo = [&](std::string_view end) {
-        // Past the next end, counting the lines passed; to the end of the
-        // text when there is none.
-        const std::size_t found = text.find(end, at);
-        const std::size_t stop = found == std::string_view::npos ? text.size() : found + end.size();
-        line += static_cast<int>(std::count(
-            text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
-        at = stop;
-        if (end == "\n")
-            lineStart = true;
+    // The line's instruction, and whether it is a data directive.
+    std::string instruction;
+    bool dataLine = false;
+    bool firstWord = true;
+    // An assembler label, and the table its data lines go to.
+    std::string label;
+    std::optional<std::size_t> labelTable;
+    // A C initializer's depth of braces, and the names of the statement
+    // it stands in, to call its table by.
+    int braces = 0;
+    std::optional<std::size_t> initializerTable;
+    std::string lastName;
+    std::string plainName;
+    std::string bracketName;
+    char lastMark = 0;
+    // The #defines, and the branches of #if, innermost last: whether each
+    // is read, and whether one of its chain has been.
+    std::map<std::string, std::int64_t, std::less<>> defines;
+    struct Branch {
+        bool reading = true;
+        bool taken = false;
+        bool outer = true;
     };
+    std::vector<Branch> branches;
+    const auto reading = [&branches] { return branches.empty() || branches.back().reading; };
+
     const auto skipLine = [&] {
         const std::size_t found = text.find('\n', at);
         at = found == std::string_view::npos ? text.size() : found;
     };
+    const auto inData = [&] { return braces > 0 || dataLine; };
+    const auto tableFor = [&]() -> std::vector<TableNumber>& {
+        if (braces > 0)
+            return scan.tables[*initializerTable].numbers;
+        if (!labelTable || *labelTable + 1 != scan.tables.size() || scan.tables[*labelTable].name != label) {
+            scan.tables.push_back({label, line, {}});
+            labelTable = scan.tables.size() - 1;
+        }
+        return scan.tables[*labelTable].numbers;
+    };
+    // A number read: in a table's data, or elsewhere, where it is passed
+    // over once the text is found to have tables.
+    const auto put = [&](std::optional<std::uint32_t> value, std::string_view written) {
+        WrittenNumber said{line, std::string(written), instruction};
+        if (!value) {
+            (inData() ? refusedInTables : refusedElsewhere).push_back(std::move(said));
+            return;
+        }
+        if (inData()) {
+            tableFor().push_back({*value, line});
+            return;
+        }
+        others.push_back({*value, line});
+        othersWritten.push_back(std::move(said));
+    };
+
     while (at < text.size()) {
         const char ch = text[at];
         if (ch == '\n') {
             ++line;
             ++at;
             lineStart = true;
+            instruction.clear();
+            dataLine = false;
+            firstWord = true;
             continue;
         }
         if (ch == ' ' || ch == '\t' || ch == '\r') {
@@ -116,21 +253,121 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
             continue;
         }
         const bool first = lineStart;
+        const bool column0 = first && (at == 0 || text[at - 1] == '\n');
         lineStart = false;
         const std::string_view rest = text.substr(at);
-        if ((first && ch == '#') || rest.starts_with("//") || ch == ';') {
+        if (first && ch == '#') {
+            // A preprocessor line, continued past a backslash at its end.
+            std::string directive;
+            while (at < text.size() && text[at] != '\n') {
+                if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == '\n') {
+                    ++line;
+                    at += 2;
+                    continue;
+                }
+                directive += text[at++];
+            }
+            std::istringstream words(directive.substr(1));
+            std::string word;
+            words >> word;
+            std::string operand;
+            std::getline(words, operand);
+            if (word == "if" || word == "ifdef" || word == "ifndef") {
+                const bool holds = word == "if" ? Condition(operand, defines)
+                    : word == "ifdef"           ? Condition("defined " + operand, defines)
+                                                : !Condition("defined " + operand, defines);
+                branches.push_back({reading() && holds, holds, reading()});
+                if (branches.back().outer && !holds && braces > 0)
+                    scan.branchesLeftOut.push_back(line);
+            } else if ((word == "elif" || word == "else") && !branches.empty()) {
+                Branch& branch = branches.back();
+                const bool holds = !branch.taken && (word == "else" || Condition(operand, defines));
+                branch.reading = branch.outer && holds;
+                branch.taken = branch.taken || holds;
+                if (branch.outer && !holds && braces > 0)
+                    scan.branchesLeftOut.push_back(line);
+            } else if (word == "endif" && !branches.empty()) {
+                branches.pop_back();
+            } else if (word == "define" && reading()) {
+                std::istringstream parts(operand);
+                std::string name;
+                std::string value;
+                parts >> name >> value;
+                const auto number = Constant(value);
+                defines[name] = value.empty() ? 1 : number && *number ? static_cast<std::int64_t>(**number) : 1;
+            } else if (word == "undef" && reading()) {
+                std::istringstream parts(operand);
+                std::string name;
+                parts >> name;
+                defines.erase(name);
+            }
+            continue;
+        }
+        if (!reading()) {
             skipLine();
-        } else if (rest.starts_with("/*")) {
-            at += 2;
-            skipTo("*/");
-        } else if (ch == '"') {
+            continue;
+        }
+        if (rest.starts_with("//") || ch == ';') {
+            // A comment, or C's statement end, after which a font file has
+            // no more on its line.
+            if (ch == ';' && braces == 0) {
+                lastName.clear();
+                plainName.clear();
+                bracketName.clear();
+            }
+            skipLine();
+            lastMark = ';';
+            continue;
+        }
+        if (rest.starts_with("/*")) {
+            const std::size_t found = text.find("*/", at + 2);
+            const std::size_t stop = found == std::string_view::npos ? text.size() : found + 2;
+            line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
+                text.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+            at = stop;
+            continue;
+        }
+        if (ch == '"') {
             ++at;
-            skipTo("\"");
-        } else if (ch == '[') {
+            SkipLiteral(text, at, '"');
+            lastMark = '"';
+            continue;
+        }
+        if (ch == '[') {
+            if (bracketName.empty())
+                bracketName = lastName;
+            const std::size_t found = text.find(']', at);
+            at = found == std::string_view::npos ? text.size() : found + 1;
+            continue;
+        }
+        if (ch == '{') {
+            if (braces > 0) {
+                ++braces;
+            } else if (lastMark == '=') {
+                scan.tables.push_back({bracketName.empty() ? plainName : bracketName, line, {}});
+                initializerTable = scan.tables.size() - 1;
+                braces = 1;
+            } else {
+                lastName.clear();
+                plainName.clear();
+                bracketName.clear();
+            }
+            lastMark = '{';
             ++at;
-            skipTo("]");
-        } else if (rest.size() > 2 && rest[1] == '\''
-            && std::string_view("BbHhDdOo").find(ch) != std::string_view::npos) {
+            continue;
+        }
+        if (ch == '}') {
+            if (braces > 0 && --braces == 0) {
+                initializerTable.reset();
+                lastName.clear();
+                plainName.clear();
+                bracketName.clear();
+            }
+            lastMark = '}';
+            ++at;
+            continue;
+        }
+        if (rest.size() > 2 && rest[1] == '\'' && std::string_view("BbHhDdOo").find(ch) != std::string_view::npos) {
             // B'0101', H'7E', D'126', O'176': the MPASM forms.
             const int radix = (ch == 'B' || ch == 'b') ? 2
                 : (ch == 'H' || ch == 'h')             ? 16
@@ -139,49 +376,127 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
             const std::size_t close = rest.find('\'', 2);
             const std::string_view digits = rest.substr(2, close == std::string_view::npos ? 0 : close - 2);
             if (close != std::string_view::npos && AllDigits(digits, radix))
-                numbers.push_back({ValueOf(digits, radix), line});
+                put(ValueOf(digits, radix), rest.substr(0, close + 1));
             at += close == std::string_view::npos ? 2 : close + 1;
-        } else if (ch == '\'') {
+            firstWord = false;
+            lastMark = '0';
+            continue;
+        }
+        if (ch == '\'') {
             ++at;
-            skipTo("'");
-        } else if (IsNameStart(ch) || (ch == '.' && rest.size() > 1 && IsNameStart(rest[1]))) {
+            const std::size_t from = at - 1;
+            const unsigned value = SkipLiteral(text, at, '\'');
+            // A character literal is a number where a table's data is: 'F'.
+            if (inData())
+                put(value, text.substr(from, at - from));
+            firstWord = false;
+            lastMark = '0';
+            continue;
+        }
+        if (IsNameStart(ch) || (ch == '.' && rest.size() > 1 && IsNameStart(rest[1]))) {
             std::size_t end = 1;
             while (end < rest.size() && IsNamePart(rest[end]))
                 ++end;
             const std::string_view name = rest.substr(0, end);
             at += end;
-            // "table EQU 5", "ORG 0x100": the operands of a directive.
-            if (IsDirective(name))
-                skipLine();
-            else {
-                const std::size_t next = text.find_first_not_of(" \t", at);
-                if (next != std::string_view::npos
-                    && IsDirective(text.substr(
-                        next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next)))
-                    skipLine();
+            // Arduino's binary.h names its binary constants B0 … B11111111.
+            if (braces > 0 && name.size() > 1 && name.size() <= 9 && name.front() == 'B'
+                && AllDigits(name.substr(1), 2)) {
+                put(ValueOf(name.substr(1), 2), name);
+                lastMark = '0';
+                continue;
             }
-        } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0
+            lastName = std::string(name);
+            if (!IsAttribute(name))
+                plainName = lastName;
+            lastMark = 'a';
+            if (braces > 0 || !firstWord)
+                continue;
+            // An assembler line's first word: a label (with its colon, or
+            // standing in column 1 before another word), or the instruction.
+            const std::size_t next = text.find_first_not_of(" \t", at);
+            const bool colon = next != std::string_view::npos && text[next] == ':';
+            const bool more = next != std::string_view::npos && next > at && text[next] != '\n' && text[next] != '\r'
+                && text[next] != ';' && IsNameStart(text[next]);
+            if (colon || (column0 && more && !IsDataDirective(name) && !IsDirective(name))) {
+                label = std::string(name);
+                labelTable.reset();
+                at = colon ? next + 1 : at;
+                continue;
+            }
+            firstWord = false;
+            instruction = std::string(name);
+            dataLine = IsDataDirective(name);
+            // "ORG 0x100", "table EQU 5": a directive's operands.
+            if (IsDirective(name)) {
+                skipLine();
+            } else if (next != std::string_view::npos
+                && IsDirective(text.substr(
+                    next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next))) {
+                skipLine();
+            }
+            continue;
+        }
+        const bool negative = ch == '-' && rest.size() > 1
+            && (std::isdigit(static_cast<unsigned char>(rest[1])) != 0 || rest[1] == '$');
+        if (negative || std::isdigit(static_cast<unsigned char>(ch)) != 0
             || (ch == '$' && rest.size() > 1 && DigitValue(rest[1]) < 16)
             || (ch == '.' && rest.size() > 1 && std::isdigit(static_cast<unsigned char>(rest[1])) != 0)) {
             std::size_t end = 1;
-            while (end < rest.size() && IsNamePart(rest[end]))
+            while (end < rest.size() && (IsNamePart(rest[end]) || (end == 1 && negative && rest[end] == '$')))
                 ++end;
-            // $7E is hexadecimal and .126 decimal, as assemblers write them;
             // "5x7", "8u" and the like are no constants of a table.
             const std::string_view token = rest.substr(0, end);
-            const auto value = ch == '$'
-                ? (AllDigits(token.substr(1), 16) ? std::optional(ValueOf(token.substr(1), 16)) : std::nullopt)
-                : ch == '.'
-                ? (AllDigits(token.substr(1), 10) ? std::optional(ValueOf(token.substr(1), 10)) : std::nullopt)
-                : Constant(token);
-            if (value)
-                numbers.push_back({*value, line});
+            if (const auto value = Constant(negative ? token.substr(1) : token)) {
+                if (negative)
+                    (inData() ? refusedInTables : refusedElsewhere).push_back({line, std::string(token), instruction});
+                else
+                    put(*value, token);
+            }
             at += end;
-        } else {
-            ++at;
+            firstWord = false;
+            lastMark = '0';
+            continue;
         }
+        if (ch == '=' || ch == ',' || ch == '(' || ch == ')')
+            lastMark = ch;
+        firstWord = false;
+        ++at;
     }
-    return numbers;
+    if (scan.tables.empty() || std::all_of(scan.tables.begin(), scan.tables.end(), [](const FoundTable& table) {
+            return table.numbers.empty();
+        })) {
+        // No data of a table: every number is, as in a bare list.
+        scan.tables = {{"", others.empty() ? 0 : others.front().line, std::move(others)}};
+        scan.refused = std::move(refusedElsewhere);
+        scan.branchesLeftOut.clear();
+        return scan;
+    }
+    std::erase_if(scan.tables, [](const FoundTable& table) { return table.numbers.empty(); });
+    scan.refused = std::move(refusedInTables);
+    scan.passedOver = othersWritten.size();
+    if (!othersWritten.empty())
+        scan.firstPassedOver = othersWritten.front();
+    return scan;
+}
+
+const FoundTable* ChosenTable(const TableScan& scan, std::string_view name)
+{
+    const FoundTable* chosen = nullptr;
+    for (const FoundTable& table : scan.tables) {
+        if (!name.empty() ? table.name == name : chosen == nullptr || table.numbers.size() > chosen->numbers.size())
+            chosen = &table;
+        if (!name.empty() && chosen != nullptr)
+            break;
+    }
+    return chosen;
+}
+
+std::vector<TableNumber> TableNumbers(std::string_view text)
+{
+    const TableScan scan = ScanTable(text);
+    const FoundTable* chosen = ChosenTable(scan);
+    return chosen != nullptr ? chosen->numbers : std::vector<TableNumber>{};
 }
 
 } // namespace glyph

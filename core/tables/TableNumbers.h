@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +18,52 @@ struct TableNumber {
     int line = 0;
 };
 
-// The numbers a C or assembler table holds, in order: 0x7E, 7Eh, $7E, H'7E',
-// 0b01111110, B'01111110', D'126', .126 and plain decimal. Comments (//,
-// /* */, ;), preprocessor lines, strings and character literals, array
-// sizes in brackets, and every name (declarations, labels, mnemonics, the
-// 5 and 7 of font5x7) are passed over.
+// A number as the text writes it, on its line (from 0), and what it
+// stands after there: the line's instruction (movlw), or nothing.
+struct WrittenNumber {
+    int line = 0;
+    std::string written;
+    std::string after;
+};
+
+// A table of a text: an array's initializer (its name), or the data lines
+// under an assembler label (the label), or, where the text has neither,
+// every number it holds (no name).
+struct FoundTable {
+    std::string name;
+    int line = 0;
+    std::vector<TableNumber> numbers;
+};
+
+struct TableScan {
+    // In the text's order.
+    std::vector<FoundTable> tables;
+    // The numbers outside every table, where the text has tables: the first
+    // of them, and how many.
+    std::optional<WrittenNumber> firstPassedOver;
+    std::size_t passedOver = 0;
+    // The branches of #if and #else its own #defines leave out, each by
+    // the line of its #if, #elif or #else.
+    std::vector<int> branchesLeftOut;
+    // Numbers no item holds: negative, or past 32 bits.
+    std::vector<WrittenNumber> refused;
+};
+
+// The tables a C or assembler text holds. Numbers are data in an array's
+// initializer ({ … }, 2-D arrays and PROGMEM ones too) and in the operands
+// of data directives (RETLW, DT, DB, .db, .byte, DW, .dw, .word, DATA);
+// never in other instructions' operands (movlw, LDI), in calls, #define
+// values, array sizes, names (font5x7), strings or comments. Where a text
+// has no such data, every number is read. The forms: 0x7E, 7Eh, $7E,
+// H'7E', 0b01111110, B'01111110', Arduino's B01111110, D'126', .126, 'A'
+// and plain decimal.
+TableScan ScanTable(std::string_view text);
+
+// The table called name, or the largest (the first of the largest) where
+// name is empty; nothing where there is none of that name.
+const FoundTable* ChosenTable(const TableScan& scan, std::string_view name = {});
+
+// The numbers of the text's largest table.
 std::vector<TableNumber> TableNumbers(std::string_view text);
 
 } // namespace glyph

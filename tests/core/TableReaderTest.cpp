@@ -59,7 +59,8 @@ TEST(TableReader, ReadsEveryFormOfNumber)
         {"char s[] = \"12\"; x = 'A';", {}},
         {"/* a\n 5\n */ 6", {6}},
         {"5x7 8u 0x 0b2 12G", {}},
-        {"0x123456789", {0xFFFFFFFF}},
+        // Refused: told with its line as written, never read as another.
+        {"0x123456789", {}},
     };
     for (const auto& each : cases)
         EXPECT_EQ(Values(each.text), each.values) << each.text;
@@ -208,4 +209,175 @@ TEST(TableReader, FindsBitsBeyondTheWindowWhereTheLayoutPutsNone)
             numbers.push_back({value, 0});
         EXPECT_EQ(BitsBeyondWindow(numbers, each.window, each.layout), each.beyond) << each.what;
     }
+}
+
+namespace {
+
+std::vector<std::uint32_t> ValuesOf(const FoundTable& table)
+{
+    std::vector<std::uint32_t> values;
+    for (const TableNumber& number : table.numbers)
+        values.push_back(number.value);
+    return values;
+}
+
+} // namespace
+
+// Numbers are read from a table's data only: array initializers and data
+// directives, never instruction operands, calls, #defines or sizes; string
+// and character literals are passed with their escapes, and what a
+// file's own #defines leave out of a table is left out.
+TEST(TableReader, ReadsNumbersFromATablesDataOnly)
+{
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<std::uint32_t> values;
+        std::size_t passedOver;
+    } cases[] = {
+        {"a PIC table in two halves, an instruction between",
+            "table   ADDWF PCL, F\n        RETLW 0x11\n        RETLW 0x22\n        MOVLW 0x08\n        RETLW 0x33\n",
+            {0x11, 0x22, 0x33}, 1},
+        {"AVR data beside LDI",
+            "        ldi r16, 0x08\n        ldi r17, 12\nfont:   .DB 0b01110, 0b10001\n        .db 0x1F, 0x11\n",
+            {14, 17, 31, 17}, 2},
+        {"an Arduino sketch's character among pin numbers and calls",
+            "byte smiley[8] = {\n  B00000,\n  B01010,\n  B00000,\n  B10001,\n  B01110,\n  B00000,\n  B00000,\n  "
+            "B00000\n};\n"
+            "void setup() {\n  lcd.createChar(0, smiley);\n  pinMode(13, OUTPUT);\n}\n",
+            {0, 10, 0, 17, 14, 0, 0, 0}, 2},
+        {"escaped quotes in literals", "const char *s = \"\\\"5\";\nconst uint8_t t[] = {1, '\\'', 2, '\\\\'};\n",
+            {1, 39, 2, 92}, 0},
+        {"a #define's value and an array's size", "#define ROWS 7\nconst uint8_t f[ROWS * 2] = {1, 2};\n", {1, 2}, 0},
+        {"the branch the file's own #define selects",
+            "#define NEW_FONT 1\nconst uint8_t f[] = {\n#if NEW_FONT\n  1, 2,\n#else\n  3, 4,\n#endif\n};\n", {1, 2},
+            0},
+        {"an undefined name selects #else",
+            "const uint8_t f[] = {\n#if NEW_FONT\n  1, 2,\n#else\n  3, 4,\n#endif\n};\n", {3, 4}, 0},
+        {"a bare list, no table around it", "0x0E, 0x11,\n0x1F", {14, 17, 31}, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const TableScan scan = ScanTable(each.text);
+        const FoundTable* table = ChosenTable(scan);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(ValuesOf(*table), each.values);
+        EXPECT_EQ(scan.passedOver, each.passedOver);
+        EXPECT_TRUE(scan.refused.empty());
+    }
+
+    // What was passed over is said in one line, by its line and as written.
+    const TextCharacters pic = CharactersOfText(cases[0].text, {3, 3}, {}, {}, 0x20);
+    ASSERT_EQ(pic.notes.size(), 1U);
+    EXPECT_EQ(pic.notes[0], "A 4. sor MOVLW utasításának 0x08 értékét kihagytam, mert nem táblázat adata.");
+    const TextCharacters branch = CharactersOfText(cases[5].text, {3, 3}, {}, {}, 0x20);
+    ASSERT_EQ(branch.notes.size(), 1U);
+    EXPECT_EQ(branch.notes[0], "Az 5. sor ágát kihagytam: a fájl saját #define-jai szerint nem ez érvényes.");
+}
+
+// Several tables are offered each by name, line and count, the largest
+// read first, any other by its name; a negative number or one past 32
+// bits is refused with its line, as written.
+TEST(TableReader, OffersEachTableAndRefusesWhatNoItemHolds)
+{
+    const std::string text = "const uint8_t digits[] = {1, 2, 3};\nconst uint8_t letters[] = {4, 5, 6, 7, 8, 9};\n";
+    const TableScan scan = ScanTable(text);
+    ASSERT_EQ(scan.tables.size(), 2U);
+    EXPECT_EQ(scan.tables[0].name, "digits");
+    EXPECT_EQ(scan.tables[1].name, "letters");
+    EXPECT_EQ(scan.tables[1].line, 1);
+    EXPECT_EQ(ChosenTable(scan)->name, "letters");
+    EXPECT_EQ(ValuesOf(*ChosenTable(scan, "digits")), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(ChosenTable(scan, "nothing"), nullptr);
+    const TextCharacters read = CharactersOfText(text, {3, 3}, {}, {}, 0x20);
+    ASSERT_EQ(read.notes.size(), 1U);
+    EXPECT_EQ(read.notes[0],
+        "2 táblázat van a szövegben: digits (1. sor, 3 szám), letters (2. sor, 6 szám); a letters számai jönnek.");
+
+    const TextCharacters refused = CharactersOfText("const int8_t t[] = {1,\n -1, 0x123456789};", {3, 3}, {}, {}, 0x20);
+    EXPECT_EQ(refused.refused,
+        (std::vector<std::string>{"A 2. sor -1 száma negatív: egy táblázat sora sem ilyen.",
+            "A 2. sor 0x123456789 száma nagyobb 32 bitnél: egy táblázat sora sem ilyen."}));
+}
+
+namespace {
+
+// Letters as small fonts draw them, 5 wide at the left of the window:
+// capitals 7 high, small letters from row 3, descenders to row 8.
+std::vector<DotGrid::CellSet> Letters(GridWindow window)
+{
+    std::vector<std::vector<std::string>> drawn = {
+        {"#####", "#....", "#....", "####.", "#....", "#....", "#...."},
+        {"#....", "#....", "#....", "#....", "#....", "#....", "#####"},
+        {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"},
+        {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
+        {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"},
+        {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."},
+        {"..#..", "..#..", ".###.", "..#..", "..#..", "..#.#", "...#."},
+    };
+    if (window.Rows() >= 8) {
+        drawn.push_back({".....", ".....", ".####", "#...#", "#...#", ".####", "....#", ".###."});
+        drawn.push_back({".....", ".....", "####.", "#...#", "#...#", "####.", "#....", "#...."});
+    }
+    std::vector<DotGrid::CellSet> letters;
+    for (const std::vector<std::string>& rows : drawn)
+        letters.push_back(Picture(rows));
+    return letters;
+}
+
+std::string TableOf(const std::vector<DotGrid::CellSet>& letters, GridWindow window, const ExportLayout& layout)
+{
+    const BlockCodec codec({});
+    std::string output;
+    for (const DotGrid::CellSet& cells : letters) {
+        for (const std::string& line : codec.Block(cells, window, "x"))
+            output += line + "\n";
+    }
+    ExportOptions options;
+    options.format = FindFormat("c");
+    options.layout = layout;
+    return ExportText(ExportCharacters(MemoryOutputLines(output), options), options);
+}
+
+} // namespace
+
+// The four common layouts at the common sizes, each against its upside-down
+// and mirrored twins (which join their dots as well): how the letters sit
+// puts the right one first, at the size and across every size the count
+// of numbers allows.
+// Three 5 × 7 letters pasted while the matrix is 8 × 8 come in at 5 × 7.
+TEST(TableReader, GuessesTheCommonLayoutsBeforeTheirTwinsAtEverySize)
+{
+    using Order = ExportLayout::Order;
+    const ExportLayout layouts[] = {
+        {.order = Order::Rows, .lsbFirst = false, .radix = 16},
+        {.order = Order::Rows, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = false, .radix = 16},
+    };
+    for (const GridWindow window : {GridWindow(5, 7), GridWindow(5, 8), GridWindow(6, 8), GridWindow(8, 8)}) {
+        for (const ExportLayout& layout : layouts) {
+            SCOPED_TRACE(std::to_string(window.Columns()) + " x " + std::to_string(window.Rows())
+                + (layout.order == Order::Rows ? " rows" : " columns") + (layout.lsbFirst ? " lsb" : " msb"));
+            const std::vector<TableNumber> numbers = TableNumbers(TableOf(Letters(window), window, layout));
+            const std::vector<TableGuess> atSize = GuessTableLayouts(numbers, &window);
+            ASSERT_FALSE(atSize.empty());
+            EXPECT_EQ(atSize[0].layout.order, layout.order);
+            EXPECT_EQ(atSize[0].layout.lsbFirst, layout.lsbFirst);
+            const std::vector<TableGuess> anySize = GuessTableLayouts(numbers, nullptr, 3, GridWindow(8, 8));
+            ASSERT_FALSE(anySize.empty());
+            // Read as proposed, the letters come out: where the table cannot
+            // tell a size from another (blank columns at the right of rows
+            // read from bit 0), either is right.
+            EXPECT_TRUE(ReadTable(numbers, anySize[0].window, anySize[0].layout).characters == Letters(window));
+        }
+    }
+    const std::vector<DotGrid::CellSet> letters = Letters({5, 7});
+    const std::vector<DotGrid::CellSet> three(letters.begin(), letters.begin() + 3);
+    const std::vector<TableGuess> pasted
+        = GuessTableLayouts(TableNumbers(TableOf(three, {5, 7}, layouts[2])), nullptr, 3, GridWindow(8, 8));
+    ASSERT_FALSE(pasted.empty());
+    EXPECT_EQ(pasted[0].window, GridWindow(5, 7));
+    EXPECT_EQ(pasted[0].layout.order, Order::ColumnPages);
+    EXPECT_TRUE(pasted[0].layout.lsbFirst);
 }

@@ -179,7 +179,7 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
             "const uint8_t a[] = {0x7E, 0x09, 0x09, 0x09, 0x7E};", 0,
             ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\n"},
         {{"--from", "table", "--size", "5x7", "--format", "c", "--columns", "--lsb"},
-            "\tRETLW 0x7E\n\tRETLW 9\n9\n9\n126\n", 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
+            "\tRETLW 0x7E\n\tRETLW 9\n\tRETLW 9\n\tRETLW 9\n\tRETLW 126\n", 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
         // A text with records is read as its blocks.
         {{"--from", "table", "--size", "3x3"}, LetterA, 0, "RETLW B'11111'\n"},
         {{"--from", "table", "--size", "5x7"}, "1, 2, 3", 2, "a táblázatban 3 szám van, de egy karakterhez 7 kell"},

@@ -202,7 +202,8 @@ private slots:
                     QVERIFY(tableDialog->Layout().lsbFirst);
                     QCOMPARE(tableDialog->Read().characters.size(), std::size_t{5});
                     // One number too many is told, never dropped silently.
-                    tableDialog->Text->appendPlainText(QStringLiteral("0x7F"));
+                    tableDialog->Text->setPlainText(
+                        QString(table).replace(QStringLiteral("};"), QStringLiteral("0x7F};")));
                     QVERIFY2(tableDialog->Status->text().contains(QStringLiteral("nem ad ki egész karaktert")),
                         qPrintable(tableDialog->Status->text()));
                     tableDialog->Text->setPlainText(table);

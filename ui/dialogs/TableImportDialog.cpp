@@ -174,13 +174,13 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     layout->addWidget(buttons);
     resize(640, 640);
 
-    connect(Text, &QPlainTextEdit::textChanged, this, &TableImportDialog::Guess);
+    connect(Text, &QPlainTextEdit::textChanged, this, [this] { Guess(true); });
     for (QSpinBox* side : {Width, Height})
-        connect(side, &QSpinBox::valueChanged, this, &TableImportDialog::Guess);
+        connect(side, &QSpinBox::valueChanged, this, [this] { Guess(false); });
     connect(Guesses, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= static_cast<int>(m_guesses.size()))
             return;
-        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses[static_cast<std::size_t>(row)].layout);
+        Apply(m_guesses[static_cast<std::size_t>(row)]);
         Refresh();
     });
     for (QComboBox* box : {Order, BitOrder, WideRows})
@@ -188,7 +188,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     connect(FirstCode, &QLineEdit::textChanged, this, &TableImportDialog::Refresh);
     connect(Load, &QPushButton::clicked, this, &TableImportDialog::LoadFile);
     connect(ToOutput, &QPushButton::clicked, this, &TableImportDialog::Append);
-    Guess();
+    Guess(false);
 }
 
 glyph::ExportLayout TableImportDialog::Layout() const
@@ -201,10 +201,13 @@ glyph::GridWindow TableImportDialog::Window() const
     return {Width->value(), Height->value()};
 }
 
-void TableImportDialog::Guess()
+void TableImportDialog::Guess(bool anySize)
 {
+    // For a text just given every size the numbers allow is proposed, the
+    // one set first of those that read alike; a size the user sets is kept.
     const glyph::GridWindow window = Window();
-    m_guesses = glyph::GuessTableLayouts(glyph::TableNumbers(Text->toPlainText().toStdString()), &window);
+    m_guesses = glyph::GuessTableLayouts(
+        glyph::TableNumbers(Text->toPlainText().toStdString()), anySize ? nullptr : &window, 3, window);
     const QSignalBlocker quiet(Guesses);
     Guesses->clear();
     for (const glyph::TableGuess& guess : m_guesses) {
@@ -215,11 +218,21 @@ void TableImportDialog::Guess()
     }
     // The best is chosen, to be seen in the preview; nothing is applied
     // before the user appends.
-    if (!m_guesses.empty())
+    if (!m_guesses.empty()) {
         Guesses->setCurrentRow(0);
-    if (!m_guesses.empty())
-        LayoutChoices::Show(*Order, *BitOrder, *WideRows, m_guesses.front().layout);
+        Apply(m_guesses.front());
+    }
     Refresh();
+}
+
+void TableImportDialog::Apply(const glyph::TableGuess& guess)
+{
+    LayoutChoices::Show(*Order, *BitOrder, *WideRows, guess.layout);
+    // The size shown is the guess's: set without guessing again.
+    const QSignalBlocker quietWidth(Width);
+    const QSignalBlocker quietHeight(Height);
+    Width->setValue(guess.window.Columns());
+    Height->setValue(guess.window.Rows());
 }
 
 void TableImportDialog::Refresh()
@@ -241,8 +254,13 @@ void TableImportDialog::Refresh()
         told << QStringLiteral("A végén %1 szám nem ad ki egész karaktert; ezek kimaradnak.").arg(m_read.read.leftOver);
     for (const std::string& problem : m_read.read.problems)
         told << FromUtf8(problem);
+    for (const std::string& note : m_read.notes)
+        told << FromUtf8(note);
+    // A number no table holds stops the reading, as the converter stops.
+    for (const std::string& refused : m_read.refused)
+        told << FromUtf8(refused);
     Status->Tell(told.join(u'\n'));
-    ToOutput->setEnabled(!m_read.characters.empty());
+    ToOutput->setEnabled(!m_read.characters.empty() && m_read.refused.empty());
     Preview->updateGeometry();
     Preview->update();
 }

@@ -53,7 +53,10 @@ signals:
     void BlocksImported(const std::vector<std::string>& lines);
 
 private:
-    void Guess();
+    // Proposes layouts: at any size the numbers allow (for a text just
+    // given), or at the size set.
+    void Guess(bool anySize);
+    void Apply(const glyph::TableGuess& guess);
     void Refresh();
     void Append();
     void LoadFile();
