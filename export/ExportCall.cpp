@@ -52,6 +52,9 @@ constexpr std::string_view UsageOptions
       "                                     --columns, --lsb és --wide szerinti elrendezésben, vagy egy\n"
       "                                     betűkészlet (BDF, PCF, TTF, OTF) karakterei --size méretben\n"
       "  --table NÉV                        több táblázat közül ez (a legnagyobb helyett)\n"
+      "  --guess                            a táblázat elrendezése (--size nélkül a mérete is) a\n"
+      "                                     táblázatpárbeszéd javaslata szerint; a szabványos hibakimenetre\n"
+      "                                     egy sorban kiírja\n"
       "  --range KÓDOK, --chars SZÖVEG      a betűkészlet karakterei: 0x20-0x7E, vagy maguk a karakterek\n"
       "  --pixel-size N                     a betűkészlet mérete képpontban (a bitképes sajátja, a\n"
       "                                     méretezhető a --size magassága)\n"
@@ -117,6 +120,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             call.options.layout.order = glyph::ExportLayout::Order::ColumnPages;
         } else if (arg == "--lsb") {
             call.options.layout.lsbFirst = true;
+        } else if (arg == "--guess") {
+            call.guess = true;
         } else if (arg == "--check") {
             call.check = true;
         } else if (arg == "--widths") {

@@ -25,6 +25,8 @@ struct Call {
     bool sizeGiven = false;
     bool wideGiven = false;
     bool nameGiven = false;
+    // A table's size and layout guessed as the table dialog guesses them.
+    bool guess = false;
     // Of a text of several tables, the one to read.
     std::string table;
     std::vector<std::string> files;

@@ -5,7 +5,9 @@
 #include "RangeImport.h"
 #include "block/CharacterCode.h"
 #include "formats/FontExport.h"
+#include "formats/FormatWriting.h"
 #include "support/Hungarian.h"
+#include "tables/LayoutGuess.h"
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
 
@@ -76,6 +78,21 @@ bool Written(std::ostream& output, std::ostream& errors)
     return false;
 }
 
+// A guess in words, and the options that read the table so.
+std::string GuessSaid(const glyph::TableGuess& guess)
+{
+    const glyph::ExportLayout& layout = guess.layout;
+    const bool columns = layout.order == glyph::ExportLayout::Order::ColumnPages;
+    const bool wide = !columns && guess.window.Columns() > 8;
+    static constexpr const char* wides[] = {"high", "low", "word"};
+    std::string options = "--size " + std::to_string(guess.window.Columns()) + "x" + std::to_string(guess.window.Rows())
+        + (columns ? " --columns" : "") + (layout.lsbFirst ? " --lsb" : "");
+    if (wide)
+        options += std::string(" --wide ") + wides[static_cast<int>(layout.wideRows)];
+    return std::to_string(guess.window.Columns()) + " × " + std::to_string(guess.window.Rows()) + ", "
+        + glyph::LayoutSaid(layout) + " (" + options + ")";
+}
+
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int Run(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
 {
@@ -116,16 +133,30 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         if (!call->nameGiven)
             options.name = font.name;
         glyph::PlaceInCodePage(characters, options);
-    } else if (call->fromTable && !call->sizeGiven) {
+    } else if (call->fromTable && !call->sizeGiven && !call->guess) {
         errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";
         return 2;
     } else if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
-        if (!call->wideGiven) {
-            const glyph::TableScan scan = glyph::ScanTable(*text);
-            if (const glyph::FoundTable* chosen = glyph::ChosenTable(scan, call->table))
-                options.layout.wideRows = glyph::WideRowsOf(chosen->numbers, options.layout.wideRows);
+        const glyph::TableScan scan = glyph::ScanTable(*text);
+        const glyph::FoundTable* chosen = glyph::ChosenTable(scan, call->table);
+        if (call->guess && chosen != nullptr) {
+            // As the table dialog proposes: at the size given, or at any.
+            const std::vector<glyph::TableGuess> guesses
+                = glyph::GuessTableLayouts(chosen->numbers, call->sizeGiven ? &options.window : nullptr, 1);
+            if (guesses.empty()) {
+                errors << Program << ": a táblázat számaiból nem adódik karakter egyik méretben sem\n";
+                return 2;
+            }
+            const glyph::TableGuess& guess = guesses.front();
+            options.window = guess.window;
+            options.layout.order = guess.layout.order;
+            options.layout.lsbFirst = guess.layout.lsbFirst;
+            options.layout.wideRows = guess.layout.wideRows;
+            errors << Program << ": javaslat: " << GuessSaid(guess) << "\n";
+        } else if (!call->wideGiven && chosen != nullptr) {
+            options.layout.wideRows = glyph::WideRowsOf(chosen->numbers, options.layout.wideRows);
         }
         glyph::TextCharacters table = glyph::CharactersOfText(
             *text, options.window, options.layout, options.settings, options.firstCode, call->table);

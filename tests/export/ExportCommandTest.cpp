@@ -373,6 +373,40 @@ TEST(ExportCommand, ReadsALibraryFontWithoutBeingToldItsLayout)
     EXPECT_EQ(table.errors, "pontmatrix-export: a --from table mellé a karakterek mérete is kell: --size SZxM\n");
 }
 
+// A table's layout and size guessed as the table dialog guesses them, said
+// in one line a build can check; of several tables the one named; a
+// number no item holds stops the reading.
+TEST(ExportCommand, GuessesATablesLayoutAndReadsTheTableNamed)
+{
+    const std::string letters = "const uint8_t digits[] = {0x01, 0x02};\n"
+                                "const uint8_t letters5x7[] = {\n"
+                                "  0x7F, 0x09, 0x09, 0x09, 0x01, // F\n"
+                                "  0x7F, 0x40, 0x40, 0x40, 0x40, // L\n"
+                                "  0x01, 0x71, 0x09, 0x05, 0x03, // 7\n"
+                                "};\n";
+    const Ran guessed = Call({"--from", "table", "--guess", "--first", "0x46"}, letters);
+    ASSERT_EQ(guessed.status, 0) << guessed.errors;
+    EXPECT_NE(guessed.errors.find("pontmatrix-export: javaslat: 5 × 7, oszloponként, 8 soros lapokban, a felső pont a "
+                                  "0. bit (--size 5x7 --columns --lsb)\n"),
+        std::string::npos)
+        << guessed.errors;
+    // F: its stem on the left, its bars at the top and the middle.
+    EXPECT_NE(guessed.output.find(";CHAR [F]\n;EC:PIAIAAIAAPAAIAAIAAIAAAAAAAAAAAAAAAAA\n"), std::string::npos)
+        << guessed.output;
+
+    const Ran named = Call({"--from", "table", "--size", "3x3", "--table", "digits"}, letters);
+    ASSERT_EQ(named.status, 2);
+    EXPECT_NE(named.errors.find("a táblázatban 2 szám van, de egy karakterhez 3 kell"), std::string::npos)
+        << named.errors;
+    const Ran missing = Call({"--from", "table", "--size", "3x3", "--table", "nothing"}, letters);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.errors, "pontmatrix-export: nincs nothing nevű táblázat a szövegben (van: digits, letters5x7)\n");
+
+    const Ran negative = Call({"--from", "table", "--size", "5x7"}, "const int8_t t[] = {1, 2, -3, 4, 5, 6, 7};");
+    EXPECT_EQ(negative.status, 2);
+    EXPECT_EQ(negative.errors, "pontmatrix-export: Az 1. sor -3 száma negatív: egy táblázat sora sem ilyen.\n");
+}
+
 // What each format's target cannot hold is told, and fails the check.
 TEST(ExportCommand, TellsWhatTheTargetCannotHold)
 {
