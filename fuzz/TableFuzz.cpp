@@ -81,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const glyph::ExportFormat* format : glyph::ExportFormats()) {
         const auto font = format->ReadFont(text);
-        if (!font)
+        // A font without a character is written as a placeholder of the
+        // format's own (an empty array is no C).
+        if (!font || font->characters.empty())
             continue;
         glyph::ExportOptions options;
         options.format = format;

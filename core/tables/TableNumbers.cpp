@@ -428,13 +428,11 @@ TableScan ScanTable(std::string_view text)
             instruction = std::string(name);
             dataLine = IsDataDirective(name);
             // "ORG 0x100", "table EQU 5": a directive's operands.
-            if (IsDirective(name)) {
+            const bool directiveNext = next != std::string_view::npos
+                && IsDirective(
+                    text.substr(next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next));
+            if (IsDirective(name) || directiveNext)
                 skipLine();
-            } else if (next != std::string_view::npos
-                && IsDirective(text.substr(
-                    next, std::min<std::size_t>(text.find_first_of(" \t\r\n", next), text.size()) - next))) {
-                skipLine();
-            }
             continue;
         }
         const bool negative = ch == '-' && rest.size() > 1

@@ -174,6 +174,36 @@ private slots:
         QCOMPARE(OutputLines().size(), 9);
     }
 
+    // A display library's font pasted is read as its library reads it, no
+    // size or layout asked; of several tables each is offered, the largest
+    // read first, and another is read when chosen.
+    void aLibraryFontAndEachOfSeveralTablesComeIn()
+    {
+        const std::string blocks
+            = ";CHAR [A]\n;EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA\nRETLW B'01110'\nRETLW B'10001'\n"
+              "RETLW B'10001'\nRETLW B'11111'\nRETLW B'10001'\nRETLW B'10001'\nRETLW B'10001'\n";
+        std::istringstream input(blocks);
+        std::ostringstream gfx;
+        std::ostringstream errors;
+        QCOMPARE(RunExport({"--format", "gfx", "--name", "small"}, input, gfx, errors), 0);
+        TableImportDialog dialog({8, 8}, {});
+        dialog.Text->setPlainText(QString::fromStdString(gfx.str()));
+        QVERIFY2(dialog.Status->text().contains(QString::fromUtf8("Adafruit GFX betűkészlet (small): 1 karakter")),
+            qPrintable(dialog.Status->text()));
+        QCOMPARE(dialog.Read().characters.size(), std::size_t{1});
+        QCOMPARE(dialog.Read().characters[0].window, glyph::GridWindow(5, 7));
+        QVERIFY(dialog.ToOutput->isEnabled());
+
+        dialog.Text->setPlainText(QStringLiteral("const uint8_t two[] = {0x1F, 0x11, 0x1F};\n"
+                                                 "const uint8_t four[] = {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x1F};\n"));
+        QCOMPARE(dialog.Table->count(), 2);
+        QVERIFY(dialog.Table->isEnabled());
+        QVERIFY(dialog.Table->currentText().startsWith(QStringLiteral("four (2. sor, 6 szám)")));
+        QCOMPARE(dialog.Read().numbers, 6);
+        dialog.Table->setCurrentIndex(0);
+        QCOMPARE(dialog.Read().numbers, 3);
+    }
+
     void aColumnTableComesInAsBlocksAfterItsGuessIsShown()
     {
         // F, L, 7, J, R: five letters as a small graphic display keeps them,

@@ -73,7 +73,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const QSize one = CharacterPicture::Size(m_dialog.Window(), DotSize) + QSize(Gap, Gap);
+        const QSize one = Cell();
         const int count = static_cast<int>(m_dialog.Read().characters.size());
         const int across = std::max(1, (std::max(width(), 200)) / one.width());
         return {across * one.width(), std::max(1, (count + across - 1) / across) * one.height()};
@@ -83,7 +83,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QSize one = CharacterPicture::Size(m_dialog.Window(), DotSize) + QSize(Gap, Gap);
+        const QSize one = Cell();
         const int across = std::max(1, width() / one.width());
         int k = 0;
         for (const glyph::ExportCharacter& character : m_dialog.Read().characters) {
@@ -94,6 +94,19 @@ protected:
     }
 
 private:
+    // The room of one character: the largest read (a library's font has
+    // characters of their own sizes), or the size set.
+    QSize Cell() const
+    {
+        int columns = m_dialog.Window().Columns();
+        int rows = m_dialog.Window().Rows();
+        for (const glyph::ExportCharacter& character : m_dialog.Read().characters) {
+            columns = std::max(columns, character.window.Columns());
+            rows = std::max(rows, character.window.Rows());
+        }
+        return CharacterPicture::Size(glyph::GridWindow(columns, rows), DotSize) + QSize(Gap, Gap);
+    }
+
     const TableImportDialog& m_dialog;
 };
 
@@ -103,6 +116,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     : QDialog(parent)
     , Text(new QPlainTextEdit(this))
     , Load(new QPushButton(QStringLiteral("Betöltés &fájlból…"), this))
+    , Table(new QComboBox(this))
     , Width(new QSpinBox(this))
     , Height(new QSpinBox(this))
     , Guesses(new QListWidget(this))
@@ -143,6 +157,8 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     auto* form = new QFormLayout;
     auto* sizeLabel = new QLabel(QStringLiteral("&Méret:"), this);
     sizeLabel->setBuddy(Width);
+    form->addRow(QStringLiteral("&Táblázat:"), Table);
+    Table->setAccessibleName(QStringLiteral("Táblázat"));
     form->addRow(sizeLabel, size);
     form->addRow(QStringLiteral("&Javaslatok:"), Guesses);
     form->addRow(QStringLiteral("&Elrendezés:"), Order);
@@ -174,7 +190,24 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     layout->addWidget(buttons);
     resize(640, 640);
 
-    connect(Text, &QPlainTextEdit::textChanged, this, [this] { Guess(true); });
+    connect(Text, &QPlainTextEdit::textChanged, this, [this] {
+        // The tables the text holds, the largest chosen.
+        m_scan = glyph::ScanTable(Text->toPlainText().toStdString());
+        const QSignalBlocker quiet(Table);
+        Table->clear();
+        const glyph::FoundTable* largest = glyph::ChosenTable(m_scan);
+        for (const glyph::FoundTable& table : m_scan.tables) {
+            Table->addItem(QStringLiteral("%1 (%2. sor, %3 szám)")
+                               .arg(table.name.empty() ? QStringLiteral("névtelen") : FromUtf8(table.name))
+                               .arg(table.line + 1)
+                               .arg(table.numbers.size()));
+            if (&table == largest)
+                Table->setCurrentIndex(Table->count() - 1);
+        }
+        Table->setEnabled(m_scan.tables.size() > 1);
+        Guess(true);
+    });
+    connect(Table, &QComboBox::currentIndexChanged, this, [this] { Guess(true); });
     for (QSpinBox* side : {Width, Height})
         connect(side, &QSpinBox::valueChanged, this, [this] { Guess(false); });
     connect(Guesses, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -206,13 +239,12 @@ void TableImportDialog::Guess(bool anySize)
     // For a text just given every size the numbers allow is proposed, the
     // one set first of those that read alike; a size the user sets is kept.
     const glyph::GridWindow window = Window();
-    m_guesses = glyph::GuessTableLayouts(
-        glyph::TableNumbers(Text->toPlainText().toStdString()), anySize ? nullptr : &window, 3, window);
+    const std::vector<glyph::TableNumber> numbers = ChosenNumbers();
+    m_guesses = glyph::GuessTableLayouts(numbers, anySize ? nullptr : &window, 3, window);
     const QSignalBlocker quiet(Guesses);
     Guesses->clear();
     for (const glyph::TableGuess& guess : m_guesses) {
-        const glyph::TableRead read
-            = glyph::ReadTable(glyph::TableNumbers(Text->toPlainText().toStdString()), guess.window, guess.layout);
+        const glyph::TableRead read = glyph::ReadTable(numbers, guess.window, guess.layout);
         Guesses->addItem(new QListWidgetItem(
             QIcon(Pictures(read.characters, guess.window, Shown)), Said(guess.layout, guess.window)));
     }
@@ -235,9 +267,40 @@ void TableImportDialog::Apply(const glyph::TableGuess& guess)
     Height->setValue(guess.window.Rows());
 }
 
+std::vector<glyph::TableNumber> TableImportDialog::ChosenNumbers() const
+{
+    const int chosen = Table->currentIndex();
+    if (chosen >= 0 && chosen < static_cast<int>(m_scan.tables.size()))
+        return m_scan.tables[static_cast<std::size_t>(chosen)].numbers;
+    return {};
+}
+
 void TableImportDialog::Refresh()
 {
-    m_read = glyph::CharactersOfText(Text->toPlainText().toStdString(), Window(), Layout(), m_settings, 0x20);
+    const std::string text = Text->toPlainText().toStdString();
+    if (auto library = glyph::FindLibraryFont(text)) {
+        // Read as its library reads it: the size and layout say nothing.
+        m_read = {};
+        m_read.characters = std::move(library->font.characters);
+        QStringList told{QStringLiteral("%1 (%2): %3 karakter, ahogy a könyvtár olvassa.")
+                             .arg(FromUtf8(std::string(library->format->Label())), FromUtf8(library->font.name))
+                             .arg(m_read.characters.size())};
+        std::vector<glyph::Problem> problems = library->font.problems;
+        const std::vector<glyph::Problem> differences = glyph::SourceDifferences(*library->format, library->font);
+        problems.insert(problems.end(), differences.begin(), differences.end());
+        for (const glyph::Problem& problem : problems)
+            told << FromUtf8(glyph::ExportProblemText(problem, m_read.characters));
+        Status->Tell(told.join(u'\n'));
+        ToOutput->setEnabled(!m_read.characters.empty());
+        Preview->updateGeometry();
+        Preview->update();
+        return;
+    }
+    const int chosen = Table->currentIndex();
+    const std::string tableName = chosen >= 0 && chosen < static_cast<int>(m_scan.tables.size())
+        ? m_scan.tables[static_cast<std::size_t>(chosen)].name
+        : std::string();
+    m_read = glyph::CharactersOfText(text, Window(), Layout(), m_settings, 0x20, tableName);
     // Blocks from records keep their own names.
     if (m_read.perCharacter > 0)
         glyph::NameCharacters(m_read.characters, FirstCode->text().trimmed().toStdString());

@@ -32,6 +32,8 @@ public:
 
     QPlainTextEdit* Text;
     QPushButton* Load;
+    // Of a text of several tables, the one read; the largest at first.
+    QComboBox* Table;
     QSpinBox* Width;
     QSpinBox* Height;
     QListWidget* Guesses;
@@ -58,10 +60,13 @@ private:
     void Guess(bool anySize);
     void Apply(const glyph::TableGuess& guess);
     void Refresh();
+    // The numbers of the table chosen.
+    std::vector<glyph::TableNumber> ChosenNumbers() const;
     void Append();
     void LoadFile();
 
     glyph::OutputSettings m_settings;
     std::vector<glyph::TableGuess> m_guesses;
     glyph::TextCharacters m_read;
+    glyph::TableScan m_scan;
 };
