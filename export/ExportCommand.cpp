@@ -133,9 +133,6 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         if (!call->nameGiven)
             options.name = font.name;
         glyph::PlaceInCodePage(characters, options);
-    } else if (call->fromTable && !call->sizeGiven && !call->guess) {
-        errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";
-        return 2;
     } else if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
@@ -160,6 +157,11 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         }
         glyph::TextCharacters table = glyph::CharactersOfText(
             *text, options.window, options.layout, options.settings, options.firstCode, call->table);
+        // A table that does not say its own size needs it said.
+        if (!call->sizeGiven && !call->guess && !table.sized && table.perCharacter != 0) {
+            errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";
+            return 2;
+        }
         if (table.perCharacter > 0 && !table.table) {
             std::string names;
             for (const glyph::FoundTable& each : table.scan.tables)

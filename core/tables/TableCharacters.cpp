@@ -6,6 +6,7 @@
 #include "text/MemoryOutputLines.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace glyph {
 
@@ -94,11 +95,74 @@ std::vector<std::string> NotesOf(const TableScan& scan, const FoundTable& table)
     return notes;
 }
 
+// A few numbers before a display library's characters that say their
+// width, height, first code and count, found where the numbers after them
+// make exactly that many characters (one more may end the table): how
+// many to pass at the start, in which order of items the count holds, and
+// what they say.
+struct Header {
+    GridWindow window;
+    char32_t first = 0;
+    std::size_t count = 0;
+    ExportLayout::Order order = ExportLayout::Order::Rows;
+};
+
+constexpr std::size_t HeaderNumbers = 4;
+
+std::optional<Header> HeaderOf(const std::vector<TableNumber>& numbers, const ExportLayout& layout)
+{
+    if (numbers.size() <= HeaderNumbers)
+        return std::nullopt;
+    const auto side = [](std::uint32_t value) {
+        return value >= static_cast<std::uint32_t>(GridWindow::MinimumSide)
+            && value <= static_cast<std::uint32_t>(GridSide);
+    };
+    if (!side(numbers[0].value) || !side(numbers[1].value) || numbers[3].value == 0 || numbers[2].value > LastCode)
+        return std::nullopt;
+    const GridWindow window(static_cast<int>(numbers[0].value), static_cast<int>(numbers[1].value));
+    const std::size_t count = numbers[3].value;
+    const std::size_t rest = numbers.size() - HeaderNumbers;
+    for (const ExportLayout::Order order :
+        {layout.order,
+            layout.order == ExportLayout::Order::Rows ? ExportLayout::Order::ColumnPages : ExportLayout::Order::Rows}) {
+        ExportLayout tried = layout;
+        tried.order = order;
+        const auto per = static_cast<std::size_t>(ItemsPerCharacter(window, tried));
+        if (per > 0 && (rest == count * per || rest == count * per + 1))
+            return Header{window, numbers[2].value, count, order};
+    }
+    return std::nullopt;
+}
+
+// The characters of a table in which each starts with its own width, then
+// that many columns of 8 rows (as LED-matrix libraries keep proportional
+// fonts): found where the widths walk the table to its very end, at least
+// three characters of more than one width, none wider than the grid. It is
+// only looked for where the size given does not make whole characters.
+std::optional<std::vector<std::pair<int, std::size_t>>> WidthPrefixed(const std::vector<TableNumber>& numbers)
+{
+    std::vector<std::pair<int, std::size_t>> characters;
+    bool varied = false;
+    for (std::size_t at = 0; at < numbers.size();) {
+        const std::uint32_t width = numbers[at].value;
+        if (width > static_cast<std::uint32_t>(GridSide) || at + 1 + width > numbers.size())
+            return std::nullopt;
+        varied = varied || (!characters.empty() && characters.front().first != static_cast<int>(width));
+        characters.emplace_back(static_cast<int>(width), at + 1);
+        at += 1 + width;
+    }
+    if (characters.size() < 3 || !varied)
+        return std::nullopt;
+    return characters;
+}
+
 } // namespace
 
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
     const OutputSettings& settings, char32_t firstCode, std::string_view tableName)
 {
+    // Of a width-prefixed table: the rows of a column byte.
+    constexpr int ByteRows = 8;
     TextCharacters found;
     ExportOptions options;
     options.settings = settings;
@@ -119,9 +183,54 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
             + (negative ? "negatív" : "nagyobb 32 bitnél") + ": egy táblázat sora sem ilyen."));
     }
     found.notes = NotesOf(found.scan, *table);
-    const std::vector<TableNumber>& numbers = table->numbers;
+    std::vector<TableNumber> numbers = table->numbers;
+    ExportLayout read = layout;
+    if (const auto header = HeaderOf(numbers, layout)) {
+        // The header says the size and the first code, and is no character.
+        window = header->window;
+        firstCode = header->first;
+        read.order = header->order;
+        found.perCharacter = ItemsPerCharacter(window, read);
+        found.sized = true;
+        numbers.erase(numbers.begin(), numbers.begin() + HeaderNumbers);
+        numbers.resize(header->count * static_cast<std::size_t>(found.perCharacter));
+        found.notes.push_back(std::to_string(HeaderNumbers)
+            + " szám fejléc áll a táblázat elején: " + std::to_string(window.Columns()) + " × "
+            + std::to_string(window.Rows()) + " pont, első kód " + CodeText(header->first) + ", "
+            + std::to_string(header->count) + " karakter; ezek szerint olvastam, és nem karakterként.");
+    } else if (const auto widths
+        = ReadTable(numbers, window, read).leftOver > 0 ? WidthPrefixed(numbers) : std::nullopt) {
+        // Each character's width before its columns, the top dot in bit 0
+        // as LED-matrix libraries keep them, unless the columns are said to
+        // start at the top bit.
+        const bool topBit = layout.order == ExportLayout::Order::ColumnPages && !layout.lsbFirst;
+        found.numbers = static_cast<int>(numbers.size());
+        found.perCharacter = -1;
+        found.sized = true;
+        // A font of every 8-bit code starts at code 0.
+        constexpr std::size_t EveryByte = 256;
+        if (widths->size() == EveryByte)
+            firstCode = 0;
+        for (std::size_t k = 0; k < widths->size(); ++k) {
+            const auto [width, start] = (*widths)[k];
+            DotGrid::CellSet cells;
+            for (int c = 0; c < width; ++c) {
+                for (int r = 0; r < ByteRows; ++r) {
+                    if ((numbers[start + static_cast<std::size_t>(c)].value >> (topBit ? ByteRows - 1 - r : r) & 1)
+                        != 0)
+                        cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r + 1, c + 1) - 1));
+                }
+            }
+            found.characters.push_back(ReadCharacter(firstCode + static_cast<char32_t>(k),
+                GridWindow(std::max(width, GridWindow::MinimumSide), ByteRows), cells));
+        }
+        found.notes.push_back("Minden karakter a saját szélességével kezdődik, utána annyi oszlop, "
+            + std::string(topBit ? "a felső pont a legmagasabb helyi értékű bit" : "a felső pont a 0. bit") + ": "
+            + std::to_string(widths->size()) + " karakter.");
+        return found;
+    }
     found.numbers = static_cast<int>(numbers.size());
-    found.read = ReadTable(numbers, window, layout);
+    found.read = ReadTable(numbers, window, read);
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
         found.characters.push_back(
             ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]));

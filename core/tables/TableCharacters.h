@@ -41,10 +41,13 @@ ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, Expor
 // from firstCode on.
 struct TextCharacters {
     std::vector<ExportCharacter> characters;
-    // Of a table: how many numbers it held, how many a character takes,
-    // and what did not fit.
+    // Of a table: how many numbers it held, how many a character takes
+    // (-1 where each starts with its own width), and what did not fit.
     int numbers = 0;
     int perCharacter = 0;
+    // The table says its characters' size and codes itself: in a header,
+    // or in each character's width.
+    bool sized = false;
     TableRead read;
     // The tables the text holds, and the one read: none where the text has
     // no table called as asked.

@@ -381,3 +381,44 @@ TEST(TableReader, GuessesTheCommonLayoutsBeforeTheirTwinsAtEverySize)
     EXPECT_EQ(pasted[0].layout.order, Order::ColumnPages);
     EXPECT_TRUE(pasted[0].layout.lsbFirst);
 }
+
+// A header of width, height, first code and count before the characters
+// (one byte more may end the table) is read for the size and the codes
+// and passed over; a table in which each character starts with its own
+// width, as LED-matrix libraries keep proportional fonts, is read so.
+TEST(TableReader, ReadsAHeaderAndWidthsBeforeTheCharacters)
+{
+    // Two 5 × 7 letters, F and L, in columns, the top dot in bit 0, after
+    // the header 5, 7, 'F' and 2, and a 0 after them.
+    const std::string headed = "const uint8_t font[] = {5, 7, 0x46, 2,\n"
+                               "  0x7F, 0x09, 0x09, 0x09, 0x01,\n"
+                               "  0x7F, 0x40, 0x40, 0x40, 0x40,\n"
+                               "  0};\n";
+    const ExportLayout columns{.order = ExportLayout::Order::ColumnPages, .lsbFirst = true};
+    // The size set is not the table's: the header's is read.
+    const TextCharacters read = CharactersOfText(headed, {8, 8}, columns, {}, 0x20);
+    EXPECT_TRUE(read.sized);
+    ASSERT_EQ(read.characters.size(), 2U);
+    EXPECT_EQ(read.characters[0].block.name, "F");
+    EXPECT_EQ(read.characters[1].block.name, "G");
+    EXPECT_EQ(read.characters[0].window, GridWindow(5, 7));
+    EXPECT_EQ(read.characters[1].cells, Picture({"#....", "#....", "#....", "#....", "#....", "#....", "#####"}));
+    ASSERT_FALSE(read.notes.empty());
+    EXPECT_EQ(read.notes.back(),
+        "4 szám fejléc áll a táblázat elején: 5 × 7 pont, első kód U+0046, 2 karakter; ezek szerint olvastam, és nem "
+        "karakterként.");
+
+    // !, a space 2 wide, and A 5 wide: width, then the columns, bit 0 on top.
+    const std::string widths = "const uint8_t font[] = {1, 0x5F, 2, 0x00, 0x00, 5, 0x7E, 0x11, 0x11, 0x11, 0x7E};";
+    const TextCharacters led = CharactersOfText(widths, {5, 8}, {}, {}, 0x21);
+    EXPECT_TRUE(led.sized);
+    ASSERT_EQ(led.characters.size(), 3U);
+    EXPECT_EQ(led.characters[0].cells, Picture({"#", "#", "#", "#", "#", ".", "#"}));
+    EXPECT_EQ(led.characters[2].window, GridWindow(5, 8));
+    EXPECT_EQ(
+        led.characters[2].cells, Picture({".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "....."}));
+    EXPECT_EQ(led.characters[2].block.name, "#");
+    // A table the size set reads whole is read so, widths or not.
+    const TextCharacters plain = CharactersOfText(widths, {5, 11}, {}, {}, 0x21);
+    EXPECT_FALSE(plain.sized);
+}

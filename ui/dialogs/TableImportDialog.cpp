@@ -302,12 +302,15 @@ void TableImportDialog::Refresh()
         : std::string();
     m_read = glyph::CharactersOfText(text, Window(), Layout(), m_settings, 0x20, tableName);
     // Blocks from records keep their own names.
-    if (m_read.perCharacter > 0)
+    // A table's header says its codes.
+    if (m_read.perCharacter != 0 && !(m_read.sized && m_read.perCharacter > 0))
         glyph::NameCharacters(m_read.characters, FirstCode->text().trimmed().toStdString());
     QStringList told;
     if (m_read.perCharacter == 0 && !m_read.characters.empty())
         told << QStringLiteral("A szöveg rekordsorokat tartalmaz: a %1 karakter azokból jön.")
                     .arg(m_read.characters.size());
+    else if (m_read.perCharacter < 0)
+        told << QStringLiteral("%1 szám: %2 karakter.").arg(m_read.numbers).arg(m_read.characters.size());
     else
         told << QStringLiteral("%1 szám, karakterenként %2: %3 karakter.")
                     .arg(m_read.numbers)
