@@ -407,6 +407,35 @@ TEST(ExportCommand, GuessesATablesLayoutAndReadsTheTableNamed)
     EXPECT_EQ(negative.errors, "pontmatrix-export: Az 1. sor -3 száma negatív: egy táblázat sora sem ilyen.\n");
 }
 
+// The classic 5 × 7 column font of 256 characters (five bytes a code from
+// 0 on, the top dot in bit 0, the eighth row the descenders'), read in and
+// written out again in its layout, gives the same bytes.
+TEST(ExportCommand, TheClassicColumnFontComesBackByteForByte)
+{
+    std::mt19937 random(5);
+    std::string table = "static const unsigned char font[] PROGMEM = {\n";
+    std::vector<unsigned> bytes;
+    for (int k = 0; k < 256 * 5; ++k) {
+        bytes.push_back(static_cast<unsigned>(random() % 256));
+        table += "0x" + std::string(1, "0123456789ABCDEF"[bytes.back() >> 4])
+            + std::string(1, "0123456789ABCDEF"[bytes.back() & 15]) + (k % 5 == 4 ? ",\n" : ", ");
+    }
+    table += "};\n";
+    const Ran blocks = Call({"--from", "table", "--size", "5x8", "--columns", "--lsb", "--first", "0"}, table);
+    ASSERT_EQ(blocks.status, 0) << blocks.errors;
+    const Ran c = Call({"--format", "c", "--columns", "--lsb"}, blocks.output);
+    ASSERT_EQ(c.status, 0) << c.errors;
+    std::vector<unsigned> written;
+    std::istringstream lines(c.output.substr(c.output.find("font[] = {")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("//"))
+            continue;
+        for (std::size_t at = line.find("0x"); at != std::string::npos; at = line.find("0x", at + 2))
+            written.push_back(static_cast<unsigned>(std::stoul(line.substr(at + 2, 2), nullptr, 16)));
+    }
+    EXPECT_EQ(written, bytes);
+}
+
 // What each format's target cannot hold is told, and fails the check.
 TEST(ExportCommand, TellsWhatTheTargetCannotHold)
 {
