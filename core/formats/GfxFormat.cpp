@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace glyph {
 namespace {
@@ -156,6 +157,25 @@ public:
             library.push_back(std::move(glyph));
         }
         PutGlyphs(font, library, std::max(lineRows, font.baseline + below));
+        // A code between the first and the last that the font lacks is an
+        // empty glyph as wide as the widest character, as this writer
+        // fills it again: such glyphs (but the space) are no characters.
+        std::map<char32_t, std::int64_t> advances;
+        for (const Entry& entry : read) {
+            if (entry.width == 0 || entry.height == 0)
+                advances.emplace(first + static_cast<char32_t>(&entry - read.data()), entry.advance);
+        }
+        const auto gap = [&advances](const ExportCharacter& character) {
+            return character.code != U' ' && advances.contains(character.code);
+        };
+        int widest = 1;
+        for (const ExportCharacter& character : font.characters) {
+            if (!gap(character))
+                widest = std::max(widest, character.window.Columns());
+        }
+        std::erase_if(font.characters, [&](const ExportCharacter& character) {
+            return gap(character) && advances.at(character.code) == widest + 1;
+        });
         return font;
     }
 };

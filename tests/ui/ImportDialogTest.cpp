@@ -193,11 +193,15 @@ private slots:
         QCOMPARE(dialog.Read().characters.size(), std::size_t{1});
         QCOMPARE(dialog.Read().characters[0].window, glyph::GridWindow(5, 7));
         QVERIFY(dialog.ToOutput->isEnabled());
+        // Written again it is the same font: nothing differs to be told;
+        // and its size and layout are its own.
+        QVERIFY2(!dialog.Status->text().contains(QStringLiteral("újraírva")), qPrintable(dialog.Status->text()));
+        QVERIFY(!dialog.Width->isEnabled() && !dialog.Order->isEnabled() && !dialog.Table->isEnabled());
 
         dialog.Text->setPlainText(QStringLiteral("const uint8_t two[] = {0x1F, 0x11, 0x1F};\n"
                                                  "const uint8_t four[] = {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x1F};\n"));
         QCOMPARE(dialog.Table->count(), 2);
-        QVERIFY(dialog.Table->isEnabled());
+        QVERIFY(dialog.Table->isEnabled() && dialog.Width->isEnabled());
         QVERIFY(dialog.Table->currentText().startsWith(QStringLiteral("four (2. sor, 6 szám)")));
         QCOMPARE(dialog.Read().numbers, 6);
         dialog.Table->setCurrentIndex(0);

@@ -267,6 +267,15 @@ void TableImportDialog::Apply(const glyph::TableGuess& guess)
     Height->setValue(guess.window.Rows());
 }
 
+void TableImportDialog::ShowTableChoices(bool shown)
+{
+    // A library's font says its own size and layout: nothing to choose.
+    for (QWidget* choice :
+        std::initializer_list<QWidget*>{Width, Height, Guesses, Order, BitOrder, WideRows, FirstCode})
+        choice->setEnabled(shown);
+    Table->setEnabled(shown && m_scan.tables.size() > 1);
+}
+
 std::vector<glyph::TableNumber> TableImportDialog::ChosenNumbers() const
 {
     const int chosen = Table->currentIndex();
@@ -280,22 +289,24 @@ void TableImportDialog::Refresh()
     const std::string text = Text->toPlainText().toStdString();
     if (auto library = glyph::FindLibraryFont(text)) {
         // Read as its library reads it: the size and layout say nothing.
+        std::vector<glyph::Problem> problems = library->font.problems;
+        const std::vector<glyph::Problem> differences = glyph::SourceDifferences(*library->format, library->font);
+        problems.insert(problems.end(), differences.begin(), differences.end());
         m_read = {};
         m_read.characters = std::move(library->font.characters);
         QStringList told{QStringLiteral("%1 (%2): %3 karakter, ahogy a könyvtár olvassa.")
                              .arg(FromUtf8(std::string(library->format->Label())), FromUtf8(library->font.name))
                              .arg(m_read.characters.size())};
-        std::vector<glyph::Problem> problems = library->font.problems;
-        const std::vector<glyph::Problem> differences = glyph::SourceDifferences(*library->format, library->font);
-        problems.insert(problems.end(), differences.begin(), differences.end());
         for (const glyph::Problem& problem : problems)
             told << FromUtf8(glyph::ExportProblemText(problem, m_read.characters));
         Status->Tell(told.join(u'\n'));
         ToOutput->setEnabled(!m_read.characters.empty());
+        ShowTableChoices(false);
         Preview->updateGeometry();
         Preview->update();
         return;
     }
+    ShowTableChoices(true);
     const int chosen = Table->currentIndex();
     const std::string tableName = chosen >= 0 && chosen < static_cast<int>(m_scan.tables.size())
         ? m_scan.tables[static_cast<std::size_t>(chosen)].name

@@ -60,6 +60,7 @@ private:
     void Guess(bool anySize);
     void Apply(const glyph::TableGuess& guess);
     void Refresh();
+    void ShowTableChoices(bool shown);
     // The numbers of the table chosen.
     std::vector<glyph::TableNumber> ChosenNumbers() const;
     void Append();
