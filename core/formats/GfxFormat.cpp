@@ -33,10 +33,11 @@ public:
     }
 
     // Each glyph's box is its ink, as Adafruit's own converter writes
-    // glyphs. GFX places a glyph's rows from its yOffset below the cursor's
-    // row on: the baseline row is the lowest above the baseline, so that a
-    // glyph standing on it has its bottom row on the cursor's row
-    // (yOffset = 1 - top, with top the rows from the baseline up).
+    // glyphs from the BDF export, every number alike. GFX places a glyph's
+    // rows from its yOffset below the cursor's row on: the baseline row is
+    // the lowest above the baseline, so that a glyph standing on it has its
+    // bottom row on the cursor's row (yOffset = 1 - top, with top the rows
+    // from the baseline up; 1 for an empty glyph).
     void Write(
         std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
@@ -61,7 +62,8 @@ public:
             const std::size_t at = offsets[next];
             const GlyphBox box = drawn ? BoxOf(*character, options.proportional) : GlyphBox{};
             const int advance = drawn ? box.advance : widest + 1;
-            const int yOffset = drawn && box.height > 0 ? box.top - baseline : 0;
+            // An empty glyph's top is the baseline's row: 1 - 0.
+            const int yOffset = drawn && box.height > 0 ? box.top - baseline : 1;
             text += "    {" + std::to_string(at) + ", " + std::to_string(box.width) + ", " + std::to_string(box.height)
                 + ", " + std::to_string(advance) + ", " + std::to_string(box.penToLeft) + ", " + std::to_string(yOffset)
                 + "}, // " + CodeText(code) + "\n";
@@ -69,12 +71,12 @@ public:
                 ++next;
         }
         text += "};\n\n";
-        int tallest = 1;
-        for (const ExportCharacter* character : sorted)
-            tallest = std::max(tallest, character->window.Rows());
+        // The line advances by the font's height, its ascent and descent, as
+        // the converter takes it from FreeType's reading of the BDF export.
+        const FontLine line = LineOf(sorted, baseline);
         text += "const GFXfont " + name + " PROGMEM = {(uint8_t*)" + name + "Bitmaps, (GFXglyph*)" + name + "Glyphs, "
             + Hex(static_cast<unsigned>(first)) + ", " + Hex(static_cast<unsigned>(last)) + ", "
-            + std::to_string(tallest + 1) + "};\n";
+            + std::to_string(line.ascent + line.descent) + "};\n";
     }
 
     // The dots where the library draws them from the pen at the window's
@@ -122,9 +124,9 @@ public:
                 return std::nullopt;
             read.push_back({values[0], values[1], values[2], values[3], values[4], values[5]});
         }
-        // The baseline as low as the glyphs reaching deepest below it let
-        // it be, in lines yAdvance - 1 high, as this converter places it.
-        const int lineRows = static_cast<int>(fontValues[2]) - 1;
+        // The baseline under the tallest glyph's rows, in lines yAdvance
+        // high (taller where the glyphs reach further).
+        const int lineRows = static_cast<int>(fontValues[2]);
         int above = 1;
         int below = 0;
         for (const Entry& entry : read) {
@@ -133,7 +135,7 @@ public:
                 below = std::max(below, static_cast<int>(entry.y + entry.height - 1));
             }
         }
-        font.baseline = std::max(above, lineRows - below);
+        font.baseline = above;
         std::vector<LibraryGlyph> library;
         for (std::size_t k = 0; k < read.size(); ++k) {
             const Entry& entry = read[k];

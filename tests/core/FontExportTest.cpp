@@ -194,7 +194,8 @@ TEST(FontExport, TheLetterAInEveryFormat)
     EXPECT_NE(gfx.find("    0x74, 0x63, 0xF8, 0xC6, 0x20,\n"), std::string::npos) << gfx;
     // Its bottom row on the cursor's row, as the library's own fonts stand.
     EXPECT_NE(gfx.find("{0, 5, 7, 6, 0, -6}, // U+0041"), std::string::npos) << gfx;
-    EXPECT_NE(gfx.find("fontGlyphs, 0x41, 0x41, 8};"), std::string::npos) << gfx;
+    // The line is the font's height, as Adafruit's converter takes it.
+    EXPECT_NE(gfx.find("fontGlyphs, 0x41, 0x41, 7};"), std::string::npos) << gfx;
 
     // BDF rows are left-aligned bytes: 01110 is 0x70.
     options.format = FindFormat("bdf");
@@ -424,7 +425,8 @@ TEST(FontExport, GlyphBoxesAreTheirInkAndProportionalWidthsTheirInksWidth)
     ExportOptions gfx;
     gfx.format = FindFormat("gfx");
     gfx.proportional = true;
-    EXPECT_NE(Exported(dark, gfx).find("{0, 0, 0, 6, 0, 0}, // U+0041"), std::string::npos);
+    // Its yOffset 1, as Adafruit's converter writes an empty glyph.
+    EXPECT_NE(Exported(dark, gfx).find("{0, 0, 0, 6, 0, 1}, // U+0041"), std::string::npos);
 }
 
 // Proportional, the formats that set text from the pen read each

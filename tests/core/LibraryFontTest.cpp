@@ -570,7 +570,7 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
     // '!': one column, rows 1 to 5 and 7, one right of the pen.
     const ExportCharacter& bang = font.characters[1];
     EXPECT_EQ(bang.block.name, "!");
-    EXPECT_EQ(bang.window, GridWindow(3, 7));
+    EXPECT_EQ(bang.window, GridWindow(3, 8));
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(Lit(bang.cells, r, 2), r != 6) << r;
     // '"' one left of the pen: moved to it, 1 0 1 over 1 0 1.
@@ -581,7 +581,7 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
         told.push_back(ExportProblemText(problem, font.characters));
     for (const Problem& problem : SourceDifferences(*read->format, font))
         told.push_back(ExportProblemText(problem, font.characters));
-    const std::vector<std::string> expected{"U+0023: 16 × 7 pontos, nagyobb a 12 × 12-es rácsnál, kimarad",
+    const std::vector<std::string> expected{"U+0023: 16 × 8 pontos, nagyobb a 12 × 12-es rácsnál, kimarad",
         "a betűkészlet: a last értéke a forrásban 35, újraírva 34",
         // The grid's narrowest character is 3 wide, its advance 4.
         "U+0020: az xAdvance értéke a forrásban 3, újraírva 4", "U+0021: az xAdvance értéke a forrásban 3, újraírva 4",
