@@ -93,6 +93,14 @@ std::int64_t NumberAt(std::string_view source, std::size_t& at)
 
 } // namespace
 
+bool IsAttribute(std::string_view name)
+{
+    return name.starts_with("__") || std::all_of(name.begin(), name.end(), [](char ch) {
+        return std::isupper(static_cast<unsigned char>(ch)) != 0 || std::isdigit(static_cast<unsigned char>(ch)) != 0
+            || ch == '_';
+    });
+}
+
 std::vector<CToken> CTokens(std::string_view source)
 {
     std::vector<CToken> tokens;
@@ -196,16 +204,6 @@ std::size_t PastGroup(const std::vector<CToken>& tokens, std::size_t open)
             return k + 1;
     }
     return tokens.size();
-}
-
-// A name that qualifies a declaration rather than naming it: PROGMEM,
-// LV_ATTRIBUTE_LARGE_CONST, __flash, as the libraries write them.
-bool IsAttribute(std::string_view name)
-{
-    return name.starts_with("__") || std::all_of(name.begin(), name.end(), [](char ch) {
-        return std::isupper(static_cast<unsigned char>(ch)) != 0 || std::isdigit(static_cast<unsigned char>(ch)) != 0
-            || ch == '_';
-    });
 }
 
 // What a declaration from first to its "=" calls what it declares: the

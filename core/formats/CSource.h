@@ -22,6 +22,10 @@ struct CToken {
     int line = 0;
 };
 
+// A name that qualifies a declaration rather than naming it: PROGMEM,
+// __flash, LV_ATTRIBUTE_LARGE_CONST, as the libraries write them.
+bool IsAttribute(std::string_view name);
+
 // Comments and preprocessor lines are passed over; adjacent strings stay
 // apart, as the comments between them may name what they hold.
 std::vector<CToken> CTokens(std::string_view source);

@@ -1,5 +1,7 @@
 #include "tables/TableNumbers.h"
 
+#include "formats/CSource.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -80,16 +82,6 @@ bool IsDataDirective(std::string_view name)
     static constexpr std::array<std::string_view, 7> data{"retlw", "dt", "db", "byte", "dw", "word", "data"};
     const std::string lower = Lower(name);
     return std::find(data.begin(), data.end(), lower) != data.end();
-}
-
-// A name that qualifies a C declaration rather than naming it: PROGMEM,
-// __flash, LV_ATTRIBUTE_LARGE_CONST.
-bool IsAttribute(std::string_view name)
-{
-    return name.starts_with("__") || std::all_of(name.begin(), name.end(), [](char ch) {
-        return std::isupper(static_cast<unsigned char>(ch)) != 0 || std::isdigit(static_cast<unsigned char>(ch)) != 0
-            || ch == '_';
-    });
 }
 
 // A number written as a C or assembler constant: its value, or nothing

@@ -36,6 +36,19 @@ DotGrid::CellSet Picture(const std::vector<std::string>& rows)
     return cells;
 }
 
+// The four layouts small fonts are kept in: rows and columns, either bit
+// first.
+std::vector<ExportLayout> CommonLayouts()
+{
+    using Order = ExportLayout::Order;
+    return {
+        {.order = Order::Rows, .lsbFirst = false, .radix = 16},
+        {.order = Order::Rows, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = true, .radix = 16},
+        {.order = Order::ColumnPages, .lsbFirst = false, .radix = 16},
+    };
+}
+
 } // namespace
 
 TEST(TableReader, ReadsEveryFormOfNumber)
@@ -147,13 +160,7 @@ TEST(TableReader, GuessesTheCommonLayouts)
         for (const std::string& line : codec.Block(cells, {5, 7}, "x"))
             output += line + "\n";
     }
-    using Order = ExportLayout::Order;
-    const ExportLayout layouts[] = {
-        {.order = Order::Rows, .lsbFirst = false, .radix = 16},
-        {.order = Order::Rows, .lsbFirst = true, .radix = 16},
-        {.order = Order::ColumnPages, .lsbFirst = true, .radix = 16},
-        {.order = Order::ColumnPages, .lsbFirst = false, .radix = 16},
-    };
+    const std::vector<ExportLayout> layouts = CommonLayouts();
     const GridWindow window(5, 7);
     for (const ExportLayout& layout : layouts) {
         ExportOptions options;
@@ -349,12 +356,7 @@ std::string TableOf(const std::vector<DotGrid::CellSet>& letters, GridWindow win
 TEST(TableReader, GuessesTheCommonLayoutsBeforeTheirTwinsAtEverySize)
 {
     using Order = ExportLayout::Order;
-    const ExportLayout layouts[] = {
-        {.order = Order::Rows, .lsbFirst = false, .radix = 16},
-        {.order = Order::Rows, .lsbFirst = true, .radix = 16},
-        {.order = Order::ColumnPages, .lsbFirst = true, .radix = 16},
-        {.order = Order::ColumnPages, .lsbFirst = false, .radix = 16},
-    };
+    const std::vector<ExportLayout> layouts = CommonLayouts();
     for (const GridWindow window : {GridWindow(5, 7), GridWindow(5, 8), GridWindow(6, 8), GridWindow(8, 8)}) {
         for (const ExportLayout& layout : layouts) {
             SCOPED_TRACE(std::to_string(window.Columns()) + " x " + std::to_string(window.Rows())
