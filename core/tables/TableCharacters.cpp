@@ -231,6 +231,19 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     }
     found.numbers = static_cast<int>(numbers.size());
     found.read = ReadTable(numbers, window, read);
+    // A number wider than its item stops the reading, told as written.
+    if (!found.read.problems.empty()) {
+        const bool words = read.order == ExportLayout::Order::Rows && window.Columns() > 8
+            && read.wideRows == ExportLayout::WideRows::Word;
+        const bool wideBytes = read.order == ExportLayout::Order::Rows && window.Columns() > 8 && !words;
+        for (const WideNumber& wide : found.scan.wide) {
+            if (wide.table != *found.table || wide.value <= (words ? 0xFFFFU : 0xFFU))
+                continue;
+            found.refused.push_back(Capitalised(LineSaid(wide.number.line) + " " + wide.number.written
+                + " száma szélesebb " + (words ? "16" : "8") + " bitnél: ilyen sora egy táblázatnak sincs."
+                + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : "")));
+        }
+    }
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
         found.characters.push_back(
             ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]));

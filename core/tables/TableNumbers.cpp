@@ -168,6 +168,7 @@ TableScan ScanTable(std::string_view text)
     TableScan scan;
     std::vector<TableNumber> others;
     std::vector<WrittenNumber> othersWritten;
+    std::vector<WideNumber> othersWide;
     std::vector<WrittenNumber> refusedInTables;
     std::vector<WrittenNumber> refusedElsewhere;
     int line = 0;
@@ -222,9 +223,16 @@ TableScan ScanTable(std::string_view text)
             return;
         }
         if (inData()) {
-            tableFor().push_back({*value, line});
+            std::vector<TableNumber>& table = tableFor();
+            table.push_back({*value, line});
+            if (*value > 0xFF) {
+                const std::size_t index = braces > 0 ? *initializerTable : *labelTable;
+                scan.wide.push_back({index, said, *value});
+            }
             return;
         }
+        if (*value > 0xFF)
+            othersWide.push_back({0, said, *value});
         others.push_back({*value, line});
         othersWritten.push_back(std::move(said));
     };
@@ -459,9 +467,17 @@ TableScan ScanTable(std::string_view text)
         // No data of a table: every number is, as in a bare list.
         scan.tables = {{"", others.empty() ? 0 : others.front().line, std::move(others)}};
         scan.refused = std::move(refusedElsewhere);
+        scan.wide = std::move(othersWide);
         scan.branchesLeftOut.clear();
         return scan;
     }
+    // The empty tables go; the wide numbers keep pointing at theirs.
+    std::vector<std::size_t> place(scan.tables.size());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < scan.tables.size(); ++k)
+        place[k] = scan.tables[k].numbers.empty() ? kept : kept++;
+    for (WideNumber& number : scan.wide)
+        number.table = place[number.table];
     std::erase_if(scan.tables, [](const FoundTable& table) { return table.numbers.empty(); });
     scan.refused = std::move(refusedInTables);
     scan.passedOver = othersWritten.size();

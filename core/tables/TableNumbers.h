@@ -35,6 +35,14 @@ struct FoundTable {
     std::vector<TableNumber> numbers;
 };
 
+// A number past a byte in a table (its index among the scan's tables), as
+// written: one an item of bytes cannot hold.
+struct WideNumber {
+    std::size_t table = 0;
+    WrittenNumber number;
+    std::uint32_t value = 0;
+};
+
 struct TableScan {
     // In the text's order.
     std::vector<FoundTable> tables;
@@ -47,6 +55,8 @@ struct TableScan {
     std::vector<int> branchesLeftOut;
     // Numbers no item holds: negative, or past 32 bits.
     std::vector<WrittenNumber> refused;
+    // The tables' numbers past a byte, in order.
+    std::vector<WideNumber> wide;
 };
 
 // The tables a C or assembler text holds. Numbers are data in an array's

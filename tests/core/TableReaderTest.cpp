@@ -284,7 +284,7 @@ TEST(TableReader, ReadsNumbersFromATablesDataOnly)
 
 // Several tables are offered each by name, line and count, the largest
 // read first, any other by its name; a negative number or one past 32
-// bits is refused with its line, as written.
+// bits, or one wider than its item, is refused with its line, as written.
 TEST(TableReader, OffersEachTableAndRefusesWhatNoItemHolds)
 {
     const std::string text = "const uint8_t digits[] = {1, 2, 3};\nconst uint8_t letters[] = {4, 5, 6, 7, 8, 9};\n";
@@ -305,6 +305,10 @@ TEST(TableReader, OffersEachTableAndRefusesWhatNoItemHolds)
     EXPECT_EQ(refused.refused,
         (std::vector<std::string>{"A 2. sor -1 száma negatív: egy táblázat sora sem ilyen.",
             "A 2. sor 0x123456789 száma nagyobb 32 bitnél: egy táblázat sora sem ilyen."}));
+    const TextCharacters wide
+        = CharactersOfText("const uint8_t t[] = {1, 2, 3, 4, 5, 6,\n 0x100};", {5, 7}, {}, {}, 0x20);
+    EXPECT_EQ(wide.refused,
+        (std::vector<std::string>{"A 2. sor 0x100 száma szélesebb 8 bitnél: ilyen sora egy táblázatnak sincs."}));
 }
 
 namespace {

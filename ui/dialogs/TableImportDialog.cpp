@@ -329,8 +329,11 @@ void TableImportDialog::Refresh()
                     .arg(m_read.characters.size());
     if (m_read.read.leftOver > 0)
         told << QStringLiteral("A végén %1 szám nem ad ki egész karaktert; ezek kimaradnak.").arg(m_read.read.leftOver);
-    for (const std::string& problem : m_read.read.problems)
-        told << FromUtf8(problem);
+    // A number refused is told once, as written.
+    if (m_read.refused.empty()) {
+        for (const std::string& problem : m_read.read.problems)
+            told << FromUtf8(problem);
+    }
     for (const std::string& note : m_read.notes)
         told << FromUtf8(note);
     // A number no table holds stops the reading, as the converter stops.
