@@ -82,8 +82,8 @@ std::vector<std::string> NotesOf(const TableScan& scan, const FoundTable& table)
     if (scan.firstPassedOver) {
         const WrittenNumber& first = *scan.firstPassedOver;
         std::string said = LineSaid(first.line) + " "
-            + (first.after.empty() ? first.written + " számát"
-                                   : first.after + " utasításának " + first.written + " értékét")
+            + (first.after.empty() || scan.c ? first.written + " számát"
+                                             : first.after + " utasításának " + first.written + " értékét")
             + " kihagytam, mert nem táblázat adata";
         if (scan.passedOver > 1)
             said += "; így még " + std::to_string(scan.passedOver - 1) + " számot";

@@ -346,6 +346,7 @@ TableScan ScanTable(std::string_view text)
             } else if (lastMark == '=') {
                 scan.tables.push_back({bracketName.empty() ? plainName : bracketName, line, {}});
                 initializerTable = scan.tables.size() - 1;
+                scan.c = true;
                 braces = 1;
             } else {
                 lastName.clear();

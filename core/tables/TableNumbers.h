@@ -57,6 +57,8 @@ struct TableScan {
     std::vector<WrittenNumber> refused;
     // The tables' numbers past a byte, in order.
     std::vector<WideNumber> wide;
+    // A C source: its lines' first words are no instructions.
+    bool c = false;
 };
 
 // The tables a C or assembler text holds. Numbers are data in an array's

@@ -402,6 +402,17 @@ TEST(ExportCommand, GuessesATablesLayoutAndReadsTheTableNamed)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.errors, "pontmatrix-export: nincs nothing nevű táblázat a szövegben (van: digits, letters5x7)\n");
 
+    // A header written with a code page holds look-up tables beside the
+    // font's: the font, the largest, is read, and they are named.
+    const Ran paged = Call({"--format", "c", "--codepage", "latin2"}, LetterA);
+    ASSERT_EQ(paged.status, 0) << paged.errors;
+    const Ran pagedBack = Call({"--from", "table", "--size", "5x7", "--first", "0x41"}, paged.output);
+    ASSERT_EQ(pagedBack.status, 0) << pagedBack.errors;
+    std::string letterA = LetterA;
+    std::erase(letterA, '\r');
+    EXPECT_EQ(pagedBack.output, letterA);
+    EXPECT_NE(pagedBack.errors.find("táblázat van a szövegben: font ("), std::string::npos) << pagedBack.errors;
+
     const Ran negative = Call({"--from", "table", "--size", "5x7"}, "const int8_t t[] = {1, 2, -3, 4, 5, 6, 7};");
     EXPECT_EQ(negative.status, 2);
     EXPECT_EQ(negative.errors, "pontmatrix-export: Az 1. sor -3 száma negatív: egy táblázat sora sem ilyen.\n");
