@@ -315,13 +315,15 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         return std::nullopt;
     }
     if (call.options.codePage != glyph::CodePage::Unicode && !call.options.format->TakesCodePage()) {
-        error = "a --codepage a 8 bites kódú formákkal megy, a " + std::string(call.options.format->Id())
+        const std::string id(call.options.format->Id());
+        error = "a --codepage a 8 bites kódú formákkal megy, " + std::string(glyph::Article(id)) + " " + id
             + " formával nem";
         return std::nullopt;
     }
     if (call.options.byCode && !call.options.format->TakesByCode()) {
-        error = "a --by-code a kód szerinti táblázatok formáival megy (" + ByCodeFormats() + "), a "
-            + std::string(call.options.format->Id()) + " formával nem";
+        const std::string id(call.options.format->Id());
+        error = "a --by-code a kód szerinti táblázatok formáival megy (" + ByCodeFormats() + "), "
+            + std::string(glyph::Article(id)) + " " + id + " formával nem";
         return std::nullopt;
     }
     // What the call leaves unsaid comes from the format's own defaults.

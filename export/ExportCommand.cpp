@@ -114,7 +114,9 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     }
     glyph::ExportOptions options = call->options;
     std::vector<glyph::ExportCharacter> characters;
-    const auto library = call->fromTable ? glyph::FindLibraryFont(*text) : std::nullopt;
+    // A table named, or a layout to guess, is a table's: no library font.
+    const bool libraryFont = call->fromTable && call->table.empty() && !call->guess;
+    const auto library = libraryFont ? glyph::FindLibraryFont(*text) : std::nullopt;
     if (library) {
         // A display library's font is read as its library reads it, and
         // written again as it was unless the call says otherwise.
@@ -122,6 +124,15 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         errors << Program << ": " << library->format->Label() << " (" << font.name << "): " << font.characters.size()
                << " karakter\n";
         characters = font.characters;
+        // A font of a code page holds its characters at their codes there.
+        if (options.codePage != glyph::CodePage::Unicode && library->format->TakesCodePage()) {
+            for (glyph::ExportCharacter& character : characters) {
+                const char32_t own = glyph::CharacterInPage(character.code, options.codePage).value_or(character.code);
+                character.code = own;
+                character.character = own;
+                character.block.name = glyph::NameOfCode(own);
+            }
+        }
         std::vector<glyph::Problem> told = font.problems;
         const std::vector<glyph::Problem> differences = glyph::SourceDifferences(*library->format, font);
         told.insert(told.end(), differences.begin(), differences.end());

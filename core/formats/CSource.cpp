@@ -25,7 +25,32 @@ int Digit(char ch)
     return 99;
 }
 
-// One character of a literal from at on, its escape read as C reads it.
+// A C number from at on: 0x7E, 0b0101, 0176, 126, with any u and l after.
+std::int64_t NumberAt(std::string_view source, std::size_t& at)
+{
+    int radix = 10;
+    if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'x' || source[at + 1] == 'X')) {
+        radix = 16;
+        at += 2;
+    } else if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'b' || source[at + 1] == 'B')) {
+        radix = 2;
+        at += 2;
+    } else if (source[at] == '0') {
+        radix = 8;
+    }
+    std::int64_t value = 0;
+    while (at < source.size() && Digit(source[at]) < radix) {
+        if (value < (std::int64_t{1} << 40))
+            value = value * radix + Digit(source[at]);
+        ++at;
+    }
+    while (at < source.size() && IsNamePart(source[at]))
+        ++at;
+    return value;
+}
+
+} // namespace
+
 unsigned LiteralCharacter(std::string_view source, std::size_t& at)
 {
     if (source[at] != '\\')
@@ -66,32 +91,6 @@ unsigned LiteralCharacter(std::string_view source, std::size_t& at)
         return static_cast<unsigned char>(ch);
     }
 }
-
-// A C number from at on: 0x7E, 0b0101, 0176, 126, with any u and l after.
-std::int64_t NumberAt(std::string_view source, std::size_t& at)
-{
-    int radix = 10;
-    if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'x' || source[at + 1] == 'X')) {
-        radix = 16;
-        at += 2;
-    } else if (source[at] == '0' && at + 1 < source.size() && (source[at + 1] == 'b' || source[at + 1] == 'B')) {
-        radix = 2;
-        at += 2;
-    } else if (source[at] == '0') {
-        radix = 8;
-    }
-    std::int64_t value = 0;
-    while (at < source.size() && Digit(source[at]) < radix) {
-        if (value < (std::int64_t{1} << 40))
-            value = value * radix + Digit(source[at]);
-        ++at;
-    }
-    while (at < source.size() && IsNamePart(source[at]))
-        ++at;
-    return value;
-}
-
-} // namespace
 
 bool IsAttribute(std::string_view name)
 {

@@ -22,6 +22,10 @@ struct CToken {
     int line = 0;
 };
 
+// One character of a string or character literal from at on, its escape
+// read as C reads it (\n, \101, \x41): its code, at past it.
+unsigned LiteralCharacter(std::string_view source, std::size_t& at);
+
 // A name that qualifies a declaration rather than naming it: PROGMEM,
 // __flash, LV_ATTRIBUTE_LARGE_CONST, as the libraries write them.
 bool IsAttribute(std::string_view name);

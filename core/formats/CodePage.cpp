@@ -1,5 +1,7 @@
 #include "formats/CodePage.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -112,10 +114,11 @@ bool CodePageAvailable(CodePage page)
     return CodeInPage(U'A', page).has_value();
 }
 
-std::optional<char32_t> CodeInPage(char32_t character, CodePage page)
+namespace {
+
+// Each page's table, decoded once.
+const PageTable& TableOf(CodePage page)
 {
-    if (page == CodePage::Unicode)
-        return character;
     static std::mutex made;
     static std::map<CodePage, PageTable> tables;
     const std::lock_guard lock(made);
@@ -126,8 +129,28 @@ std::optional<char32_t> CodeInPage(char32_t character, CodePage page)
             PutCp437Pictures(table);
         found = tables.emplace(page, std::move(table)).first;
     }
-    const auto at = found->second.find(character);
-    return at == found->second.end() ? std::nullopt : std::optional<char32_t>(at->second);
+    return found->second;
+}
+
+} // namespace
+
+std::optional<char32_t> CodeInPage(char32_t character, CodePage page)
+{
+    if (page == CodePage::Unicode)
+        return character;
+    const PageTable& table = TableOf(page);
+    const auto at = table.find(character);
+    return at == table.end() ? std::nullopt : std::optional<char32_t>(at->second);
+}
+
+std::optional<char32_t> CharacterInPage(char32_t code, CodePage page)
+{
+    if (page == CodePage::Unicode)
+        return code;
+    const PageTable& table = TableOf(page);
+    const auto at
+        = std::find_if(table.begin(), table.end(), [code](const auto& entry) { return entry.second == code; });
+    return at == table.end() ? std::nullopt : std::optional<char32_t>(at->first);
 }
 
 } // namespace glyph

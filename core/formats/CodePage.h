@@ -31,4 +31,7 @@ bool CodePageAvailable(CodePage page);
 // where the page lacks it. In Unicode every character is its own code.
 std::optional<char32_t> CodeInPage(char32_t character, CodePage page);
 
+// The character at code in page: what a font of that page holds there.
+std::optional<char32_t> CharacterInPage(char32_t code, CodePage page);
+
 } // namespace glyph

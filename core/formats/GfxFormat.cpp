@@ -105,7 +105,7 @@ public:
         }
         const std::vector<std::int64_t> fontValues = gfxFont ? NumbersOf(gfxFont->body) : std::vector<std::int64_t>{};
         const std::vector<std::vector<CToken>> entries = GroupsOf(glyphs->body);
-        if (fontValues.size() != 3 || fontValues[1] < fontValues[0]
+        if (fontValues.size() != 3 || fontValues[0] < 0 || fontValues[1] > LastCode || fontValues[1] < fontValues[0]
             || entries.size() != static_cast<std::size_t>(fontValues[1] - fontValues[0] + 1))
             return std::nullopt;
         const std::vector<std::int64_t> bits = NumbersOf(bitmaps->body);
@@ -120,7 +120,9 @@ public:
         std::vector<Entry> read;
         for (const std::vector<CToken>& entry : entries) {
             const std::vector<std::int64_t> values = NumbersOf(entry);
-            if (values.size() != 6 || values[0] < 0 || values[1] < 0 || values[2] < 0)
+            // GFXglyph's width and height are bytes.
+            if (values.size() != 6 || values[0] < 0 || values[1] < 0 || values[2] < 0 || values[1] > 0xFF
+                || values[2] > 0xFF)
                 return std::nullopt;
             read.push_back({values[0], values[1], values[2], values[3], values[4], values[5]});
         }

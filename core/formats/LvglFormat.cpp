@@ -254,6 +254,7 @@ public:
             = {{FontField::NoCode, "line_height", -1, lineHeight}, {FontField::NoCode, "base_line", -1, baseLine}};
         font.baseline = static_cast<int>(lineHeight - baseLine);
 
+        const std::vector<std::vector<CToken>> glyphs = GroupsOf(descriptions->body);
         // Each code's glyph id, map by map.
         static constexpr std::string_view types[]
             = {"LV_FONT_FMT_TXT_CMAP_FORMAT0_FULL", "LV_FONT_FMT_TXT_CMAP_SPARSE_FULL",
@@ -262,7 +263,8 @@ public:
         int mapped = 0;
         for (const std::vector<CToken>& map : GroupsOf(maps->body)) {
             const std::int64_t start = number(map, "range_start", 0);
-            const std::int64_t length = number(map, "range_length", 0);
+            // range_length is 16 bits, and no map reaches past the glyphs.
+            const std::int64_t length = std::clamp<std::int64_t>(number(map, "range_length", 0), 0, LongestSpan);
             const std::int64_t first = number(map, "glyph_id_start", 0);
             const auto typeToken = FieldOf(map, "type");
             const auto type = static_cast<std::int64_t>(
@@ -283,8 +285,9 @@ public:
             for (std::size_t k = 0; k < list.size(); ++k)
                 font.fields.push_back({FontField::NoCode, "unicode_list", static_cast<int>(k), list[k]});
             ++mapped;
-            const auto put = [&ids, start](std::int64_t offset, std::int64_t id) {
-                if (id > 0)
+            const auto count = static_cast<std::int64_t>(glyphs.size());
+            const auto put = [&ids, start, count](std::int64_t offset, std::int64_t id) {
+                if (id > 0 && id < count && start + offset >= 0 && start + offset <= LastLvglCode)
                     ids.emplace_back(static_cast<char32_t>(start + offset), id);
             };
             switch (type) {
@@ -300,7 +303,7 @@ public:
                     put(list[k], first + offsets[k]);
                 break;
             case 2:
-                for (std::int64_t k = 0; k < length; ++k)
+                for (std::int64_t k = 0; k < length && first + k < count; ++k)
                     put(k, first + k);
                 break;
             case 3:
@@ -313,7 +316,6 @@ public:
         }
         std::sort(ids.begin(), ids.end());
 
-        const std::vector<std::vector<CToken>> glyphs = GroupsOf(descriptions->body);
         std::vector<LibraryGlyph> library;
         for (const auto& [code, id] : ids) {
             if (id >= static_cast<std::int64_t>(glyphs.size()))
@@ -326,8 +328,10 @@ public:
             };
             const std::int64_t index = value("bitmap_index", 0);
             const std::int64_t advance = value("adv_w", 1);
-            const std::int64_t width = std::max<std::int64_t>(0, value("box_w", 2));
-            const std::int64_t height = std::max<std::int64_t>(0, value("box_h", 3));
+            // A box is at most 255 a side (16 bits in LVGL's large format,
+            // which is no font of this grid's anyway).
+            const std::int64_t width = std::clamp<std::int64_t>(value("box_w", 2), 0, 0xFF);
+            const std::int64_t height = std::clamp<std::int64_t>(value("box_h", 3), 0, 0xFF);
             const std::int64_t x = value("ofs_x", 4);
             const std::int64_t y = value("ofs_y", 5);
             font.fields.insert(font.fields.end(),

@@ -231,7 +231,12 @@ Glyph Decoded(
     glyph.x = takeSigned(fields.x);
     glyph.y = takeSigned(fields.y);
     glyph.advance = takeSigned(fields.advance);
-    const std::size_t dots = glyph.width > 0 ? static_cast<std::size_t>(glyph.width * glyph.height) : 0;
+    // u8g2's converter writes boxes of at most a byte a side: a larger one
+    // is told by its size, its dots not decoded.
+    constexpr int LargestSide = 0xFF;
+    const bool decoded = glyph.width > 0 && glyph.width <= LargestSide && glyph.height <= LargestSide;
+    const std::size_t dots
+        = decoded ? static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height) : 0;
     glyph.dots.reserve(dots);
     while (glyph.dots.size() < dots && bit < end) {
         const unsigned dark = take(widths.dark);

@@ -66,9 +66,16 @@ std::string_view Article(std::string_view word)
     }
     std::size_t at = 0;
     const char32_t first = NextCodePoint(word, at);
-    // A letter before a capital, as in xOffset, is read by its name.
-    const bool spelt = whole.size() > 1 && std::isupper(static_cast<unsigned char>(whole[1])) != 0
-        && std::islower(static_cast<unsigned char>(whole[0])) != 0;
+    // A letter before a capital, as in xOffset, is read by its name, and
+    // so is each letter of a word without a vowel (lvgl, gfx).
+    const bool vowelless = std::none_of(whole.begin(), whole.end(), [](char ch) {
+        return std::string_view("aeiouAEIOU").find(ch) != std::string_view::npos
+            || static_cast<unsigned char>(ch) >= 0x80;
+    });
+    const bool spelt = whole.size() > 1
+        && ((std::isupper(static_cast<unsigned char>(whole[1])) != 0
+                && std::islower(static_cast<unsigned char>(whole[0])) != 0)
+            || vowelless);
     if (IsVowel(first) || NameStartsWithVowel(spelt ? whole.substr(0, 1) : whole))
         return "az";
     return "a";

@@ -177,7 +177,10 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     if (table == nullptr)
         return found;
     found.table = static_cast<std::size_t>(table - found.scan.tables.data());
-    for (const WrittenNumber& number : found.scan.refused) {
+    for (const WideNumber& refused : found.scan.refused) {
+        if (refused.table != *found.table && refused.table != WideNumber::NoTable)
+            continue;
+        const WrittenNumber& number = refused.number;
         const bool negative = number.written.starts_with('-');
         found.refused.push_back(Capitalised(LineSaid(number.line) + " " + number.written + " száma "
             + (negative ? "negatív" : "nagyobb 32 bitnél") + ": egy táblázat sora sem ilyen."));
@@ -185,7 +188,10 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     found.notes = NotesOf(found.scan, *table);
     std::vector<TableNumber> numbers = table->numbers;
     ExportLayout read = layout;
-    if (const auto header = HeaderOf(numbers, layout)) {
+    // A header is looked for only where the size set does not read the
+    // table whole: a table of letters may well start like one.
+    const bool whole = ReadTable(numbers, window, read).leftOver == 0;
+    if (const auto header = whole ? std::nullopt : HeaderOf(numbers, layout)) {
         // The header says the size and the first code, and is no character.
         window = header->window;
         firstCode = header->first;

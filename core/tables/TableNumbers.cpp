@@ -111,19 +111,9 @@ unsigned SkipLiteral(std::string_view text, std::size_t& at, char quote)
     unsigned first = 0;
     bool any = false;
     while (at < text.size() && text[at] != quote && text[at] != '\n') {
-        unsigned value = static_cast<unsigned char>(text[at]);
-        if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] != '\n') {
-            ++at;
-            value = static_cast<unsigned char>(text[at]);
-            constexpr std::string_view letters = "ntrabfv";
-            constexpr std::string_view codes = "\n\t\r\a\b\f\v";
-            if (const std::size_t k = letters.find(text[at]); k != std::string_view::npos)
-                value = static_cast<unsigned char>(codes[k]);
-        }
-        if (!any)
-            first = value;
+        const unsigned value = LiteralCharacter(text, at);
+        first = any ? first : value;
         any = true;
-        ++at;
     }
     at += at < text.size() && text[at] == quote ? 1 : 0;
     return first;
@@ -169,8 +159,8 @@ TableScan ScanTable(std::string_view text)
     std::vector<TableNumber> others;
     std::vector<WrittenNumber> othersWritten;
     std::vector<WideNumber> othersWide;
-    std::vector<WrittenNumber> refusedInTables;
-    std::vector<WrittenNumber> refusedElsewhere;
+    std::vector<WideNumber> refusedInTables;
+    std::vector<WideNumber> refusedElsewhere;
     int line = 0;
     std::size_t at = 0;
     bool lineStart = true;
@@ -214,12 +204,22 @@ TableScan ScanTable(std::string_view text)
         }
         return scan.tables[*labelTable].numbers;
     };
+    // A number no item holds, told by the table it stands in.
+    const auto refuse = [&](std::string_view written) {
+        WrittenNumber said{line, std::string(written), instruction};
+        if (!inData()) {
+            refusedElsewhere.push_back({0, std::move(said), 0});
+            return;
+        }
+        tableFor();
+        refusedInTables.push_back({braces > 0 ? *initializerTable : *labelTable, std::move(said), 0});
+    };
     // A number read: in a table's data, or elsewhere, where it is passed
     // over once the text is found to have tables.
     const auto put = [&](std::optional<std::uint32_t> value, std::string_view written) {
         WrittenNumber said{line, std::string(written), instruction};
         if (!value) {
-            (inData() ? refusedInTables : refusedElsewhere).push_back(std::move(said));
+            refuse(written);
             return;
         }
         if (inData()) {
@@ -308,14 +308,18 @@ TableScan ScanTable(std::string_view text)
             continue;
         }
         if (rest.starts_with("//") || ch == ';') {
-            // A comment, or C's statement end, after which a font file has
-            // no more on its line.
+            // A comment, or C's statement end: after an initializer's brace
+            // another declaration may follow on the line.
+            const bool statementEnd = ch == ';' && braces == 0 && lastMark == '}';
             if (ch == ';' && braces == 0) {
                 lastName.clear();
                 plainName.clear();
                 bracketName.clear();
             }
-            skipLine();
+            if (statementEnd)
+                ++at;
+            else
+                skipLine();
             lastMark = ';';
             continue;
         }
@@ -444,11 +448,17 @@ TableScan ScanTable(std::string_view text)
             std::size_t end = 1;
             while (end < rest.size() && (IsNamePart(rest[end]) || (end == 1 && negative && rest[end] == '$')))
                 ++end;
-            // "5x7", "8u" and the like are no constants of a table.
+            // "5x7", "8u" and the like are no constants of a table; in C,
+            // where a constant may end in u and l, and a leading 0 is octal.
             const std::string_view token = rest.substr(0, end);
-            if (const auto value = Constant(negative ? token.substr(1) : token)) {
+            std::string_view digits = negative ? token.substr(1) : token;
+            if (braces > 0)
+                digits = digits.substr(0, digits.find_last_not_of("uUlL") + 1);
+            const bool octal = braces > 0 && digits.size() > 1 && digits.front() == '0' && AllDigits(digits, 8);
+            const auto value = octal ? std::optional(ValueOf(digits.substr(1), 8)) : Constant(digits);
+            if (value) {
                 if (negative)
-                    (inData() ? refusedInTables : refusedElsewhere).push_back({line, std::string(token), instruction});
+                    refuse(token);
                 else
                     put(*value, token);
             }
@@ -479,6 +489,8 @@ TableScan ScanTable(std::string_view text)
         place[k] = scan.tables[k].numbers.empty() ? kept : kept++;
     for (WideNumber& number : scan.wide)
         number.table = place[number.table];
+    for (WideNumber& number : refusedInTables)
+        number.table = scan.tables[number.table].numbers.empty() ? WideNumber::NoTable : place[number.table];
     std::erase_if(scan.tables, [](const FoundTable& table) { return table.numbers.empty(); });
     scan.refused = std::move(refusedInTables);
     scan.passedOver = othersWritten.size();

@@ -35,9 +35,11 @@ struct FoundTable {
     std::vector<TableNumber> numbers;
 };
 
-// A number past a byte in a table (its index among the scan's tables), as
-// written: one an item of bytes cannot hold.
+// A number of a table (its index among the scan's tables; NoTable for one
+// of a table left with no number) as written: one past a byte, or one no
+// item holds.
 struct WideNumber {
+    static constexpr std::size_t NoTable = static_cast<std::size_t>(-1);
     std::size_t table = 0;
     WrittenNumber number;
     std::uint32_t value = 0;
@@ -54,7 +56,7 @@ struct TableScan {
     // the line of its #if, #elif or #else.
     std::vector<int> branchesLeftOut;
     // Numbers no item holds: negative, or past 32 bits.
-    std::vector<WrittenNumber> refused;
+    std::vector<WideNumber> refused;
     // The tables' numbers past a byte, in order.
     std::vector<WideNumber> wide;
     // A C source: its lines' first words are no instructions.

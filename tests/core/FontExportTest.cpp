@@ -367,6 +367,9 @@ TEST(Hungarian, TheArticleFollowsHowTheWordIsRead)
         {"xOffset", "az"},
         {"yAdvance", "az"},
         {"bitmapOffset", "a"},
+        {"lvgl", "az"},
+        {"gfx", "a"},
+        {"u8g2", "az"},
         {"", "a"},
     };
     for (const auto& [word, article] : cases)

@@ -588,6 +588,12 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
         "U+0022: az xOffset értéke a forrásban -1, újraírva 0"};
     EXPECT_EQ(told, expected);
 
+    // A glyph past what GFXglyph's bytes hold is no GFX font.
+    const std::string huge
+        = "const uint8_t HBitmaps[] = {0};\nconst GFXglyph HGlyphs[] = {{0, 8000, 8000, 6, 0, -6}};\n"
+          "const GFXfont H = {(uint8_t*)HBitmaps, (GFXglyph*)HGlyphs, 0x41, 0x41, 8};\n";
+    EXPECT_FALSE(FindFormat("gfx")->ReadFont(huge).has_value());
+
     const std::string matrix = "MD_MAX72XX::fontType_t myFont[] PROGMEM = \n{\n"
                                "\t'F', 1, 'A', 'C', 8,\n"
                                "\t5, 0x7e, 0x11, 0x11, 0x11, 0x7e,\t// 65 - 'A'\n"

@@ -262,6 +262,8 @@ TEST(TableReader, ReadsNumbersFromATablesDataOnly)
         {"an undefined name selects #else",
             "const uint8_t f[] = {\n#if NEW_FONT\n  1, 2,\n#else\n  3, 4,\n#endif\n};\n", {3, 4}, 0},
         {"a bare list, no table around it", "0x0E, 0x11,\n0x1F", {14, 17, 31}, 0},
+        {"C's escapes, octal numbers and suffixes", "const uint8_t t[] = {'\\0', '\\x41', '\\101', 010, 0x41U, 7ul};",
+            {0, 65, 65, 8, 65, 7}, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -296,6 +298,10 @@ TEST(TableReader, OffersEachTableAndRefusesWhatNoItemHolds)
     EXPECT_EQ(ChosenTable(scan)->name, "letters");
     EXPECT_EQ(ValuesOf(*ChosenTable(scan, "digits")), (std::vector<std::uint32_t>{1, 2, 3}));
     EXPECT_EQ(ChosenTable(scan, "nothing"), nullptr);
+    // Two declarations on one line are two tables.
+    const TableScan oneLine = ScanTable("const unsigned char a[] = {1, 2}; const unsigned char b[] = {3, 4, 5};");
+    ASSERT_EQ(oneLine.tables.size(), 2U);
+    EXPECT_EQ(ValuesOf(*ChosenTable(oneLine, "b")), (std::vector<std::uint32_t>{3, 4, 5}));
     const TextCharacters read = CharactersOfText(text, {3, 3}, {}, {}, 0x20);
     ASSERT_EQ(read.notes.size(), 1U);
     EXPECT_EQ(read.notes[0],
@@ -424,6 +430,13 @@ TEST(TableReader, ReadsAHeaderAndWidthsBeforeTheCharacters)
     EXPECT_EQ(
         led.characters[2].cells, Picture({".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "....."}));
     EXPECT_EQ(led.characters[2].block.name, "#");
+    // A table the size set reads whole is read so, even where its first
+    // numbers could be a header (5 wide, 5 high, from 'A', 3 of them).
+    const TextCharacters letters
+        = CharactersOfText("const uint8_t t[] = {5, 5, 0x41, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};",
+            {5, 5}, {}, {}, 0x20);
+    EXPECT_FALSE(letters.sized);
+    EXPECT_EQ(letters.characters.size(), 4U);
     // A table the size set reads whole is read so, widths or not.
     const TextCharacters plain = CharactersOfText(widths, {5, 11}, {}, {}, 0x21);
     EXPECT_FALSE(plain.sized);

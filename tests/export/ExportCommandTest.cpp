@@ -368,6 +368,22 @@ TEST(ExportCommand, ReadsALibraryFontWithoutBeingToldItsLayout)
     };
     EXPECT_EQ(data(back.output), data(gfx.output));
 
+    // Of a code page, its characters come back to their own codes, and the
+    // font written again in that page is the same.
+    std::string accented = LetterA;
+    accented.replace(accented.find("[A]"), 3, "[Ő]");
+    const Ran paged = Call({"--format", "max7219", "--codepage", "latin2"}, accented);
+    ASSERT_EQ(paged.status, 0) << paged.errors;
+    const Ran pagedBack = Call({"--from", "table", "--format", "max7219", "--codepage", "latin2"}, paged.output);
+    ASSERT_EQ(pagedBack.status, 0) << pagedBack.errors;
+    EXPECT_EQ(data(pagedBack.output), data(paged.output)) << pagedBack.errors;
+
+    // A table named is read as a table, beside a library's font.
+    const Ran named = Call({"--from", "table", "--table", "extra", "--size", "5x7"},
+        gfx.output + "const uint8_t extra[] = {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11};\n");
+    ASSERT_EQ(named.status, 0) << named.errors;
+    EXPECT_NE(named.output.find(";EC:HAAIIAIIAPIAIIAIIAIIAAAAAAAAAAAAAAAA"), std::string::npos) << named.output;
+
     const Ran table = Call({"--from", "table"}, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11");
     EXPECT_EQ(table.status, 2);
     EXPECT_EQ(table.errors, "pontmatrix-export: a --from table mellé a karakterek mérete is kell: --size SZxM\n");
