@@ -119,16 +119,16 @@ unsigned SkipLiteral(std::string_view text, std::size_t& at, char quote)
     return first;
 }
 
-// The value of a preprocessor condition as the text's own #defines give
-// it: a number, a name (0 where it is not defined), defined(NAME), each
-// perhaps after "!".
-bool Condition(std::string_view expression, const std::map<std::string, std::int64_t, std::less<>>& defines)
+// The value of one term of a preprocessor condition as the text's own
+// #defines give it: a number, a name (0 where it is not defined),
+// defined(NAME), each perhaps after "!".
+bool Term(std::string_view expression, const std::map<std::string, std::int64_t, std::less<>>& defines)
 {
-    std::size_t at = expression.find_first_not_of(" \t");
+    std::size_t at = expression.find_first_not_of(" \t(");
     bool negated = false;
     while (at != std::string_view::npos && expression[at] == '!') {
         negated = !negated;
-        at = expression.find_first_not_of(" \t", at + 1);
+        at = expression.find_first_not_of(" \t(", at + 1);
     }
     if (at == std::string_view::npos)
         return negated;
@@ -140,7 +140,7 @@ bool Condition(std::string_view expression, const std::map<std::string, std::int
         const std::size_t to = rest.find_first_of(" \t)", from);
         value = from != std::string_view::npos && defines.contains(rest.substr(from, to - from));
     } else if (std::isdigit(static_cast<unsigned char>(rest.front())) != 0) {
-        value = rest.front() != '0' || rest.find_first_of("123456789") < rest.find_first_of(" \t");
+        value = rest.front() != '0' || rest.find_first_of("123456789") < rest.find_first_of(" \t)");
     } else {
         std::size_t end = 0;
         while (end < rest.size() && IsNamePart(rest[end]))
@@ -149,6 +149,29 @@ bool Condition(std::string_view expression, const std::map<std::string, std::int
         value = found != defines.end() && found->second != 0;
     }
     return value != negated;
+}
+
+// A condition of terms joined by || and &&, && first, as the preprocessor
+// reads them (without parentheses around a part).
+bool Condition(std::string_view expression, const std::map<std::string, std::int64_t, std::less<>>& defines)
+{
+    for (std::size_t from = 0;;) {
+        const std::size_t to = expression.find("||", from);
+        const std::string_view either = expression.substr(from, to == std::string_view::npos ? to : to - from);
+        bool all = true;
+        for (std::size_t part = 0;;) {
+            const std::size_t end = either.find("&&", part);
+            all = all && Term(either.substr(part, end == std::string_view::npos ? end : end - part), defines);
+            if (end == std::string_view::npos)
+                break;
+            part = end + 2;
+        }
+        if (all)
+            return true;
+        if (to == std::string_view::npos)
+            return false;
+        from = to + 2;
+    }
 }
 
 } // namespace
@@ -260,9 +283,11 @@ TableScan ScanTable(std::string_view text)
             // A preprocessor line, continued past a backslash at its end.
             std::string directive;
             while (at < text.size() && text[at] != '\n') {
-                if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == '\n') {
+                // A backslash before LF or CR LF.
+                const std::size_t past = at + 1 < text.size() && text[at + 1] == '\r' ? at + 2 : at + 1;
+                if (text[at] == '\\' && past < text.size() && text[past] == '\n') {
                     ++line;
-                    at += 2;
+                    at = past + 1;
                     continue;
                 }
                 directive += text[at++];

@@ -259,6 +259,14 @@ TEST(TableReader, ReadsNumbersFromATablesDataOnly)
         {"the branch the file's own #define selects",
             "#define NEW_FONT 1\nconst uint8_t f[] = {\n#if NEW_FONT\n  1, 2,\n#else\n  3, 4,\n#endif\n};\n", {1, 2},
             0},
+        {"a condition of || and &&",
+            "#define ZERO 0\n#define NEW 1\nconst uint8_t f[] = {\n#if ZERO || NEW && defined(NEW)\n  1, 2,\n#else\n"
+            "  3, 4,\n#endif\n};\n",
+            {1, 2}, 0},
+        {"a #define continued past CR LF",
+            "#define OLD \\\r\n 0\r\nconst uint8_t f[] = {\r\n#if OLD\r\n  1, 2,\r\n#else\r\n  3, "
+            "4,\r\n#endif\r\n};\r\n",
+            {3, 4}, 0},
         {"an undefined name selects #else",
             "const uint8_t f[] = {\n#if NEW_FONT\n  1, 2,\n#else\n  3, 4,\n#endif\n};\n", {3, 4}, 0},
         {"a bare list, no table around it", "0x0E, 0x11,\n0x1F", {14, 17, 31}, 0},
