@@ -147,7 +147,7 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     } else if (call->fromTable) {
         // The table's layout is what --columns, --lsb and --wide say, as for
         // writing one: the same meaning in both directions.
-        const glyph::TableScan scan = glyph::ScanTable(*text);
+        glyph::TableScan scan = glyph::ScanTable(*text);
         const glyph::FoundTable* chosen = glyph::ChosenTable(scan, call->table);
         if (call->guess && chosen != nullptr) {
             // As the table dialog proposes: at the size given, or at any.
@@ -167,7 +167,7 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
             options.layout.wideRows = glyph::WideRowsOf(chosen->numbers, options.layout.wideRows);
         }
         glyph::TextCharacters table = glyph::CharactersOfText(
-            *text, options.window, options.layout, options.settings, options.firstCode, call->table);
+            *text, options.window, options.layout, options.settings, options.firstCode, call->table, std::move(scan));
         // A table that does not say its own size needs it said.
         if (!call->sizeGiven && !call->guess && !table.sized && table.perCharacter != 0) {
             errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";

@@ -16,15 +16,6 @@ bool IsNamePart(char ch)
     return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
 }
 
-int Digit(char ch)
-{
-    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
-        return ch - '0';
-    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
-        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
-    return 99;
-}
-
 // A C number from at on: 0x7E, 0b0101, 0176, 126, with any u and l after.
 std::int64_t NumberAt(std::string_view source, std::size_t& at)
 {
@@ -39,9 +30,9 @@ std::int64_t NumberAt(std::string_view source, std::size_t& at)
         radix = 8;
     }
     std::int64_t value = 0;
-    while (at < source.size() && Digit(source[at]) < radix) {
+    while (at < source.size() && DigitValue(source[at]) < radix) {
         if (value < (std::int64_t{1} << 40))
-            value = value * radix + Digit(source[at]);
+            value = value * radix + DigitValue(source[at]);
         ++at;
     }
     while (at < source.size() && IsNamePart(source[at]))
@@ -68,8 +59,8 @@ unsigned LiteralCharacter(std::string_view source, std::size_t& at)
     ++at;
     if (ch == 'x') {
         unsigned value = 0;
-        while (at < source.size() && Digit(source[at]) < 16)
-            value = value * 16 + static_cast<unsigned>(Digit(source[at++]));
+        while (at < source.size() && DigitValue(source[at]) < 16)
+            value = value * 16 + static_cast<unsigned>(DigitValue(source[at++]));
         return value & 0xFF;
     }
     switch (ch) {
@@ -90,6 +81,15 @@ unsigned LiteralCharacter(std::string_view source, std::size_t& at)
     default:
         return static_cast<unsigned char>(ch);
     }
+}
+
+int DigitValue(char ch)
+{
+    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
+        return ch - '0';
+    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
+        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
+    return 99;
 }
 
 bool IsAttribute(std::string_view name)

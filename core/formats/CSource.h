@@ -22,6 +22,9 @@ struct CToken {
     int line = 0;
 };
 
+// The value of a digit of any radix up to 16; 99 for what is none.
+int DigitValue(char ch);
+
 // One character of a string or character literal from at on, its escape
 // read as C reads it (\n, \101, \x41): its code, at past it.
 unsigned LiteralCharacter(std::string_view source, std::size_t& at);

@@ -43,6 +43,21 @@ ExportCharacter ReadCharacter(char32_t code, GridWindow window, const DotGrid::C
     return character;
 }
 
+void ReadPackedBits(LibraryFont& font, LibraryGlyph& glyph, const std::vector<std::int64_t>& bytes, std::int64_t offset,
+    std::string_view field)
+{
+    constexpr int ByteBits = 8;
+    const auto dots = static_cast<std::int64_t>(glyph.width) * glyph.height;
+    for (std::int64_t b = 0; b < (dots + ByteBits - 1) / ByteBits; ++b) {
+        const auto at = static_cast<std::size_t>(offset + b);
+        font.fields.push_back({glyph.code, field, static_cast<int>(b), at < bytes.size() ? bytes[at] : -1});
+    }
+    for (std::int64_t bit = 0; bit < dots; ++bit) {
+        const auto at = static_cast<std::size_t>(offset + bit / ByteBits);
+        glyph.dots.push_back(at < bytes.size() && (bytes[at] & (0x80 >> (bit % ByteBits))) != 0);
+    }
+}
+
 void PutGlyphs(LibraryFont& font, const std::vector<LibraryGlyph>& glyphs, int rows)
 {
     const auto inked = [](const LibraryGlyph& glyph) { return glyph.width > 0 && glyph.height > 0; };

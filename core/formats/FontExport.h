@@ -119,6 +119,12 @@ struct LibraryGlyph {
     std::vector<bool> dots;
 };
 
+// A glyph's dots from bitmap bytes kept as GFX and LVGL keep them (rows
+// run on, the first dot in the top bit) from offset on, each byte also a
+// value of the font's, under field.
+void ReadPackedBits(LibraryFont& font, LibraryGlyph& glyph, const std::vector<std::int64_t>& bytes, std::int64_t offset,
+    std::string_view field);
+
 // The glyphs as the font's characters, in lines rows high: proportional
 // where every glyph with ink starts at the pen and advances one past it,
 // each character otherwise as wide as its advance less one. A glyph past

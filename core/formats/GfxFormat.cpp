@@ -145,19 +145,11 @@ public:
             LibraryGlyph glyph{code, static_cast<int>(entry.width), static_cast<int>(entry.height),
                 static_cast<int>(entry.x), font.baseline + static_cast<int>(entry.y), static_cast<int>(entry.advance),
                 {}};
-            const std::size_t bytes = (static_cast<std::size_t>(entry.width * entry.height) + ByteBits - 1) / ByteBits;
             font.fields.insert(font.fields.end(),
                 {{code, "bitmapOffset", -1, entry.offset}, {code, "width", -1, entry.width},
                     {code, "height", -1, entry.height}, {code, "xAdvance", -1, entry.advance},
                     {code, "xOffset", -1, entry.x}, {code, "yOffset", -1, entry.y}});
-            for (std::size_t b = 0; b < bytes; ++b) {
-                const std::size_t at = static_cast<std::size_t>(entry.offset) + b;
-                font.fields.push_back({code, "bitmap", static_cast<int>(b), at < bits.size() ? bits[at] : -1});
-            }
-            for (std::int64_t bit = 0; bit < entry.width * entry.height; ++bit) {
-                const auto at = static_cast<std::size_t>(entry.offset + bit / ByteBits);
-                glyph.dots.push_back(at < bits.size() && (bits[at] & (0x80 >> (bit % ByteBits))) != 0);
-            }
+            ReadPackedBits(font, glyph, bits, entry.offset, "bitmap");
             library.push_back(std::move(glyph));
         }
         PutGlyphs(font, library, std::max(lineRows, font.baseline + below));

@@ -340,15 +340,7 @@ public:
             LibraryGlyph glyph{code, static_cast<int>(width), static_cast<int>(height), static_cast<int>(x),
                 static_cast<int>(font.baseline - height - y + 1),
                 static_cast<int>((advance + AdvanceUnits / 2) / AdvanceUnits), {}};
-            const std::size_t bytes = (static_cast<std::size_t>(width * height) + ByteBits - 1) / ByteBits;
-            for (std::size_t b = 0; b < bytes; ++b) {
-                const std::size_t at = static_cast<std::size_t>(index) + b;
-                font.fields.push_back({code, "glyph_bitmap", static_cast<int>(b), at < bits.size() ? bits[at] : -1});
-            }
-            for (std::int64_t bit = 0; bit < width * height; ++bit) {
-                const auto at = static_cast<std::size_t>(index + bit / ByteBits);
-                glyph.dots.push_back(at < bits.size() && (bits[at] & (0x80 >> (bit % ByteBits))) != 0);
-            }
+            ReadPackedBits(font, glyph, bits, index, "glyph_bitmap");
             library.push_back(std::move(glyph));
         }
         PutGlyphs(font, library, static_cast<int>(lineHeight));

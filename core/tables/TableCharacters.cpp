@@ -159,7 +159,7 @@ std::optional<std::vector<std::pair<int, std::size_t>>> WidthPrefixed(const std:
 } // namespace
 
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
-    const OutputSettings& settings, char32_t firstCode, std::string_view tableName)
+    const OutputSettings& settings, char32_t firstCode, std::string_view tableName, std::optional<TableScan> scanned)
 {
     // Of a width-prefixed table: the rows of a column byte.
     constexpr int ByteRows = 8;
@@ -171,7 +171,7 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     found.characters = ExportCharacters(MemoryOutputLines(std::string(text)), options);
     if (!found.characters.empty())
         return found;
-    found.scan = ScanTable(text);
+    found.scan = scanned ? std::move(*scanned) : ScanTable(text);
     const FoundTable* table = ChosenTable(found.scan, tableName);
     found.perCharacter = ItemsPerCharacter(window, layout);
     if (table == nullptr)
@@ -190,7 +190,8 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     ExportLayout read = layout;
     // A header is looked for only where the size set does not read the
     // table whole: a table of letters may well start like one.
-    const bool whole = ReadTable(numbers, window, read).leftOver == 0;
+    const auto per = static_cast<std::size_t>(std::max(found.perCharacter, 0));
+    const bool whole = per > 0 && numbers.size() % per == 0;
     if (const auto header = whole ? std::nullopt : HeaderOf(numbers, layout)) {
         // The header says the size and the first code, and is no character.
         window = header->window;
@@ -204,8 +205,7 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
             + " szám fejléc áll a táblázat elején: " + std::to_string(window.Columns()) + " × "
             + std::to_string(window.Rows()) + " pont, első kód " + CodeText(header->first) + ", "
             + std::to_string(header->count) + " karakter; ezek szerint olvastam, és nem karakterként.");
-    } else if (const auto widths
-        = ReadTable(numbers, window, read).leftOver > 0 ? WidthPrefixed(numbers) : std::nullopt) {
+    } else if (const auto widths = whole ? std::nullopt : WidthPrefixed(numbers)) {
         // Each character's width before its columns, the top dot in bit 0
         // as LED-matrix libraries keep them, unless the columns are said to
         // start at the top bit.

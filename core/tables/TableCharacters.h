@@ -59,9 +59,11 @@ struct TextCharacters {
     std::vector<std::string> refused;
 };
 
-// The table read is tableName, or the largest where it is empty.
+// The table read is tableName, or the largest where it is empty; scanned
+// is the text's scan where the caller has made it already.
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
-    const OutputSettings& settings, char32_t firstCode, std::string_view tableName = {});
+    const OutputSettings& settings, char32_t firstCode, std::string_view tableName = {},
+    std::optional<TableScan> scanned = std::nullopt);
 
 // Names the characters after the letters of names, one each in order, as
 // far as they reach; names that is a code (0x41, U+0041, a lone letter)

@@ -17,16 +17,6 @@ namespace {
 
 constexpr std::uint32_t Largest = std::numeric_limits<std::uint32_t>::max();
 
-// The value of a digit of any radix up to 16; 99 for what is none.
-int DigitValue(char ch)
-{
-    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
-        return ch - '0';
-    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
-        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
-    return 99;
-}
-
 // digits in radix as a number; nothing for one too large for 32 bits,
 // which no item holds.
 std::optional<std::uint32_t> ValueOf(std::string_view digits, int radix)
@@ -180,7 +170,8 @@ TableScan ScanTable(std::string_view text)
 {
     TableScan scan;
     std::vector<TableNumber> others;
-    std::vector<WrittenNumber> othersWritten;
+    // The first number outside every table; others counts them all.
+    std::optional<WrittenNumber> firstOther;
     std::vector<WideNumber> othersWide;
     std::vector<WideNumber> refusedInTables;
     std::vector<WideNumber> refusedElsewhere;
@@ -240,7 +231,8 @@ TableScan ScanTable(std::string_view text)
     // A number read: in a table's data, or elsewhere, where it is passed
     // over once the text is found to have tables.
     const auto put = [&](std::optional<std::uint32_t> value, std::string_view written) {
-        WrittenNumber said{line, std::string(written), instruction};
+        // As written, only where it is told: most numbers never are.
+        const auto said = [&] { return WrittenNumber{line, std::string(written), instruction}; };
         if (!value) {
             refuse(written);
             return;
@@ -248,16 +240,15 @@ TableScan ScanTable(std::string_view text)
         if (inData()) {
             std::vector<TableNumber>& table = tableFor();
             table.push_back({*value, line});
-            if (*value > 0xFF) {
-                const std::size_t index = braces > 0 ? *initializerTable : *labelTable;
-                scan.wide.push_back({index, said, *value});
-            }
+            if (*value > 0xFF)
+                scan.wide.push_back({braces > 0 ? *initializerTable : *labelTable, said(), *value});
             return;
         }
         if (*value > 0xFF)
-            othersWide.push_back({0, said, *value});
+            othersWide.push_back({0, said(), *value});
+        if (!firstOther)
+            firstOther = said();
         others.push_back({*value, line});
-        othersWritten.push_back(std::move(said));
     };
 
     while (at < text.size()) {
@@ -518,9 +509,8 @@ TableScan ScanTable(std::string_view text)
         number.table = scan.tables[number.table].numbers.empty() ? WideNumber::NoTable : place[number.table];
     std::erase_if(scan.tables, [](const FoundTable& table) { return table.numbers.empty(); });
     scan.refused = std::move(refusedInTables);
-    scan.passedOver = othersWritten.size();
-    if (!othersWritten.empty())
-        scan.firstPassedOver = othersWritten.front();
+    scan.passedOver = others.size();
+    scan.firstPassedOver = std::move(firstOther);
     return scan;
 }
 
