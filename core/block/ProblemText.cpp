@@ -143,6 +143,10 @@ std::string MarkText(const Problem& problem)
                 return "Világító pont van a blokk méretén kívül, amelyet egy adatsor sem mutat.";
             },
             [](const problem::NameRepeated&) -> std::string { return "Ez a név több karakternél is szerepel."; },
+            [](const problem::SizeDiffers& p) -> std::string {
+                return "A mérete " + Size(p.size) + ", a betűkészlet nagyobb részéé " + Size(p.common)
+                    + ": egy méretű, kód szerint indexelt táblázatban utána minden karakter elcsúszik.";
+            },
             // What is told of a font as a whole is told the
             // same way beside a character.
             [&problem](const auto&) -> std::string {

@@ -6,7 +6,10 @@
 #include "text/MemoryOutputLines.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
+#include <unordered_set>
 
 namespace glyph {
 
@@ -276,6 +279,32 @@ void NameCharacters(std::vector<ExportCharacter>& characters, std::string_view n
         characters[k].character = codes[k];
         characters[k].block.name = NameOfCode(codes[k]);
     }
+}
+
+AppendClash ClashWithFont(std::span<const FontCharacter> font, std::span<const ExportCharacter> appended)
+{
+    AppendClash clash;
+    std::map<std::pair<int, int>, int> sizes;
+    std::unordered_set<std::string_view> names;
+    for (const FontCharacter& character : font) {
+        // A record without data lines has no size of its own to hold to.
+        if (character.height > 0)
+            ++sizes[{character.width, character.height}];
+        if (character.hasHeader && !character.name.empty())
+            names.insert(character.name);
+    }
+    const auto most = std::max_element(
+        sizes.begin(), sizes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::set<std::string_view> told;
+    for (const ExportCharacter& character : appended) {
+        if (most != sizes.end() && !clash.fontSize
+            && character.window != GridWindow(most->first.first, most->first.second))
+            clash.fontSize = GridWindow(most->first.first, most->first.second);
+        const std::string& name = character.block.name;
+        if (names.contains(name) && told.insert(name).second)
+            clash.taken.push_back(name);
+    }
+    return clash;
 }
 
 } // namespace glyph

@@ -7,6 +7,7 @@
 #include "tables/TableNumbers.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,15 @@ struct TextCharacters {
     std::vector<std::string> notes;
     std::vector<std::string> refused;
 };
+
+// What characters about to be appended clash with in the font already in
+// the output: the size most of it has, where theirs is another, and the
+// names it has already, in the order the appended have them.
+struct AppendClash {
+    std::optional<GridWindow> fontSize;
+    std::vector<std::string> taken;
+};
+AppendClash ClashWithFont(std::span<const FontCharacter> font, std::span<const ExportCharacter> appended);
 
 // The table read is tableName, or the largest where it is empty; scanned
 // is the text's scan where the caller has made it already.

@@ -473,12 +473,12 @@ tr -d '\r' <"$WORK/accented.txt" >"$WORK/accented.lf"
 pass "Á is made from A with a double-click, Ctrl+Shift+V, its name and KÉSZ"
 
 # Every block rewritten for C, from the output box's context menu: its last
-# entry but one.
+# entry but two.
 click $((224 + 8 + 156)) $((16 + 200))
 x xdotool click 3
 sleep 0.5
 # With no entry chosen yet, Up goes to the last one.
-x xdotool key Up Up Return
+x xdotool key Up Up Up Return
 REWRITE_TITLE_RE='^Minden blokk átírása$'
 rewrite_shown() { x xdotool search --onlyvisible --name "$REWRITE_TITLE_RE" >/dev/null 2>&1; }
 wait_for 10 rewrite_shown || fail "the context menu showed no rewrite dialog"
@@ -599,6 +599,118 @@ done
 [[ $(sort -u "$WORK/table-walk" | grep -c .) -eq 5 ]] \
     || fail "walking the five blocks did not load five different characters: $(cat "$WORK/table-walk")"
 pass "walking the five blocks loads F first and five different characters"
+
+# --- 10. The Hungarian capitals by the README's recipe ----------------------
+
+# A, E, I, O and U from the X11 5 × 7 font, moved three rows down in a
+# 5 × 10 font: two rows for the accent and a blank one between.
+click_output_box
+x xdotool key ctrl+a Delete
+press_button TORLES
+click_name_box
+x xdotool key ctrl+i
+wait_for 10 import_shown || fail "Ctrl+I showed no import dialog"
+x xdotool key alt+f ctrl+a
+x xdotool type --delay 20 /usr/share/fonts/X11/misc/5x7.pcf.gz
+x xdotool key Return
+sleep 0.5
+x xdotool key alt+s ctrl+a
+x xdotool type --delay 50 AEIOU
+x xdotool key Return
+sleep 0.5
+escape_closes "$IMPORT_TITLE_RE" "the import dialog"
+click_output_box
+x xdotool click 3
+sleep 0.5
+x xdotool key Up Up Up Return
+wait_for 10 rewrite_shown || fail "the context menu showed no rewrite dialog"
+# Alt+R ticks "Új méret" and goes to it, as a click would, a moment later;
+# the size fields are enabled with it.
+x xdotool key alt+r
+sleep 0.5
+x xdotool key Tab ctrl+a
+x xdotool type --delay 50 5
+x xdotool key Tab ctrl+a
+x xdotool type --delay 50 10
+x xdotool key alt+e ctrl+a
+x xdotool type --delay 50 3
+x xdotool key Return
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '$REWRITE_TITLE_RE' >/dev/null 2>&1" \
+    || fail "the rewrite dialog did not close"
+
+click_name_box
+x xdotool key F2
+wait_for 10 overview_shown || fail "F2 showed no overview window"
+first_picture() {
+    x import -window "$OVERVIEW" "$WORK/overview.png" || return 1
+    x convert "$WORK/overview.png" -fill black +opaque '#404040' -fill white -opaque '#404040' \
+        txt:- | awk -F'[,: ]+' '/#FFFFFF/ { print $1, $2 }' | sort -n -k2 -k1 | head -n 1 >"$WORK/first.txt"
+    [[ -s $WORK/first.txt ]]
+}
+wait_for 10 first_picture || fail "the overview shows no character"
+read -r first_x first_y <"$WORK/first.txt"
+
+ACUTE=$'...#.\n..#..'
+DIAERESIS=$'.....\n#..#.'
+DOUBLE_ACUTE=$'..#.#\n.#.#.'
+# accented NAME BASE ACCENT: the base letter chosen in the overview by
+# typing its name, Enter to load it, the accent pasted over it, the new
+# name put over the old, "KÉSZ".
+accented() {
+    printf '%s\n' "$3" | x xclip -i -selection clipboard
+    x xdotool mousemove --window "$OVERVIEW" --sync $((first_x + 4)) $((first_y + 4)) click 1
+    sleep 0.3
+    x xdotool type --delay 50 "$2"
+    x xdotool key Return
+    sleep 0.3
+    x xdotool key ctrl+shift+v
+    sleep 0.2
+    # The name goes over the selected one through the clipboard: Xvfb's
+    # keyboard has no key of its own for every capital, and xdotool's
+    # stand-in key for "Í" arrives as "í".
+    printf '%s' "$1" | x xclip -i -selection clipboard
+    x xdotool key ctrl+v
+    press_button KESZ
+}
+accented Á A "$ACUTE"
+accented É E "$ACUTE"
+accented Í I "$ACUTE"
+accented Ó O "$ACUTE"
+accented Ö O "$DIAERESIS"
+accented Ő O "$DOUBLE_ACUTE"
+accented Ú U "$ACUTE"
+accented Ü U "$DIAERESIS"
+accented Ű U "$DOUBLE_ACUTE"
+copy_output "$WORK/hungarian.txt"
+tr -d '\r' <"$WORK/hungarian.txt" >"$WORK/hungarian.lf"
+
+# The X11 font's capitals, as it draws them, with its blank row below.
+declare -A BASE=(
+    [A]='.##.. #..#. #..#. ####. #..#. #..#. .....'
+    [E]='####. #.... ###.. #.... #.... ####. .....'
+    [I]='.###. ..#.. ..#.. ..#.. ..#.. .###. .....'
+    [O]='.##.. #..#. #..#. #..#. #..#. .##.. .....'
+    [U]='#..#. #..#. #..#. #..#. #..#. .##.. .....'
+)
+# rows_of NAME: the ten data lines of the block named NAME, as # and .
+rows_of() {
+    awk -v header="//CHAR [$1]" '$0 == header { found = 1; getline; next } found && n < 10 { print; n++ }' \
+        "$WORK/hungarian.lf" | sed -e 's/^0b//' -e 's/,$//' | tr 01 '.#' | tr '\n' ' ' | sed 's/ $//'
+}
+for letter in A E I O U; do
+    [[ $(rows_of "$letter") == "..... ..... ..... ${BASE[$letter]}" ]] \
+        || fail "$letter is not three rows down in its 5 × 10 block: $(rows_of "$letter")"
+done
+for made in "Á A $ACUTE" "É E $ACUTE" "Í I $ACUTE" "Ó O $ACUTE" "Ö O $DIAERESIS" "Ő O $DOUBLE_ACUTE" \
+    "Ú U $ACUTE" "Ü U $DIAERESIS" "Ű U $DOUBLE_ACUTE"; do
+    read -r name base accent <<<"${made//$'\n'/ }"
+    read -r top second <<<"$accent"
+    expected="$top $second ..... ${BASE[$base]}"
+    [[ $(rows_of "$name") == "$expected" ]] || fail "$name is $(rows_of "$name"), expected $expected"
+done
+[[ $(grep -c '^//CHAR ' "$WORK/hungarian.lf") -eq 14 ]] \
+    || fail "the font does not hold 14 characters: $(grep '^//CHAR ' "$WORK/hungarian.lf" | tr '\n' ' ')"
+pass "the README's recipe makes Á É Í Ó Ö Ő Ú Ü Ű, each its letter with its accent two rows above"
 
 # A signal takes the road of the close button: with the imported blocks
 # not copied, SIGTERM brings the question and the program stays; Escape

@@ -33,45 +33,77 @@ private slots:
         const QString output = form->Memo1->toPlainText();
         form->ShowOverviewAction->trigger();
         QVERIFY(form->Overview() != nullptr);
-        bool opened = false;
-        Answering(
-            [this, &opened] {
-                auto* dialog = qobject_cast<ExportDialog*>(QApplication::activeModalWidget());
-                QVERIFY(dialog != nullptr);
-                opened = true;
-                // Closed whatever fails, so that a failure does not hold the
-                // test in the dialog's loop.
-                const auto close = qScopeGuard([dialog] { dialog->reject(); });
-                QCOMPARE(dialog->Characters().size(), std::size_t{3});
-                for (int format = 0; format < dialog->Format->count(); ++format) {
-                    dialog->Format->setCurrentIndex(format);
-                    for (int order = 0; order < dialog->Order->count(); ++order) {
-                        dialog->Order->setCurrentIndex(order);
-                        const QString text = dialog->Preview->toPlainText();
-                        QVERIFY(text.contains(QStringLiteral("CHAR [W]")));
-                        for (const glyph::ExportCharacter& character : dialog->Characters()) {
-                            const glyph::ExportOptions options = dialog->Options();
-                            if (!options.format->FixedWindow())
-                                QCOMPARE(options.format->ReadBack(character, options), character.cells);
-                        }
-                        dialog->Copy->click();
-                        QCOMPARE(QGuiApplication::clipboard()->text(), text);
-                    }
+        form->Overview()->CopyAs->click();
+        ExportDialog* dialog = form->Export();
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->Characters().size(), std::size_t{3});
+        for (int format = 0; format < dialog->Format->count(); ++format) {
+            dialog->Format->setCurrentIndex(format);
+            for (int order = 0; order < dialog->Order->count(); ++order) {
+                dialog->Order->setCurrentIndex(order);
+                const QString text = dialog->Preview->toPlainText();
+                QVERIFY(text.contains(QStringLiteral("CHAR [W]")));
+                for (const glyph::ExportCharacter& character : dialog->Characters()) {
+                    const glyph::ExportOptions options = dialog->Options();
+                    if (!options.format->FixedWindow())
+                        QCOMPARE(options.format->ReadBack(character, options), character.cells);
                 }
-                // The block format at 12 wide is told: RETLW takes a byte.
-                dialog->Format->setCurrentIndex(0);
-                QVERIFY2(dialog->Problems->text().contains(QStringLiteral("12 bites")),
-                    qPrintable(dialog->Problems->text()));
-                // C: a wide row is one 16-bit word.
-                dialog->Order->setCurrentIndex(0);
-                dialog->Format->setCurrentIndex(2);
-                QVERIFY(dialog->Preview->toPlainText().contains(QStringLiteral("static const uint16_t font[]")));
-                // The dialog fits its controls at this pixel ratio.
-                QVERIFY(dialog->Preview->height() > dialog->fontMetrics().height() * 5);
-            },
-            [this] { form->Overview()->CopyAs->click(); });
-        QVERIFY(opened);
+                dialog->Copy->click();
+                QCOMPARE(QGuiApplication::clipboard()->text(), text);
+            }
+        }
+        // The block format at 12 wide is told: RETLW takes a byte.
+        dialog->Format->setCurrentIndex(0);
+        QVERIFY2(dialog->Problems->text().contains(QStringLiteral("12 bites")), qPrintable(dialog->Problems->text()));
+        // C: a wide row is one 16-bit word.
+        dialog->Order->setCurrentIndex(0);
+        dialog->Format->setCurrentIndex(2);
+        QVERIFY(dialog->Preview->toPlainText().contains(QStringLiteral("static const uint16_t font[]")));
+        // The dialog fits its controls at this pixel ratio.
+        QVERIFY(dialog->Preview->height() > dialog->fontMetrics().height() * 5);
         QCOMPARE(form->Memo1->toPlainText(), output);
+    }
+
+    // Open beside the overview, the main window goes on taking work, and
+    // the window follows the output it changes.
+    void theWindowStaysOpenBesideTheOverviewAndFollowsTheOutput()
+    {
+        ClickLamp(1, 1);
+        form->Edit1->setText(QStringLiteral("A"));
+        form->Button1->click();
+        form->ShowOverviewAction->trigger();
+        FontOverview& overview = *form->Overview();
+        QVERIFY(QTest::qWaitForWindowExposed(&overview));
+        form->Overview()->CopyAs->click();
+        ExportDialog& dialog = *form->Export();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QVERIFY2(!dialog.frameGeometry().intersects(overview.frameGeometry()),
+            qPrintable(QStringLiteral("the export window covers the overview")));
+        QCOMPARE(dialog.Characters().size(), std::size_t{1});
+        form->Button2->click();
+        ClickLamp(2, 2);
+        form->Edit1->setText(QStringLiteral("B"));
+        form->Button1->click();
+        QTRY_COMPARE(dialog.Characters().size(), std::size_t{2});
+        QVERIFY(dialog.Preview->toPlainText().contains(QStringLiteral("CHAR [B]")));
+        // A comment sign of its own finds the blocks no more; the window
+        // reads the output as the main window's settings say.
+        form->Edit2->setText(QStringLiteral("//"));
+        QTRY_COMPARE(dialog.Characters().size(), std::size_t{0});
+    }
+
+    // The output box's menu opens it too, with no overview.
+    void theOutputBoxMenuOpensIt()
+    {
+        form->Button1->click();
+        QVERIFY(form->Memo1->MenuActions().contains(form->ExportFontAction));
+        form->ExportFontAction->trigger();
+        QVERIFY(form->Overview() == nullptr);
+        QVERIFY(form->Export() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(form->Export()));
+        QCOMPARE(form->Export()->Characters().size(), std::size_t{1});
     }
 };
 

@@ -157,6 +157,34 @@ private slots:
         QCOMPARE(List()->model()->rowCount(), 1);
     }
 
+    // A block of another size than most of the font is marked once all
+    // are counted, and the mark follows the output's edits.
+    void aBlockOfAnotherSizeIsMarked()
+    {
+        WriteThree();
+        form->SpinEdit2->StepBy(1);
+        ClickLamp(1, 1);
+        form->Edit1->setText(QStringLiteral("D"));
+        form->Button1->click();
+        OpenOverview();
+        const QString mark = QStringLiteral("A mérete 5 × 8, a betűkészlet nagyobb részéé 5 × 7");
+        QTRY_VERIFY2(Row(3).data(Qt::ToolTipRole).toString().contains(mark),
+            qPrintable(Row(3).data(Qt::ToolTipRole).toString()));
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(!Row(row).data(Qt::ToolTipRole).toString().contains(QStringLiteral("A mérete")));
+        // Three more of 5 × 8, and 5 × 8 is the font's size: the first
+        // three are the odd ones now.
+        for (const char* name : {"E", "F", "G"}) {
+            form->Edit1->setText(QString::fromUtf8(name));
+            form->Button1->click();
+        }
+        QTRY_VERIFY(Row(0)
+                        .data(Qt::ToolTipRole)
+                        .toString()
+                        .contains(QStringLiteral("A mérete 5 × 7, a betűkészlet nagyobb részéé 5 × 8")));
+        QVERIFY(!Row(3).data(Qt::ToolTipRole).toString().contains(QStringLiteral("A mérete")));
+    }
+
     void choosingACharacterLoadsItAndTheWalkGoesOnFromThere()
     {
         WriteThree();

@@ -399,6 +399,49 @@ private slots:
         });
     }
 
+    // Before anything is appended, the dialog tells a size other than the
+    // font's and the names the font has already; after, the names just
+    // appended are taken too.
+    void aTableOfAnotherSizeOrTakenNamesIsTold()
+    {
+        for (const char* name : {"A", "B"}) {
+            ClickLamp(1, 1);
+            form->Edit1->setText(QString::fromUtf8(name));
+            form->Button1->click();
+        }
+        bool seen = false;
+        WithDialog([&](ImportDialog& dialog) {
+            Answering(
+                [&] {
+                    auto* table = qobject_cast<TableImportDialog*>(QApplication::activeModalWidget());
+                    QVERIFY(table != nullptr);
+                    const auto close = qScopeGuard([table] { table->reject(); });
+                    table->Text->setPlainText(QStringLiteral("0x7F, 0x09, 0x09, 0x09, 0x01, 0x00, 0x00, 0x00,\n"
+                                                             "0x7F, 0x40, 0x40, 0x40, 0x40, 0x00, 0x00, 0x00,\n"));
+                    table->Width->setValue(8);
+                    table->Height->setValue(8);
+                    table->FirstCode->setText(QStringLiteral("0x41"));
+                    QCOMPARE(table->Read().characters.size(), std::size_t{2});
+                    QVERIFY2(table->Status->text().contains(
+                                 QStringLiteral("A kód karaktereinek többsége 5 × 7 méretű, ezek 8 × 8 méretűek")),
+                        qPrintable(table->Status->text()));
+                    QVERIFY2(
+                        table->Status->text().contains(QStringLiteral("Ilyen nevű karakter már van a kódban: A, B.")),
+                        qPrintable(table->Status->text()));
+                    // Named from C on, nothing is taken; the size still differs.
+                    table->FirstCode->setText(QStringLiteral("0x43"));
+                    QVERIFY(!table->Status->text().contains(QStringLiteral("Ilyen nevű")));
+                    table->ToOutput->click();
+                    table->FirstCode->setText(QStringLiteral("0x44"));
+                    QVERIFY2(table->Status->text().contains(QStringLiteral("Ilyen nevű karakter már van a kódban: D.")),
+                        qPrintable(table->Status->text()));
+                    seen = true;
+                },
+                [&dialog] { dialog.FromTable->click(); });
+        });
+        QVERIFY(seen);
+    }
+
     void everyTextFits()
     {
         WithDialog([](ImportDialog& dialog) {

@@ -25,6 +25,7 @@ public:
     void MarkLines(int first, int last);
     // Entries of ours under the box's standard context menu.
     void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
+    const QList<QAction*>& MenuActions() const { return m_menuActions; }
     // The text of the last copy of the whole text (Ctrl+C or the menu; a
     // selection offered to other programs is no copy), or empty.
     const QString& WholeCopy() const { return m_wholeCopy; }

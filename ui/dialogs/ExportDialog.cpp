@@ -3,6 +3,7 @@
 #include "block/CharacterCode.h"
 #include "controls/CharacterPicture.h"
 #include "controls/Utf8Text.h"
+#include "dialogs/DialogFit.h"
 #include "dialogs/FormRows.h"
 #include "dialogs/LayoutChoices.h"
 
@@ -141,7 +142,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
         {Order, QStringLiteral("&Elrendezés:")},
         {BitOrder, QStringLiteral("&Bitsorrend:")},
         {Radix, QStringLiteral("&Számrendszer:")},
-        {WideRows, QStringLiteral("8 bitnél &szélesebb sor:")},
+        {WideRows, QStringLiteral("8 bitnél szélesebb so&r:")},
         {FirstCode, QStringLiteral("Névtelen karakterek első &kódja:")},
         {CodePage, QStringLiteral("Kód&lap:")},
         {Baseline, QStringLiteral("&Alapvonal (sor):")},
@@ -176,6 +177,12 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
     resize(900, 620);
+    DialogFit::Apply(*this, 900);
+
+    m_outputChanged.setSingleShot(true);
+    m_outputChanged.setInterval(300);
+    connect(&m_outputChanged, &QTimer::timeout, this, &ExportDialog::Refresh);
+    m_outputChanges = m_output.SubscribeChanges([this](const glyph::LinesChange&) { m_outputChanged.start(); });
 
     // Each format starts from the layout its target reads best.
     connect(Format, &QComboBox::currentIndexChanged, this, [this] {
@@ -218,6 +225,12 @@ glyph::ExportOptions ExportDialog::Options() const
     options.codePage = static_cast<glyph::CodePage>(CodePage->currentData().toInt());
     options.settings = m_settings;
     return options;
+}
+
+void ExportDialog::SetSettings(const glyph::OutputSettings& settings)
+{
+    m_settings = settings;
+    m_outputChanged.start();
 }
 
 void ExportDialog::Refresh()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "formats/FontExport.h"
+#include "support/Subscription.h"
 #include "text/OutputLines.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <vector>
 
@@ -18,7 +20,8 @@ class QSpinBox;
 // "Másolás mint…": the output's font in the form its target needs, with a
 // live preview of the text, each character drawn beside what the exported
 // numbers give back, the checks, and a copy to the clipboard. Nothing is
-// written into the output.
+// written into the output, which may change while the window is open: it
+// follows, a moment after the typing stops.
 class ExportDialog : public QDialog {
     Q_OBJECT
 
@@ -45,6 +48,8 @@ public:
     // What the fields ask for now.
     glyph::ExportOptions Options() const;
     const std::vector<glyph::ExportCharacter>& Characters() const { return m_characters; }
+    // The texts the output's blocks are now found with.
+    void SetSettings(const glyph::OutputSettings& settings);
 
 private:
     void Refresh();
@@ -52,4 +57,8 @@ private:
     const glyph::OutputLines& m_output;
     glyph::OutputSettings m_settings;
     std::vector<glyph::ExportCharacter> m_characters;
+    // Reading the whole font again on every keystroke in a large output
+    // would slow the typing down; the window catches up once it pauses.
+    QTimer m_outputChanged;
+    glyph::Subscription m_outputChanges;
 };

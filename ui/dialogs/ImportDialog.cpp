@@ -5,6 +5,7 @@
 #include "controls/CharacterPicture.h"
 #include "controls/StatusLine.h"
 #include "controls/Utf8Text.h"
+#include "dialogs/DialogFit.h"
 #include "dialogs/FormRows.h"
 #include "dialogs/LongWork.h"
 #include "dialogs/TableImportDialog.h"
@@ -191,6 +192,7 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     layout->addLayout(statusRow);
     layout->addWidget(buttons);
     connect(FullList, &QPushButton::clicked, this, &ImportDialog::ShowFullList);
+    DialogFit::Apply(*this, 460);
 
     connect(Installed, &QComboBox::activated, this, &ImportDialog::OpenInstalled);
     connect(FilePath, &QLineEdit::editingFinished, this, [this] {
@@ -214,6 +216,8 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     connect(ToOutput, &QPushButton::clicked, this, &ImportDialog::ImportRange);
     connect(FromTable, &QPushButton::clicked, this, [this] {
         TableImportDialog table(m_window, m_settings, this);
+        if (m_outputFont)
+            table.SetOutputFont(m_outputFont);
         table.setFont(font());
         connect(&table, &TableImportDialog::BlocksImported, this, &ImportDialog::BlocksImported);
         table.exec();
@@ -438,5 +442,6 @@ void ImportDialog::ShowFullList()
     layout->addWidget(text);
     layout->addWidget(buttons);
     list.resize(420, 480);
+    DialogFit::Apply(list, 420);
     list.exec();
 }

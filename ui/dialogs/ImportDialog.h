@@ -2,12 +2,14 @@
 
 #include "Font.h"
 #include "FontList.h"
+#include "block/BlockCodec.h"
 #include "block/OutputSettings.h"
 #include "grid/DotGrid.h"
 #include "grid/GridWindow.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ public:
     static constexpr const char32_t* PreviewCharacters = U"AaÁg0";
 
     const fontread::Font* CurrentFont() const { return m_font.get(); }
+    // The characters already in the output, read when a table is about to
+    // be appended to them.
+    using OutputFont = std::function<std::vector<glyph::FontCharacter>()>;
+    void SetOutputFont(OutputFont outputFont) { m_outputFont = std::move(outputFont); }
     // A character where the preview would show it, with the cells outside
     // the window as around has them; nothing where the font has none.
     std::optional<fontread::Placed> Placement(char32_t code, const glyph::DotGrid::CellSet& around = {}) const;
@@ -86,4 +92,5 @@ private:
     std::vector<fontread::InstalledFont> m_installed;
     Unlisted m_unlisted;
     std::unique_ptr<fontread::Font> m_font;
+    OutputFont m_outputFont;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/EditBox.h"
 #include "controls/Utf8Text.h"
+#include "dialogs/DialogFit.h"
 #include "dialogs/FormRows.h"
 
 #include <QCheckBox>
@@ -17,7 +18,7 @@ RewriteDialog::RewriteDialog(const glyph::OutputSettings& current, glyph::GridWi
     , CommentSign(new EditBox(FromUtf8(current.commentSign), this))
     , DataLineStart(new EditBox(FromUtf8(current.dataLineStart), this))
     , DataLineEnd(new EditBox(FromUtf8(current.dataLineEnd), this))
-    , NewSize(new QCheckBox(QStringLiteral("Új &méret:"), this))
+    , NewSize(new QCheckBox(QStringLiteral("Új mé&ret:"), this))
     , NewWidth(new QSpinBox(this))
     , NewHeight(new QSpinBox(this))
     , Right(new QSpinBox(this))
@@ -82,6 +83,7 @@ RewriteDialog::RewriteDialog(const glyph::OutputSettings& current, glyph::GridWi
     layout->addWidget(explanation);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    DialogFit::Apply(*this, 480);
 }
 
 glyph::OutputSettings RewriteDialog::Settings() const

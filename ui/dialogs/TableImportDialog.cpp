@@ -3,6 +3,7 @@
 #include "controls/CharacterPicture.h"
 #include "controls/StatusLine.h"
 #include "controls/Utf8Text.h"
+#include "dialogs/DialogFit.h"
 #include "dialogs/FormRows.h"
 #include "dialogs/LayoutChoices.h"
 
@@ -140,6 +141,9 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     Height->setAccessibleName(QStringLiteral("Magasság"));
     Guesses->setAccessibleName(QStringLiteral("A legvalószínűbb elrendezések"));
     Guesses->setIconSize(QSize(400, 40));
+    // A description longer than the list is wide goes on to a second line
+    // rather than out of sight.
+    Guesses->setWordWrap(true);
     Guesses->setMaximumHeight(150);
     LayoutChoices::Fill(*Order, *BitOrder, *WideRows);
     Preview = new ReadView(*this);
@@ -189,6 +193,12 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     layout->addWidget(Status);
     layout->addWidget(buttons);
     resize(640, 640);
+    // Room for the status lines a table gives most often, so that the
+    // controls above stay where they are as lines come and go.
+    Status->setMinimumHeight(
+        3 * Status->fontMetrics().lineSpacing() + Status->contentsMargins().top() + Status->contentsMargins().bottom());
+    Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DialogFit::Apply(*this, 640);
 
     connect(Text, &QPlainTextEdit::textChanged, this, [this] {
         // The tables the text holds, the largest chosen.
@@ -243,10 +253,20 @@ void TableImportDialog::Guess(bool anySize)
     m_guesses = glyph::GuessTableLayouts(numbers, anySize ? nullptr : &window, 3, window);
     const QSignalBlocker quiet(Guesses);
     Guesses->clear();
+    std::vector<QPixmap> pictures;
+    int widest = 0;
     for (const glyph::TableGuess& guess : m_guesses) {
-        const glyph::TableRead read = glyph::ReadTable(numbers, guess.window, guess.layout);
-        Guesses->addItem(new QListWidgetItem(
-            QIcon(Pictures(read.characters, guess.window, Shown)), Said(guess.layout, guess.window)));
+        pictures.push_back(
+            Pictures(glyph::ReadTable(numbers, guess.window, guess.layout).characters, guess.window, Shown));
+        widest = std::max(widest, pictures.back().width());
+    }
+    // Pictures of one width each, so that the descriptions beside them
+    // start in one column.
+    for (std::size_t k = 0; k < m_guesses.size(); ++k) {
+        QPixmap icon(widest, pictures[k].height());
+        icon.fill(Qt::transparent);
+        QPainter(&icon).drawPixmap(0, 0, pictures[k]);
+        Guesses->addItem(new QListWidgetItem(QIcon(icon), Said(m_guesses[k].layout, m_guesses[k].window)));
     }
     // The best is chosen, to be seen in the preview; nothing is applied
     // before the user appends.
@@ -284,6 +304,40 @@ std::vector<glyph::TableNumber> TableImportDialog::ChosenNumbers() const
     return {};
 }
 
+void TableImportDialog::SetOutputFont(std::function<std::vector<glyph::FontCharacter>()> outputFont)
+{
+    m_outputFont = std::move(outputFont);
+    m_fontInOutput = m_outputFont();
+    Refresh();
+}
+
+// What the characters read would clash with in the output's font, a
+// sentence each.
+QStringList TableImportDialog::Clashes() const
+{
+    QStringList told;
+    const glyph::AppendClash clash = glyph::ClashWithFont(m_fontInOutput, m_read.characters);
+    if (clash.fontSize)
+        told << QStringLiteral("A kód karaktereinek többsége %1 × %2 méretű, ezek %3 × %4 méretűek: "
+                               "egy kód szerint indexelt táblázatban elcsúsznának.")
+                    .arg(clash.fontSize->Columns())
+                    .arg(clash.fontSize->Rows())
+                    .arg(Window().Columns())
+                    .arg(Window().Rows());
+    if (!clash.taken.empty()) {
+        constexpr std::size_t Named = 8;
+        QStringList names;
+        for (std::size_t k = 0; k < std::min(Named, clash.taken.size()); ++k)
+            names << FromUtf8(clash.taken[k]);
+        QString taken
+            = QStringLiteral("Ilyen nevű karakter már van a kódban: %1").arg(names.join(QStringLiteral(", ")));
+        if (clash.taken.size() > Named)
+            taken += QStringLiteral(" és még %1").arg(clash.taken.size() - Named);
+        told << taken + u'.';
+    }
+    return told;
+}
+
 void TableImportDialog::Refresh()
 {
     const std::string text = Text->toPlainText().toStdString();
@@ -299,6 +353,7 @@ void TableImportDialog::Refresh()
                              .arg(m_read.characters.size())};
         for (const glyph::Problem& problem : problems)
             told << FromUtf8(glyph::ExportProblemText(problem, m_read.characters));
+        told << Clashes();
         Status->Tell(told.join(u'\n'));
         ToOutput->setEnabled(!m_read.characters.empty());
         ShowTableChoices(false);
@@ -339,6 +394,8 @@ void TableImportDialog::Refresh()
     // A number no table holds stops the reading, as the converter stops.
     for (const std::string& refused : m_read.refused)
         told << FromUtf8(refused);
+    if (m_read.refused.empty())
+        told << Clashes();
     Status->Tell(told.join(u'\n'));
     ToOutput->setEnabled(!m_read.characters.empty() && m_read.refused.empty());
     Preview->updateGeometry();
@@ -356,6 +413,9 @@ void TableImportDialog::Append()
     if (lines.empty())
         return;
     emit BlocksImported(lines);
+    // Appended, the names are taken: a second press would repeat them.
+    if (m_outputFont)
+        m_fontInOutput = m_outputFont();
     Status->Tell(QStringLiteral("%1 blokk került a kódba.").arg(m_read.characters.size()));
 }
 

@@ -6,7 +6,9 @@
 #include "tables/TableCharacters.h"
 
 #include <QDialog>
+#include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ public:
     StatusLine* Status;
     QPushButton* ToOutput;
 
+    // The characters already in the output, which the table's are told
+    // against before they are appended: another size, names taken.
+    void SetOutputFont(std::function<std::vector<glyph::FontCharacter>()> outputFont);
+
     // What the text reads as with the choices made now.
     const glyph::TextCharacters& Read() const { return m_read; }
     glyph::ExportLayout Layout() const;
@@ -60,6 +66,7 @@ private:
     void Guess(bool anySize);
     void Apply(const glyph::TableGuess& guess);
     void Refresh();
+    QStringList Clashes() const;
     void ShowTableChoices(bool shown);
     // The numbers of the table chosen.
     std::vector<glyph::TableNumber> ChosenNumbers() const;
@@ -70,4 +77,6 @@ private:
     std::vector<glyph::TableGuess> m_guesses;
     glyph::TextCharacters m_read;
     glyph::TableScan m_scan;
+    std::function<std::vector<glyph::FontCharacter>()> m_outputFont;
+    std::vector<glyph::FontCharacter> m_fontInOutput;
 };

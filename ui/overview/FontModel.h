@@ -6,9 +6,14 @@
 #include "text/OutputLines.h"
 
 #include <QAbstractListModel>
+#include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <utility>
+#include <vector>
 
 // The characters of the output, one row each in output order, kept current
 // from every change of the output lines. The blocks are found with the
@@ -25,7 +30,11 @@ public:
     // The texts the blocks are found with.
     const glyph::OutputSettings& Settings() const { return m_settings; }
     // Why a character fails its checks, in Hungarian; empty when it passes.
+    // A size other than most of the font has is told once every character
+    // has been counted, which goes on between frames.
     QString Problems(int row) const;
+    // The size most of the font has, when every character is counted.
+    std::optional<glyph::GridWindow> CommonSize() const;
 
     // The character loaded into the grid, asked of the window whenever a
     // row is drawn or read out, since its line follows every edit.
@@ -44,6 +53,13 @@ public:
 private:
     void Follow(const glyph::LinesChange& change);
     void Tell(const glyph::FontIndex::Change& change);
+    // Counts the sizes of a batch of characters not counted yet.
+    void CountSizes();
+
+    // A character's size as width × 16 + height, none for a block without
+    // data lines, or not counted yet.
+    static constexpr std::uint16_t NoSize = 0;
+    static constexpr std::uint16_t Uncounted = UINT16_MAX;
 
     const glyph::OutputLines& m_output;
     glyph::OutputSettings m_settings;
@@ -52,5 +68,13 @@ private:
     // through the row signals.
     int m_rows = 0;
     std::function<Loaded()> m_loaded;
+    // Reading every character whole to count its size would hold back the
+    // first frame over a large font (windowbench's "open the overview"):
+    // the count goes on a batch at a time, from the first not counted.
+    std::vector<std::uint16_t> m_sizes;
+    std::map<std::uint16_t, int> m_sizeCounts;
+    std::uint16_t m_commonSize = NoSize;
+    int m_countFrom = 0;
+    QTimer m_counting;
     glyph::Subscription m_outputChanges;
 };

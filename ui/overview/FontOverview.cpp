@@ -2,7 +2,7 @@
 
 #include "block/TypeAhead.h"
 #include "controls/CharacterPicture.h"
-#include "dialogs/ExportDialog.h"
+#include "dialogs/DialogFit.h"
 #include "overview/FontModel.h"
 
 #include <QAction>
@@ -226,6 +226,17 @@ void FontOverview::Zoom(int steps)
     m_dotSize = dotSize;
     emit Characters->itemDelegate()->sizeHintChanged({});
     static_cast<SampleView*>(SamplePicture)->FitHeight();
+    KeepTwoRows();
+}
+
+void FontOverview::KeepTwoRows()
+{
+    // However long the sample text, two rows of characters stay in sight:
+    // one row is too little to choose from.
+    QStyleOptionViewItem option;
+    option.initFrom(Characters);
+    const int item = Characters->itemDelegate()->sizeHint(option, {}).height() + 2 * Characters->spacing();
+    Characters->setMinimumHeight(2 * item + 2 * Characters->frameWidth());
 }
 
 bool FontOverview::eventFilter(QObject* watched, QEvent* event)
@@ -278,14 +289,14 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     Characters->setSelectionMode(QAbstractItemView::SingleSelection);
     Characters->setSpacing(2);
 
-    CopyAs = new QPushButton(QStringLiteral("Másolás &mint…"), this);
+    CopyAs = new QPushButton(QStringLiteral("Másolás m&int…"), this);
     CopyAs->setToolTip(QStringLiteral("A betűkészlet PIC, C, GFX, BDF vagy HD44780 formában (Ctrl+Shift+C)"));
     auto* copyAs = new QAction(this);
     copyAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     copyAs->setShortcutContext(Qt::WindowShortcut);
     addAction(copyAs);
-    connect(copyAs, &QAction::triggered, this, &FontOverview::ShowExport);
-    connect(CopyAs, &QPushButton::clicked, this, &FontOverview::ShowExport);
+    connect(copyAs, &QAction::triggered, this, &FontOverview::ExportAsked);
+    connect(CopyAs, &QPushButton::clicked, this, &FontOverview::ExportAsked);
     // A window beside the main one goes as a dialog does.
     auto* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -317,6 +328,8 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     layout->addWidget(Characters, 1);
     layout->addLayout(buttons);
     resize(640, 560);
+    KeepTwoRows();
+    DialogFit::Apply(*this, 640);
 
     auto* sample = static_cast<SampleView*>(SamplePicture);
     connect(Sample, &QLineEdit::textChanged, sample, &SampleView::FitHeight);
@@ -327,11 +340,4 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
         if (index.row() < m_model.Index().Count())
             emit CharacterChosen(m_model.Index().At(index.row()).recordLine);
     });
-}
-
-void FontOverview::ShowExport()
-{
-    ExportDialog dialog(m_model.Output(), m_model.Settings(), this);
-    dialog.setFont(font());
-    dialog.exec();
 }

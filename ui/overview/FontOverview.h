@@ -25,14 +25,12 @@ public:
     QLineEdit* Sample;
     QWidget* SamplePicture;
     QListView* Characters;
-    // "Másolás mint…", and Ctrl+Shift+C in the window: the font in the form
-    // its target needs.
+    // "Másolás mint…", and Ctrl+Shift+C in the window: asks for the font in
+    // the form its target needs, in a window beside this one.
     QPushButton* CopyAs;
     // One line of what the main window's last action did to the letter
     // being made here, where a message box would stand in the way.
     QLabel* Status;
-
-    void ShowExport();
 
     // The size of a dot in the pictures, in pixels: Ctrl+plus, Ctrl+minus
     // and Ctrl+wheel change it for as long as the window lives, which is
@@ -53,11 +51,14 @@ public:
 
 signals:
     void CharacterChosen(int recordLine);
+    void ExportAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void KeepTwoRows();
+
     FontModel& m_model;
     int m_dotSize = DefaultDotSize;
     int m_wheelAngle = 0;

@@ -1,10 +1,12 @@
 #include "window/Unit1.h"
 
+#include "block/FontIndex.h"
 #include "controls/EditBox.h"
 #include "controls/GroupBox.h"
 #include "controls/MemoBox.h"
 #include "controls/SpinField.h"
 #include "controls/Utf8Text.h"
+#include "dialogs/ExportDialog.h"
 #include "dialogs/ImportDialog.h"
 #include "overview/FontModel.h"
 #include "overview/FontOverview.h"
@@ -76,9 +78,10 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::~TForm1()
 {
-    // The overview's list reads the font model, which goes before the
-    // window's children do.
+    // The overview's list reads the font model, and the export window the
+    // output, which go before the window's children do.
     delete m_overview;
+    delete m_export;
 }
 
 glyph::GridWindow TForm1::ReadWindow() const
@@ -168,6 +171,7 @@ void TForm1::ShowOverview()
         m_overview = new FontOverview(*m_fontModel, this);
         m_overview->setFont(font());
         connect(m_overview, &FontOverview::CharacterChosen, this, &TForm1::OverviewChoose);
+        connect(m_overview, &FontOverview::ExportAsked, this, &TForm1::ShowExport);
         // Every change of the cells may make the loaded character's change
         // written or not; what is drawn asks, so a repaint is all it takes.
         m_gridChanges = m_session->Grid().Subscribe([this](const glyph::DotGrid::CellSet&) { ShowLoadedInOverview(); });
@@ -176,6 +180,21 @@ void TForm1::ShowOverview()
     m_overview->show();
     m_overview->raise();
     m_overview->activateWindow();
+}
+
+void TForm1::ShowExport()
+{
+    if (m_export == nullptr) {
+        m_export = new ExportDialog(*m_output, ReadOutputSettings(), this);
+        m_export->setFont(font());
+        // Beside the overview when it is open, where the font is looked at;
+        // the main window stays usable either way.
+        const bool overviewShown = m_overview != nullptr && m_overview->isVisible();
+        PlaceBeside(*m_export, overviewShown ? static_cast<const QWidget&>(*m_overview) : *this);
+    }
+    m_export->show();
+    m_export->raise();
+    m_export->activateWindow();
 }
 
 void TForm1::ShowLoadedInOverview()
@@ -234,6 +253,8 @@ void TForm1::OutputSettingsChange()
 {
     if (m_fontModel)
         m_fontModel->Rebuild(ReadOutputSettings());
+    if (m_export != nullptr)
+        m_export->SetSettings(ReadOutputSettings());
 }
 
 void TForm1::UpdateLoadedBlock()
@@ -258,6 +279,11 @@ bool TForm1::WriteLoadedBlock()
 void TForm1::ImportFromFont()
 {
     ImportDialog dialog(ReadWindow(), ReadOutputSettings(), m_session->Grid().Cells(), this);
+    dialog.SetOutputFont([this] {
+        glyph::FontIndex index;
+        index.Rebuild(*m_output, ReadOutputSettings());
+        return index.Characters();
+    });
     connect(&dialog, &ImportDialog::CharacterImported, this,
         [this](const glyph::DotGrid::CellSet& cells) { m_session->Grid().SetCells(cells); });
     connect(&dialog, &ImportDialog::BlocksImported, this, [this](const std::vector<std::string>& lines) {

@@ -19,6 +19,7 @@
 
 class EditBox;
 class FontModel;
+class ExportDialog;
 class FontOverview;
 class GroupBox;
 class QAction;
@@ -77,6 +78,8 @@ public:
     const GridActions& Tools() const { return *m_tools; }
     // The window over the output's characters, made when first opened.
     FontOverview* Overview() const { return m_overview; }
+    // "Másolás mint…", made when first asked for.
+    ExportDialog* Export() const { return m_export; }
     std::optional<int> LoadedRecordLine() const { return m_session->LoadedRecordLine(); }
     bool HasUnwrittenChange() const { return m_session->HasUnwrittenChange(); }
 
@@ -87,6 +90,9 @@ public:
     QAction* UpdateBlockAction;
     // The output box's menu: every block written again with other texts.
     QAction* RewriteBlocksAction;
+    // The output box's menu and the overview: the font in the form its
+    // target needs, in a window of its own beside the overview.
+    QAction* ExportFontAction;
     // Ctrl+I anywhere in the window, and the grid's menu: characters from a
     // font, into the grid or as blocks into the output.
     QAction* ImportFontAction;
@@ -110,6 +116,7 @@ public slots:
     void GridPaste();
     void GridOverlayPaste();
     void ShowOverview();
+    void ShowExport();
     void OverviewChoose(int recordLine);
     void UpdateLoadedBlock();
     void RewriteAllBlocks();
@@ -171,6 +178,7 @@ private:
     std::unique_ptr<GridActions> m_tools;
     std::unique_ptr<FontModel> m_fontModel;
     FontOverview* m_overview = nullptr;
+    ExportDialog* m_export = nullptr;
     // The output's revision when the user last agreed to lose it, so that
     // the close following a session's end does not ask again.
     int m_closeAgreedAt = -1;

@@ -140,6 +140,7 @@ void TForm1::ConnectHandlers()
     connect(ShowOverviewAction, &QAction::triggered, this, &TForm1::ShowOverview);
     connect(UpdateBlockAction, &QAction::triggered, this, &TForm1::UpdateLoadedBlock);
     connect(RewriteBlocksAction, &QAction::triggered, this, &TForm1::RewriteAllBlocks);
+    connect(ExportFontAction, &QAction::triggered, this, &TForm1::ShowExport);
     connect(ImportFontAction, &QAction::triggered, this, &TForm1::ImportFromFont);
     for (EditBox* setting : {Edit2, Edit3, Edit4})
         connect(setting, &QLineEdit::textChanged, this, &TForm1::OutputSettingsChange);
@@ -211,10 +212,11 @@ void TForm1::BuildOutputActions()
     UpdateBlockAction = new QAction(QStringLiteral("A betöltött blokk frissítése a rácsból"), this);
     UpdateBlockAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     RewriteBlocksAction = new QAction(QStringLiteral("Minden blokk átírása…"), this);
+    ExportFontAction = new QAction(QStringLiteral("Másolás mint…"), this);
     ImportFontAction = new QAction(QStringLiteral("Importálás betűkészletből…"), this);
     ImportFontAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     for (QAction* action : {ShowOverviewAction, UpdateBlockAction, RewriteBlocksAction, ImportFontAction})
         action->setShortcutContext(Qt::WindowShortcut);
     addActions({ShowOverviewAction, UpdateBlockAction, ImportFontAction});
-    Memo1->SetMenuActions({UpdateBlockAction, RewriteBlocksAction, ShowOverviewAction});
+    Memo1->SetMenuActions({UpdateBlockAction, RewriteBlocksAction, ShowOverviewAction, ExportFontAction});
 }
