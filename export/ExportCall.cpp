@@ -1,5 +1,7 @@
 #include "ExportCall.h"
 
+#include "preview/PreviewTarget.h"
+
 #include "formats/CodePage.h"
 #include "support/Hungarian.h"
 
@@ -59,13 +61,20 @@ constexpr std::string_view UsageOptions
       "  --pixel-size N                     a betűkészlet mérete képpontban (a bitképes sajátja, a\n"
       "                                     méretezhető a --size magassága)\n"
       "  --offset X,Y                       a karakterek eltolása jobbra és lefelé (0,0)\n"
+      "  --preview ssd1306[:64|32]|max7219[:N]|hd44780[:2|4]|gfx|sign[:SZÉLESSÉG]\n"
+      "                                     a --text szövege a kijelzőn, ahogy a meghajtója a kivitt\n"
+      "                                     számokból rajzolja: -o KÉP.png képként, -o KÉP.gif\n"
+      "                                     gördülő animációként; a --columns és --lsb a kivitt\n"
+      "                                     elrendezést állítja (nélkülük a meghajtóé)\n"
+      "  --text SZÖVEG                      a --preview szövege\n"
       "\n"
       "Kilépési kód: 0 kész, 1 hibát talált a --check vagy a --strict, 2 hibás hívás vagy bemenet.\n"
       "\n"
       "Példák:\n"
       "  pontmatrix-export --format c --name digits -o digits.h font.inc\n"
       "  pontmatrix-export --format c --columns --lsb --strict -o ssd1306.h font.inc\n"
-      "  echo '0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11' | pontmatrix-export --from table --size 5x7 --first 0x41\n";
+      "  echo '0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11' | pontmatrix-export --from table --size 5x7 --first 0x41\n"
+      "  pontmatrix-export --preview max7219:8 --text 'Árvíztűrő' -o scroll.gif font.inc\n";
 
 // The formats' Ids as a sentence lists them: asm, pic vagy c.
 std::string FormatChoices()
@@ -100,6 +109,15 @@ std::optional<int> Number(std::string_view text)
     return value;
 }
 
+// The displays --preview shows a font on, as a list.
+std::string PreviewChoices()
+{
+    std::string ids;
+    for (const glyph::PreviewTarget* target : glyph::PreviewTargets())
+        ids += (ids.empty() ? "" : ", ") + std::string(target->Id());
+    return ids;
+}
+
 } // namespace
 
 std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& error)
@@ -118,8 +136,36 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         };
         if (arg == "--columns") {
             call.options.layout.order = glyph::ExportLayout::Order::ColumnPages;
+            call.orderGiven = true;
         } else if (arg == "--lsb") {
             call.options.layout.lsbFirst = true;
+            call.lsbGiven = true;
+        } else if (arg == "--preview" || arg == "--text") {
+            const auto given = value();
+            if (!given)
+                return std::nullopt;
+            if (arg == "--text") {
+                call.previewText = *given;
+                continue;
+            }
+            const std::size_t colon = given->find(':');
+            call.preview = glyph::FindPreviewTarget(given->substr(0, colon));
+            if (call.preview == nullptr) {
+                error = "ismeretlen kijelző: " + *given + " (" + PreviewChoices() + ")";
+                return std::nullopt;
+            }
+            const std::vector<int> sizes = call.preview->Sizes();
+            if (colon != std::string::npos) {
+                const auto size = Number(given->substr(colon + 1));
+                if (!size || std::find(sizes.begin(), sizes.end(), *size) == sizes.end()) {
+                    error = "a " + std::string(call.preview->Id()) + " kijelző mérete nem lehet "
+                        + given->substr(colon + 1);
+                    return std::nullopt;
+                }
+                call.previewSize = *size;
+            } else {
+                call.previewSize = sizes.front();
+            }
         } else if (arg == "--guess") {
             call.guess = true;
         } else if (arg == "--check") {
@@ -325,6 +371,30 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         error = "a --by-code a kód szerinti táblázatok formáival megy (" + ByCodeFormats() + "), "
             + std::string(glyph::Article(id)) + " " + id + " formával nem";
         return std::nullopt;
+    }
+    if (call.preview != nullptr) {
+        const bool picture
+            = call.outputFile && (call.outputFile->ends_with(".png") || call.outputFile->ends_with(".gif"));
+        if (!picture) {
+            error = "a --preview képet ír: -o KÉP.png vagy -o KÉP.gif kell mellé";
+            return std::nullopt;
+        }
+        if (call.previewText.empty()) {
+            error = "a --preview mellé a szöveg is kell: --text SZÖVEG";
+            return std::nullopt;
+        }
+        // The layout its driver reads, but for what the call sets itself.
+        glyph::ExportLayout layout = call.preview->DriverLayout();
+        if (call.orderGiven)
+            layout.order = call.options.layout.order;
+        if (call.lsbGiven)
+            layout.lsbFirst = call.options.layout.lsbFirst;
+        call.options.layout = layout;
+        if (wide)
+            call.options.layout.wideRows = *wide;
+        if (radix)
+            call.options.layout.radix = *radix;
+        return call;
     }
     // What the call leaves unsaid comes from the format's own defaults.
     const glyph::ExportLayout defaults = call.options.format->DefaultLayout();

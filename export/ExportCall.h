@@ -2,6 +2,7 @@
 
 #include "Font.h"
 #include "formats/FontExport.h"
+#include "preview/PreviewTarget.h"
 
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ struct Call {
     // Of a text of several tables, the one to read.
     std::string table;
     std::vector<std::string> files;
+    bool orderGiven = false;
+    bool lsbGiven = false;
+    // A picture of the font on a display instead of the export: the text
+    // on it, and its size where it has more than one.
+    const glyph::PreviewTarget* preview = nullptr;
+    int previewSize = 0;
+    std::string previewText;
 };
 
 // Reads the call; nothing, with error one line saying what is wrong, for

@@ -2,11 +2,13 @@
 
 #include "ExportCall.h"
 #include "ExportFiles.h"
+#include "PictureFile.h"
 #include "RangeImport.h"
 #include "block/CharacterCode.h"
 #include "formats/FontExport.h"
 #include "formats/FormatWriting.h"
 #include "support/Hungarian.h"
+#include "support/Utf8.h"
 #include "tables/LayoutGuess.h"
 #include "tables/TableCharacters.h"
 #include "text/MemoryOutputLines.h"
@@ -91,6 +93,45 @@ std::string GuessSaid(const glyph::TableGuess& guess)
         options += std::string(" --wide ") + wides[static_cast<int>(layout.wideRows)];
     return std::to_string(guess.window.Columns()) + " × " + std::to_string(guess.window.Rows()) + ", "
         + glyph::LayoutSaid(layout) + " (" + options + ")";
+}
+
+// The call's text on its display, drawn from the export the display's
+// firmware is built with, written as a picture: a PNG of the text from the
+// display's left edge, or a GIF of it scrolling through where it scrolls.
+int WritePreview(const Call& call, const std::vector<glyph::ExportCharacter>& characters,
+    const glyph::ExportOptions& chosen, std::ostream& errors)
+{
+    std::u32string text;
+    for (std::size_t at = 0; at < call.previewText.size();) {
+        const char32_t letter = glyph::NextCodePoint(call.previewText, at);
+        text += letter == glyph::BadCodePoint ? U'\uFFFD' : letter;
+    }
+    const glyph::PreviewFrame frame
+        = glyph::PreviewOfCharacters(*call.preview, characters, chosen, {text, call.previewSize});
+    if (!frame.missing.empty()) {
+        std::string names;
+        for (const char32_t letter : frame.missing)
+            names += " " + glyph::NameOfCode(letter);
+        errors << Program << ": figyelmeztetés: a kijelzőn nem jelenik meg " << frame.missing.size()
+               << " karakter:" << names << "\n";
+    }
+    const glyph::PictureStyle style;
+    std::string bytes;
+    if (call.outputFile->ends_with(".gif")) {
+        std::vector<glyph::RgbPicture> pictures;
+        for (const int first : glyph::ScrollSteps(frame))
+            pictures.push_back(glyph::DisplayPicture(frame, first, style));
+        // A column every 40 ms, as MD_Parola scrolls at its usual speed.
+        bytes = GifBytes(pictures, 4);
+    } else {
+        bytes = PngBytes(glyph::DisplayPicture(frame, 0, style));
+    }
+    std::string error;
+    if (!WriteWhole(*call.outputFile, bytes, error)) {
+        errors << Program << ": " << error << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
@@ -197,7 +238,8 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         glyph::PlaceInCodePage(characters, options);
     } else {
         options.lineBreak = LineBreakOf(*text);
-        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)), options);
+        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)),
+            call->preview != nullptr ? call->preview->Export(options) : options);
     }
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
@@ -210,6 +252,8 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         errors << Program << ": egy karakternek sincs helye " << glyph::Article(page) << " " << page << " kódlapban\n";
         return 2;
     }
+    if (call->preview != nullptr)
+        return WritePreview(*call, characters, options, errors);
     const std::vector<glyph::Problem> problems = glyph::ExportProblems(characters, options);
     const bool faults = std::any_of(
         problems.begin(), problems.end(), [](const glyph::Problem& problem) { return !glyph::IsNotice(problem); });

@@ -3,7 +3,9 @@
 // disagrees with the record read: each character's items read back, by a
 // reading of this target's own, to the record's dots inside the character's
 // window, every format reads its numbers back to those dots, and the C
-// array holds exactly those items, character by character.
+// array holds exactly those items, character by character. Every display
+// of the preview registry shows a text from each export it is built with,
+// reading nothing past it.
 //
 // Input layout:
 //   byte    the layout: bit 0 column pages, bit 1 lsb first, bits 2-3 the
@@ -14,6 +16,7 @@
 #include "FuzzSupport.h"
 
 #include "formats/FontExport.h"
+#include "preview/PreviewTarget.h"
 #include "text/MemoryOutputLines.h"
 
 #include <algorithm>
@@ -106,6 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ReadItems(items, character.window, options.layout) == Inside(character.block.cells, character.window),
             "the items of the character at line " + std::to_string(character.block.recordLine)
                 + " disagree with its record");
+    }
+
+    for (const glyph::PreviewTarget* target : glyph::PreviewTargets()) {
+        const glyph::ExportOptions built = target->Export(options);
+        const std::vector<glyph::ExportCharacter> shown = glyph::ExportCharacters(output, built);
+        // The smallest and the largest of a display's sizes.
+        const std::vector<int> sizes = target->Sizes();
+        for (const int size :
+            {*std::min_element(sizes.begin(), sizes.end()), *std::max_element(sizes.begin(), sizes.end())}) {
+            // What a driver reads past a table is for the sanitizers to
+            // tell; the frame itself is checked by the tests.
+            static_cast<void>(glyph::PreviewOfCharacters(*target, shown, options, {U"AB z\n\u00C1\u0150 0~", size}));
+        }
     }
 
     for (const glyph::ExportFormat* format : glyph::ExportFormats()) {

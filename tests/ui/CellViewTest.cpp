@@ -78,6 +78,40 @@ private slots:
                 QCOMPARE(Lamp(r, c)->isHidden(), !glyph::DotGrid::InWindow(r, c, width, height));
     }
 
+    // However the size goes, the lamps shown, and the lamps drawn, are
+    // the window's and no others.
+    void sizeChangesShowExactlyTheWindowsLamps_data()
+    {
+        QTest::addColumn<QList<QSize>>("steps");
+        QTest::newRow("wider, then back") << QList<QSize>{{3, 7}, {12, 7}, {3, 7}};
+        QTest::newRow("taller and narrower at once") << QList<QSize>{{12, 3}, {3, 12}};
+        QTest::newRow("to nothing and back") << QList<QSize>{{8, 8}, {0, 8}, {8, 8}, {8, 0}, {12, 12}};
+        QTest::newRow("one step at a time") << QList<QSize>{{5, 7}, {6, 7}, {6, 8}, {5, 8}, {5, 7}};
+        QTest::newRow("the same size twice") << QList<QSize>{{10, 10}, {10, 10}, {1, 1}};
+    }
+
+    void sizeChangesShowExactlyTheWindowsLamps()
+    {
+        QFETCH(QList<QSize>, steps);
+        SetWindow(12, 12);
+        for (int r = 1; r <= 12; ++r)
+            for (int c = 1; c <= 12; ++c)
+                ClickLamp(r, c);
+        for (const QSize step : steps) {
+            SetWindow(step.width(), step.height());
+            const QImage box = Box();
+            // Between the box's frame and the first column of lamps.
+            const QColor background = box.pixelColor(Lamp(1, 1)->pos() + QPoint(-4, BodyPoint.y()));
+            for (int r = 1; r <= 12; ++r) {
+                for (int c = 1; c <= 12; ++c) {
+                    const bool inside = glyph::DotGrid::InWindow(r, c, step.width(), step.height());
+                    QCOMPARE(Lamp(r, c)->isHidden(), !inside);
+                    QCOMPARE(BodyColour(box, r, c), inside ? Lime : background);
+                }
+            }
+        }
+    }
+
     void clickTogglesItsCell()
     {
         ClickLamp(2, 3);

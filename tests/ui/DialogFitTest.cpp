@@ -6,6 +6,7 @@
 #include "dialogs/ImportDialog.h"
 #include "dialogs/TableImportDialog.h"
 #include "overview/FontOverview.h"
+#include "preview/DisplayPreview.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -209,6 +210,14 @@ private slots:
         QApplication::processEvents();
         QVERIFY(dialog->Problems->text().count(u'\n') >= 2);
         ExpectFits(*dialog);
+    }
+
+    void theDisplayPreviewFits()
+    {
+        MakeFont();
+        form->ShowOverviewAction->trigger();
+        emit form->Overview()->PreviewAsked();
+        ExpectFits(*form->Preview());
     }
 
     void theImportDialogsFit()

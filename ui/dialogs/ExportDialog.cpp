@@ -164,8 +164,12 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
 
     auto* buttons = new QDialogButtonBox(this);
     Copy = buttons->addButton(QStringLiteral("&Másolás a vágólapra"), QDialogButtonBox::ActionRole);
+    ShowPreview = buttons->addButton(QStringLiteral("Kijelző előné&zet…"), QDialogButtonBox::ActionRole);
+    ShowPreview->setToolTip(QStringLiteral("A mintaszöveg egy kijelzőn, a kivitt számokból (F3)"));
+    ShowPreview->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(ShowPreview, &QPushButton::clicked, this, &ExportDialog::PreviewAsked);
     QPushButton* close = buttons->addButton(QStringLiteral("Bezárás"), QDialogButtonBox::RejectRole);
-    for (QPushButton* button : {Copy, close})
+    for (QPushButton* button : {Copy, ShowPreview, close})
         button->setIcon({});
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(

@@ -44,12 +44,17 @@ public:
     QPlainTextEdit* Preview;
     QWidget* Pictures;
     QPushButton* Copy;
+    // "Kijelző előnézet…", F3: the font on a display, from its numbers.
+    QPushButton* ShowPreview;
 
     // What the fields ask for now.
     glyph::ExportOptions Options() const;
     const std::vector<glyph::ExportCharacter>& Characters() const { return m_characters; }
     // The texts the output's blocks are now found with.
     void SetSettings(const glyph::OutputSettings& settings);
+
+signals:
+    void PreviewAsked();
 
 private:
     void Refresh();

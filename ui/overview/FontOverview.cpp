@@ -297,6 +297,11 @@ FontOverview::FontOverview(FontModel& model, QWidget* parent)
     addAction(copyAs);
     connect(copyAs, &QAction::triggered, this, &FontOverview::ExportAsked);
     connect(CopyAs, &QPushButton::clicked, this, &FontOverview::ExportAsked);
+    auto* preview = new QAction(this);
+    preview->setShortcut(QKeySequence(Qt::Key_F3));
+    preview->setShortcutContext(Qt::WindowShortcut);
+    addAction(preview);
+    connect(preview, &QAction::triggered, this, &FontOverview::PreviewAsked);
     // A window beside the main one goes as a dialog does.
     auto* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));

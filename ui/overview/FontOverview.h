@@ -52,6 +52,8 @@ public:
 signals:
     void CharacterChosen(int recordLine);
     void ExportAsked();
+    // F3: the sample text on a display.
+    void PreviewAsked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "dialogs/ImportDialog.h"
 #include "overview/FontModel.h"
 #include "overview/FontOverview.h"
+#include "preview/DisplayPreview.h"
 #include "window/FormFont.h"
 #include "window/MessageBoxes.h"
 #include "window/WindowPlacement.h"
@@ -82,6 +83,7 @@ TForm1::~TForm1()
     // output, which go before the window's children do.
     delete m_overview;
     delete m_export;
+    delete m_preview;
 }
 
 glyph::GridWindow TForm1::ReadWindow() const
@@ -172,6 +174,7 @@ void TForm1::ShowOverview()
         m_overview->setFont(font());
         connect(m_overview, &FontOverview::CharacterChosen, this, &TForm1::OverviewChoose);
         connect(m_overview, &FontOverview::ExportAsked, this, &TForm1::ShowExport);
+        connect(m_overview, &FontOverview::PreviewAsked, this, &TForm1::ShowPreview);
         // Every change of the cells may make the loaded character's change
         // written or not; what is drawn asks, so a repaint is all it takes.
         m_gridChanges = m_session->Grid().Subscribe([this](const glyph::DotGrid::CellSet&) { ShowLoadedInOverview(); });
@@ -187,6 +190,7 @@ void TForm1::ShowExport()
     if (m_export == nullptr) {
         m_export = new ExportDialog(*m_output, ReadOutputSettings(), this);
         m_export->setFont(font());
+        connect(m_export, &ExportDialog::PreviewAsked, this, &TForm1::ShowPreview);
         // Beside the overview when it is open, where the font is looked at;
         // the main window stays usable either way.
         const bool overviewShown = m_overview != nullptr && m_overview->isVisible();
@@ -195,6 +199,23 @@ void TForm1::ShowExport()
     m_export->show();
     m_export->raise();
     m_export->activateWindow();
+}
+
+void TForm1::ShowPreview()
+{
+    if (m_preview == nullptr) {
+        m_preview = new DisplayPreview(*m_output, ReadOutputSettings(), this);
+        m_preview->setFont(font());
+        // Beside the main window, whose grid it must never cover; the
+        // overview may be left behind it.
+        PlaceBeside(*m_preview, *this);
+    }
+    // The text looked at in the overview is the one to see on the display.
+    if (m_overview != nullptr)
+        m_preview->SetText(m_overview->Sample->text());
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
 }
 
 void TForm1::ShowLoadedInOverview()
@@ -255,6 +276,8 @@ void TForm1::OutputSettingsChange()
         m_fontModel->Rebuild(ReadOutputSettings());
     if (m_export != nullptr)
         m_export->SetSettings(ReadOutputSettings());
+    if (m_preview != nullptr)
+        m_preview->SetSettings(ReadOutputSettings());
 }
 
 void TForm1::UpdateLoadedBlock()

@@ -19,6 +19,7 @@
 
 class EditBox;
 class FontModel;
+class DisplayPreview;
 class ExportDialog;
 class FontOverview;
 class GroupBox;
@@ -80,6 +81,8 @@ public:
     FontOverview* Overview() const { return m_overview; }
     // "Másolás mint…", made when first asked for.
     ExportDialog* Export() const { return m_export; }
+    // "Kijelző előnézet", made when first asked for.
+    DisplayPreview* Preview() const { return m_preview; }
     std::optional<int> LoadedRecordLine() const { return m_session->LoadedRecordLine(); }
     bool HasUnwrittenChange() const { return m_session->HasUnwrittenChange(); }
 
@@ -117,6 +120,7 @@ public slots:
     void GridOverlayPaste();
     void ShowOverview();
     void ShowExport();
+    void ShowPreview();
     void OverviewChoose(int recordLine);
     void UpdateLoadedBlock();
     void RewriteAllBlocks();
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<FontModel> m_fontModel;
     FontOverview* m_overview = nullptr;
     ExportDialog* m_export = nullptr;
+    DisplayPreview* m_preview = nullptr;
     // The output's revision when the user last agreed to lose it, so that
     // the close following a session's end does not ask again.
     int m_closeAgreedAt = -1;
