@@ -25,6 +25,10 @@
 //   windowbench overview [CHARACTERS]  the overview alone, over 50,000
 //                                characters unless given
 //   windowbench memory [LINES ...]  the memory alone
+//   windowbench preview          "Kijelző előnézet" on 16 MAX7219 modules:
+//                                its opening and each scroll step, to the
+//                                frame on the screen, beside a plain window
+//                                painting as many round LEDs
 //   windowbench rewrite [BLOCKS]    "Minden blokk átírása…" over BLOCKS blocks
 //                                   (100,000 unless given): its time beside
 //                                   loading the same text, and the memory
@@ -43,12 +47,14 @@
 #include "dialogs/ImportDialog.h"
 #include "dialogs/RewriteDialog.h"
 #include "overview/FontOverview.h"
+#include "preview/DisplayPreview.h"
 #include "text/MemoryOutputLines.h"
 #include "window/FormFont.h"
 #include "window/Unit1.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -752,6 +758,104 @@ void ReportMemory(const std::vector<int>& sizes)
 
 } // namespace
 
+// The floor of the preview: a plain window painting the same round LEDs,
+// lit from a pattern shifted a column a step.
+class PlainLeds : public QWidget {
+public:
+    PlainLeds(int columns, int rows)
+        : m_columns(columns)
+        , m_rows(rows)
+    {
+        setObjectName(QStringLiteral("PlainLeds"));
+        resize(columns * 4 + 4 * (columns / 8) + 8, rows * 4 + 8);
+    }
+
+    int shift = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x14, 0x14, 0x14));
+        painter.setPen(Qt::NoPen);
+        for (int y = 0; y < m_rows; ++y) {
+            for (int x = 0; x < m_columns; ++x) {
+                painter.setBrush((x + shift + y) % 3 == 0 ? QColor(0xFF, 0x2A, 0x1A) : QColor(0x3C, 0x14, 0x10));
+                painter.drawEllipse(QRectF(4 * (x + x / 8) + 2.75, 4 * y + 2.75, 2.5, 2.5));
+            }
+        }
+    }
+
+private:
+    int m_columns;
+    int m_rows;
+};
+
+void TimePreview()
+{
+    std::string text;
+    for (char32_t code = 0x20; code <= 0x7E; ++code) {
+        glyph::DotGrid grid;
+        for (int bit = 0; bit < 35; ++bit)
+            grid.SetCell(1 + bit / 5, 1 + bit % 5, ((code * 2654435761U) >> (bit % 31) & 1) != 0);
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+        for (const std::string& line : glyph::CodeBlockLines(grid, {5, 7}, {.characterName = name}))
+            text += line + "\n";
+    }
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::exit(1);
+    form.Memo1->setPlainText(QString::fromStdString(text));
+    Settle();
+    constexpr int Modules = 16;
+    const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+    const auto onSixteen = [&](DisplayPreview& preview) {
+        preview.Text->setText(sample);
+        preview.Target->setCurrentIndex(preview.Target->findText(QStringLiteral("MAX7219"), Qt::MatchStartsWith));
+        preview.Size->setCurrentIndex(preview.Size->findData(Modules));
+    };
+    std::vector<double> opened, plainOpened;
+    for (int run = 0; run < 9; ++run) {
+        std::unique_ptr<DisplayPreview> preview;
+        opened.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] {
+            preview = std::make_unique<DisplayPreview>(form.Output(), glyph::OutputSettings{});
+            onSixteen(*preview);
+            preview->show();
+        }));
+        std::unique_ptr<PlainLeds> plain;
+        plainOpened.push_back(UntilFrame(QStringLiteral("PlainLeds"), [&] {
+            plain = std::make_unique<PlainLeds>(Modules * 8, 8);
+            plain->show();
+        }));
+    }
+    DisplayPreview preview(form.Output(), glyph::OutputSettings{});
+    onSixteen(preview);
+    preview.show();
+    PlainLeds plain(Modules * 8, 8);
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&preview) || !QTest::qWaitForWindowExposed(&plain))
+        std::exit(1);
+    // Stepped here, a step a frame, with the window's own timer stopped.
+    preview.Pause->click();
+    Settle();
+    std::vector<double> steps, plainSteps;
+    for (int step = 0; step < 101; ++step) {
+        steps.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] { preview.Step(); }));
+        plainSteps.push_back(UntilFrame(QStringLiteral("PlainLeds"), [&] {
+            ++plain.shift;
+            plain.update();
+        }));
+    }
+    const auto slowest = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
+    Report("the display preview on 16 MAX7219 modules, to the frame on the screen (floor: a plain window painting "
+           "as many round LEDs)",
+        {{"open the preview", Median(opened), Median(plainOpened)},
+            {"a scroll step, median", Median(steps), Median(plainSteps)},
+            {"a scroll step, slowest of 101", slowest(steps), slowest(plainSteps)}});
+}
+
 int main(int argc, char* argv[])
 {
     // The offscreen platform says so of every window it shows.
@@ -777,6 +881,11 @@ int main(int argc, char* argv[])
         QApplication application(argc, argv);
         TimeImport(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz"),
             argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("0x20-0xFFFF"));
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) {
+        QApplication application(argc, argv);
+        TimePreview();
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "overview") == 0) {
