@@ -36,11 +36,7 @@ public:
     {
     }
 
-    QSize sizeHint() const override
-    {
-        const QImage image = m_preview.Image();
-        return image.deviceIndependentSize().toSize();
-    }
+    QSize sizeHint() const override { return m_preview.Image().deviceIndependentSize().toSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -217,6 +213,7 @@ void DisplayPreview::Refresh()
 
 void DisplayPreview::Show()
 {
+    Draw();
     Picture->resize(Picture->sizeHint());
     Picture->update();
 }
@@ -231,6 +228,7 @@ void DisplayPreview::Step()
     if (m_steps.size() <= 1)
         return;
     m_step = (m_step + 1) % m_steps.size();
+    Draw();
     Picture->update();
 }
 
@@ -240,7 +238,9 @@ glyph::PictureStyle DisplayPreview::Style() const
     return {.scale = static_cast<int>(std::lround(3 * ratio)), .colouring = std::max(Colouring->currentIndex(), 0)};
 }
 
-QImage DisplayPreview::Image() const
+// Drawn once a change, not at each paint or size asked: an OLED's picture
+// is 73,728 pixels (windowbench's "open the preview").
+void DisplayPreview::Draw()
 {
     const glyph::RgbPicture picture = glyph::DisplayPicture(m_frame, FirstColumn(), Style());
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
@@ -250,5 +250,5 @@ QImage DisplayPreview::Image() const
             line[x] = 0xFF000000U | picture.At(x, y);
     }
     image.setDevicePixelRatio(devicePixelRatioF());
-    return image;
+    m_image = image;
 }

@@ -51,16 +51,18 @@ public:
     bool Scrolling() const { return m_scroll.isActive(); }
     glyph::PictureStyle Style() const;
     // The display as it looks now, at the screen's pixel ratio.
-    QImage Image() const;
+    const QImage& Image() const { return m_image; }
 
 private:
     void ChooseTarget();
     void Refresh();
     void Show();
+    void Draw();
 
     const glyph::OutputLines& m_output;
     glyph::OutputSettings m_settings;
     glyph::PreviewFrame m_frame;
+    QImage m_image;
     std::vector<int> m_steps;
     std::size_t m_step = 0;
     QTimer m_scroll;
