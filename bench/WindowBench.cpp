@@ -29,6 +29,10 @@
 //                                its opening and each scroll step, to the
 //                                frame on the screen, beside a plain window
 //                                painting as many round LEDs
+//   windowbench table            a C table of 10,000 characters pasted into
+//                                the table dialog, to the frame, beside a
+//                                bare box taking the same paste, and how
+//                                long its proposals follow
 //   windowbench rewrite [BLOCKS]    "Minden blokk átírása…" over BLOCKS blocks
 //                                   (100,000 unless given): its time beside
 //                                   loading the same text, and the memory
@@ -46,6 +50,7 @@
 #include "controls/StatusLine.h"
 #include "dialogs/ImportDialog.h"
 #include "dialogs/RewriteDialog.h"
+#include "dialogs/TableImportDialog.h"
 #include "overview/FontOverview.h"
 #include "preview/DisplayPreview.h"
 #include "text/MemoryOutputLines.h"
@@ -54,6 +59,7 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -856,6 +862,42 @@ void TimePreview()
             {"a scroll step, slowest of 101", slowest(steps), slowest(plainSteps)}});
 }
 
+void TimeTablePaste()
+{
+    std::string table = "const uint8_t font[] = {";
+    for (int k = 0; table.size() < 10'000; ++k)
+        table += (k > 0 ? ", 0x" : "0x") + std::string(1, "0123456789ABCDEF"[k * 7 % 8]) + "F";
+    table += "};\n";
+    QGuiApplication::clipboard()->setText(QString::fromStdString(table));
+    TableImportDialog dialog({5, 7}, {});
+    dialog.setObjectName(QStringLiteral("TableDialog"));
+    dialog.show();
+    QWidget bare;
+    bare.setObjectName(QStringLiteral("BareTable"));
+    auto* box = new QPlainTextEdit(&bare);
+    bare.resize(640, 300);
+    box->resize(640, 300);
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&dialog) || !QTest::qWaitForWindowExposed(&bare))
+        std::exit(1);
+    std::vector<double> pasted, proposed, plain;
+    for (int run = 0; run < 9; ++run) {
+        dialog.Text->clear();
+        box->clear();
+        Settle();
+        const auto start = std::chrono::steady_clock::now();
+        pasted.push_back(UntilFrame(dialog.objectName(), [&] { dialog.Text->paste(); }));
+        while (dialog.Reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        proposed.push_back(UntilFrame(dialog.objectName(), [] {})
+            + std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        plain.push_back(UntilFrame(bare.objectName(), [&] { box->paste(); }));
+    }
+    Report("a C table of " + std::to_string(table.size()) + " characters pasted (floor: a bare box taking the paste)",
+        {{"the paste, to its frame", Median(pasted), Median(plain)},
+            {"  and the proposals shown", Median(proposed), Median(plain)}});
+}
+
 int main(int argc, char* argv[])
 {
     // The offscreen platform says so of every window it shows.
@@ -881,6 +923,11 @@ int main(int argc, char* argv[])
         QApplication application(argc, argv);
         TimeImport(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz"),
             argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("0x20-0xFFFF"));
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "table") == 0) {
+        QApplication application(argc, argv);
+        TimeTablePaste();
         return 0;
     }
     if (argc >= 2 && std::strcmp(argv[1], "preview") == 0) {

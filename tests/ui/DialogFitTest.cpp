@@ -240,12 +240,14 @@ private slots:
                         // controls or grow it.
                         table->Text->setPlainText(QStringLiteral("movlw 0x08\nDB 0x7F, 0x09, 0x09, 0x09, 0x01\n"
                                                                  "DB 0x7F, 0x40, 0x40, 0x40, 0x40, 0x33\n"));
+                        QTRY_VERIFY(!table->Reading());
                         QApplication::processEvents();
                         const QSize size = table->size();
                         const QPoint guesses = table->Guesses->pos();
                         QVERIFY(table->Status->text().count(u'\n') >= 1);
                         ExpectFits(*table);
                         table->Text->setPlainText(QStringLiteral("0x7F, 0x09, 0x09, 0x09, 0x01\n"));
+                        QTRY_VERIFY(!table->Reading());
                         QApplication::processEvents();
                         QCOMPARE(table->size(), size);
                         QCOMPARE(table->Guesses->pos(), guesses);

@@ -188,6 +188,7 @@ private slots:
         QCOMPARE(RunExport({"--format", "gfx", "--name", "small"}, input, gfx, errors), 0);
         TableImportDialog dialog({8, 8}, {});
         dialog.Text->setPlainText(QString::fromStdString(gfx.str()));
+        QTRY_VERIFY(!dialog.Reading());
         QVERIFY2(dialog.Status->text().contains(QString::fromUtf8("Adafruit GFX betűkészlet (small): 1 karakter")),
             qPrintable(dialog.Status->text()));
         QCOMPARE(dialog.Read().characters.size(), std::size_t{1});
@@ -200,12 +201,32 @@ private slots:
 
         dialog.Text->setPlainText(QStringLiteral("const uint8_t two[] = {0x1F, 0x11, 0x1F};\n"
                                                  "const uint8_t four[] = {0x11, 0x1F, 0x11, 0x1F, 0x11, 0x1F};\n"));
+        QTRY_VERIFY(!dialog.Reading());
         QCOMPARE(dialog.Table->count(), 2);
         QVERIFY(dialog.Table->isEnabled() && dialog.Width->isEnabled());
         QVERIFY(dialog.Table->currentText().startsWith(QStringLiteral("four (2. sor, 6 szám)")));
         QCOMPARE(dialog.Read().numbers, 6);
         dialog.Table->setCurrentIndex(0);
         QCOMPARE(dialog.Read().numbers, 3);
+    }
+
+    // A paste is answered first and the proposals follow once the typing
+    // pauses; appended at once, a text is appended as it reads.
+    void aPastedTableIsReadOnceTheTypingPauses()
+    {
+        TableImportDialog dialog({5, 7}, {});
+        std::vector<std::vector<std::string>> appended;
+        connect(&dialog, &TableImportDialog::BlocksImported, this,
+            [&appended](const std::vector<std::string>& lines) { appended.push_back(lines); });
+        dialog.Text->setPlainText(QStringLiteral("0x7F, 0x09, 0x09, 0x09, 0x01"));
+        QVERIFY(dialog.Reading());
+        QCOMPARE(dialog.Guesses->count(), 0);
+        QTRY_VERIFY(!dialog.Reading());
+        QVERIFY(dialog.Guesses->count() >= 1);
+        dialog.Text->setPlainText(QStringLiteral("0x7F, 0x40, 0x40, 0x40, 0x40, 0x7F, 0x40, 0x40, 0x40, 0x40"));
+        dialog.ToOutput->click();
+        QCOMPARE(appended.size(), std::size_t{1});
+        QCOMPARE(appended.front().size(), std::size_t{2 * 9});
     }
 
     void aColumnTableComesInAsBlocksAfterItsGuessIsShown()
@@ -227,6 +248,7 @@ private slots:
                     QVERIFY(tableDialog != nullptr);
                     const auto close = qScopeGuard([tableDialog] { tableDialog->reject(); });
                     tableDialog->Text->setPlainText(table);
+                    QTRY_VERIFY(!tableDialog->Reading());
                     QCOMPARE(tableDialog->Window().Columns(), 5);
                     QCOMPARE(tableDialog->Window().Rows(), 7);
                     // Proposed, shown, and chosen only as the preview's layout.
@@ -238,9 +260,11 @@ private slots:
                     // One number too many is told, never dropped silently.
                     tableDialog->Text->setPlainText(
                         QString(table).replace(QStringLiteral("};"), QStringLiteral("0x7F};")));
+                    QTRY_VERIFY(!tableDialog->Reading());
                     QVERIFY2(tableDialog->Status->text().contains(QStringLiteral("nem ad ki egész karaktert")),
                         qPrintable(tableDialog->Status->text()));
                     tableDialog->Text->setPlainText(table);
+                    QTRY_VERIFY(!tableDialog->Reading());
                     // Named letter by letter, or from a first code on.
                     tableDialog->FirstCode->setText(QStringLiteral("FL7JR"));
                     QCOMPARE(tableDialog->Read().characters[2].block.name, std::string("7"));
@@ -418,6 +442,7 @@ private slots:
                     const auto close = qScopeGuard([table] { table->reject(); });
                     table->Text->setPlainText(QStringLiteral("0x7F, 0x09, 0x09, 0x09, 0x01, 0x00, 0x00, 0x00,\n"
                                                              "0x7F, 0x40, 0x40, 0x40, 0x40, 0x00, 0x00, 0x00,\n"));
+                    QTRY_VERIFY(!table->Reading());
                     table->Width->setValue(8);
                     table->Height->setValue(8);
                     table->FirstCode->setText(QStringLiteral("0x41"));

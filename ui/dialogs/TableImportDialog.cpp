@@ -75,7 +75,7 @@ public:
     QSize sizeHint() const override
     {
         const QSize one = Cell();
-        const int count = static_cast<int>(m_dialog.Read().characters.size());
+        const int count = static_cast<int>(m_dialog.LastRead().characters.size());
         const int across = std::max(1, (std::max(width(), 200)) / one.width());
         return {across * one.width(), std::max(1, (count + across - 1) / across) * one.height()};
     }
@@ -87,7 +87,7 @@ protected:
         const QSize one = Cell();
         const int across = std::max(1, width() / one.width());
         int k = 0;
-        for (const glyph::ExportCharacter& character : m_dialog.Read().characters) {
+        for (const glyph::ExportCharacter& character : m_dialog.LastRead().characters) {
             CharacterPicture::Paint(painter, {k % across * one.width(), k / across * one.height()}, character.cells,
                 character.window, DotSize);
             ++k;
@@ -101,7 +101,7 @@ private:
     {
         int columns = m_dialog.Window().Columns();
         int rows = m_dialog.Window().Rows();
-        for (const glyph::ExportCharacter& character : m_dialog.Read().characters) {
+        for (const glyph::ExportCharacter& character : m_dialog.LastRead().characters) {
             columns = std::max(columns, character.window.Columns());
             rows = std::max(rows, character.window.Rows());
         }
@@ -200,23 +200,13 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DialogFit::Apply(*this, 640);
 
-    connect(Text, &QPlainTextEdit::textChanged, this, [this] {
-        // The tables the text holds, the largest chosen.
-        m_scan = glyph::ScanTable(Text->toPlainText().toStdString());
-        const QSignalBlocker quiet(Table);
-        Table->clear();
-        const glyph::FoundTable* largest = glyph::ChosenTable(m_scan);
-        for (const glyph::FoundTable& table : m_scan.tables) {
-            Table->addItem(QStringLiteral("%1 (%2. sor, %3 szám)")
-                               .arg(table.name.empty() ? QStringLiteral("névtelen") : FromUtf8(table.name))
-                               .arg(table.line + 1)
-                               .arg(table.numbers.size()));
-            if (&table == largest)
-                Table->setCurrentIndex(Table->count() - 1);
-        }
-        Table->setEnabled(m_scan.tables.size() > 1);
-        Guess(true);
-    });
+    // A paste or a key is answered first, and the text is read once the
+    // typing pauses: reading and guessing 10,000 characters takes a tenth
+    // of a second, which each key would otherwise wait for.
+    m_textChanged.setSingleShot(true);
+    m_textChanged.setInterval(200);
+    connect(&m_textChanged, &QTimer::timeout, this, &TableImportDialog::ReadText);
+    connect(Text, &QPlainTextEdit::textChanged, &m_textChanged, qOverload<>(&QTimer::start));
     connect(Table, &QComboBox::currentIndexChanged, this, [this] { Guess(true); });
     for (QSpinBox* side : {Width, Height})
         connect(side, &QSpinBox::valueChanged, this, [this] { Guess(false); });
@@ -242,6 +232,33 @@ glyph::ExportLayout TableImportDialog::Layout() const
 glyph::GridWindow TableImportDialog::Window() const
 {
     return {Width->value(), Height->value()};
+}
+
+void TableImportDialog::ReadText()
+{
+    m_textChanged.stop();
+    // The tables the text holds, the largest chosen.
+    m_scan = glyph::ScanTable(Text->toPlainText().toStdString());
+    const QSignalBlocker quiet(Table);
+    Table->clear();
+    const glyph::FoundTable* largest = glyph::ChosenTable(m_scan);
+    for (const glyph::FoundTable& table : m_scan.tables) {
+        Table->addItem(QStringLiteral("%1 (%2. sor, %3 szám)")
+                           .arg(table.name.empty() ? QStringLiteral("névtelen") : FromUtf8(table.name))
+                           .arg(table.line + 1)
+                           .arg(table.numbers.size()));
+        if (&table == largest)
+            Table->setCurrentIndex(Table->count() - 1);
+    }
+    Table->setEnabled(m_scan.tables.size() > 1);
+    Guess(true);
+}
+
+const glyph::TextCharacters& TableImportDialog::Read()
+{
+    if (m_textChanged.isActive())
+        ReadText();
+    return m_read;
 }
 
 void TableImportDialog::Guess(bool anySize)
@@ -404,6 +421,8 @@ void TableImportDialog::Refresh()
 
 void TableImportDialog::Append()
 {
+    // A text pasted just now is appended as it reads.
+    Read();
     const glyph::BlockCodec codec(m_settings);
     std::vector<std::string> lines;
     for (const glyph::ExportCharacter& character : m_read.characters) {

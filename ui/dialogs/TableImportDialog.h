@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -51,8 +52,13 @@ public:
     // against before they are appended: another size, names taken.
     void SetOutputFont(std::function<std::vector<glyph::FontCharacter>()> outputFont);
 
-    // What the text reads as with the choices made now.
-    const glyph::TextCharacters& Read() const { return m_read; }
+    // What the text reads as with the choices made now, read at once if
+    // it has changed since.
+    const glyph::TextCharacters& Read();
+    // What was read last, which the preview draws.
+    const glyph::TextCharacters& LastRead() const { return m_read; }
+    // A text has changed and waits for the typing to pause to be read.
+    bool Reading() const { return m_textChanged.isActive(); }
     glyph::ExportLayout Layout() const;
     glyph::GridWindow Window() const;
 
@@ -66,6 +72,8 @@ private:
     void Guess(bool anySize);
     void Apply(const glyph::TableGuess& guess);
     void Refresh();
+    // The tables of the text, and the layouts they likely have.
+    void ReadText();
     QStringList Clashes() const;
     void ShowTableChoices(bool shown);
     // The numbers of the table chosen.
@@ -77,6 +85,7 @@ private:
     std::vector<glyph::TableGuess> m_guesses;
     glyph::TextCharacters m_read;
     glyph::TableScan m_scan;
+    QTimer m_textChanged;
     std::function<std::vector<glyph::FontCharacter>()> m_outputFont;
     std::vector<glyph::FontCharacter> m_fontInOutput;
 };
