@@ -88,6 +88,16 @@ private slots:
         form->Button1->click();
         QTRY_COMPARE(dialog.Characters().size(), std::size_t{2});
         QVERIFY(dialog.Preview->toPlainText().contains(QStringLiteral("CHAR [B]")));
+        // Closed, it reads nothing; shown again, it has caught up.
+        dialog.close();
+        form->Button2->click();
+        ClickLamp(3, 3);
+        form->Edit1->setText(QStringLiteral("C"));
+        form->Button1->click();
+        QTest::qWait(400);
+        QCOMPARE(dialog.Characters().size(), std::size_t{2});
+        form->Overview()->CopyAs->click();
+        QCOMPARE(dialog.Characters().size(), std::size_t{3});
         // A comment sign of its own finds the blocks no more; the window
         // reads the output as the main window's settings say.
         form->Edit2->setText(QStringLiteral("//"));

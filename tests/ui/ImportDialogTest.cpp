@@ -355,8 +355,20 @@ private slots:
             QVERIFY(stopped);
             QVERIFY2(
                 dialog.Status->text().contains(QString::fromUtf8("megszakadt")), qPrintable(dialog.Status->text()));
+
+            // Not stopped, the progress window stays until the output box
+            // has taken the blocks.
+            stopping.stop();
+            bool shownWhileAppended = false;
+            connect(&dialog, &ImportDialog::BlocksImported, &dialog, [&dialog, &shownWhileAppended] {
+                const auto* progress = dialog.findChild<QProgressDialog*>();
+                shownWhileAppended = progress != nullptr && progress->isVisible();
+            });
+            dialog.Range->setText("0x20-0x2FFF");
+            dialog.ToOutput->click();
+            QVERIFY(shownWhileAppended);
         });
-        QCOMPARE(OutputLines().size(), 0);
+        QVERIFY(OutputLines().size() > 95 * 9);
     }
 
     // A range of 57,000 characters and more the font has not: the status

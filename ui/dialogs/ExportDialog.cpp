@@ -185,7 +185,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
 
     m_outputChanged.setSingleShot(true);
     m_outputChanged.setInterval(300);
-    connect(&m_outputChanged, &QTimer::timeout, this, &ExportDialog::Refresh);
+    connect(&m_outputChanged, &QTimer::timeout, this, &ExportDialog::FollowOutput);
     m_outputChanges = m_output.SubscribeChanges([this](const glyph::LinesChange&) { m_outputChanged.start(); });
 
     // Each format starts from the layout its target reads best.
@@ -255,4 +255,18 @@ void ExportDialog::Refresh()
                                          : QStringLiteral("Figyelem:\n") + problems.join(u'\n'));
     Pictures->resize(Pictures->sizeHint());
     Pictures->update();
+}
+
+void ExportDialog::FollowOutput()
+{
+    m_outputStale = !isVisible();
+    if (!m_outputStale)
+        Refresh();
+}
+
+void ExportDialog::showEvent(QShowEvent* event)
+{
+    if (m_outputStale)
+        FollowOutput();
+    QDialog::showEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "text/OutputLines.h"
 
 #include <QDialog>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <vector>
@@ -56,7 +57,14 @@ public:
 signals:
     void PreviewAsked();
 
+protected:
+    // A window closed follows nothing: a change of a large output is read
+    // again only once it is seen.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void FollowOutput();
+
     void Refresh();
 
     const glyph::OutputLines& m_output;
@@ -65,5 +73,6 @@ private:
     // Reading the whole font again on every keystroke in a large output
     // would slow the typing down; the window catches up once it pauses.
     QTimer m_outputChanged;
+    bool m_outputStale = false;
     glyph::Subscription m_outputChanges;
 };

@@ -386,8 +386,14 @@ void ImportDialog::ImportRange()
         return;
     }
     auto imported = WithProgress(this, QStringLiteral("Karakterek importálása…"), [&](const glyph::Progress& progress) {
-        return fontread::ImportBlocks(
+        auto blocks = fontread::ImportBlocks(
             *m_font, codes, m_window, {.right = Right->value(), .down = Down->value()}, m_settings, progress);
+        // Appended while the progress window is still up: the output box
+        // takes a second and a half to take 0x20-0xFFFF, which was a still
+        // screen after the window had gone (windowbench's import).
+        if (blocks && !blocks->lines.empty())
+            emit BlocksImported(blocks->lines);
+        return blocks;
     });
     if (!imported) {
         Tell(QStringLiteral("Az importálás megszakadt; a kód nem változott."));
@@ -395,8 +401,6 @@ void ImportDialog::ImportRange()
     }
     std::vector<char32_t>& missing = imported->missing;
     std::vector<char32_t>& cut = imported->cut;
-    if (!imported->lines.empty())
-        emit BlocksImported(imported->lines);
     const auto blocks = static_cast<int>(codes.size() - missing.size());
     QString told = QStringLiteral("%1 blokk került a kódba.").arg(blocks);
     if (!missing.empty())

@@ -138,7 +138,7 @@ DisplayPreview::DisplayPreview(const glyph::OutputLines& output, const glyph::Ou
     connect(Text, &QLineEdit::textChanged, this, &DisplayPreview::Refresh);
     m_outputChanged.setSingleShot(true);
     m_outputChanged.setInterval(300);
-    connect(&m_outputChanged, &QTimer::timeout, this, &DisplayPreview::Refresh);
+    connect(&m_outputChanged, &QTimer::timeout, this, &DisplayPreview::FollowOutput);
     m_outputChanges = m_output.SubscribeChanges([this](const glyph::LinesChange&) { m_outputChanged.start(); });
     ChooseTarget();
     resize(720, 420);
@@ -251,4 +251,18 @@ void DisplayPreview::Draw()
     }
     image.setDevicePixelRatio(devicePixelRatioF());
     m_image = image;
+}
+
+void DisplayPreview::FollowOutput()
+{
+    m_outputStale = !isVisible();
+    if (!m_outputStale)
+        Refresh();
+}
+
+void DisplayPreview::showEvent(QShowEvent* event)
+{
+    if (m_outputStale)
+        FollowOutput();
+    QWidget::showEvent(event);
 }

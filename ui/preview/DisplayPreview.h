@@ -6,6 +6,7 @@
 #include "text/OutputLines.h"
 
 #include <QImage>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,7 +54,14 @@ public:
     // The display as it looks now, at the screen's pixel ratio.
     const QImage& Image() const { return m_image; }
 
+protected:
+    // A window closed follows nothing: a change of a large output is read
+    // again only once it is seen.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void FollowOutput();
+
     void ChooseTarget();
     void Refresh();
     void Show();
@@ -69,5 +77,6 @@ private:
     // The output followed a moment after the typing stops, as the export
     // window follows it.
     QTimer m_outputChanged;
+    bool m_outputStale = false;
     glyph::Subscription m_outputChanges;
 };
