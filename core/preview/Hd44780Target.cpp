@@ -34,7 +34,7 @@ public:
         const int perLine = lines == 4 ? 20 : 16;
         PreviewFrame frame{DisplayFrame(perLine * CellColumns, lines * CellRows), DisplayLook::CharacterLcd,
             perLine * CellColumns, {}};
-        const std::vector<std::int64_t> font = ExportedNumbers(exported, "font");
+        const std::vector<std::int64_t> font = ExportedTableOf(exported).numbers;
         std::set<char32_t> told;
         int cell = 0;
         for (const char32_t letter : request.text) {

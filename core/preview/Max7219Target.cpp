@@ -43,7 +43,7 @@ public:
         const PreviewRequest& request) const override
     {
         const int modules = std::clamp(request.size == 0 ? 4 : request.size, 1, 16);
-        const std::vector<std::int64_t> font = ExportedNumbers(exported, "font");
+        const std::vector<std::int64_t> font = ExportedTableOf(exported).numbers;
         std::vector<std::uint8_t> columns;
         if (font.size() >= HeaderSize && font[0] == 'F') {
             const std::int64_t first = font[2] << 8 | font[3];

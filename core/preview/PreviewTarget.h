@@ -92,9 +92,13 @@ PreviewFrame PreviewOfCharacters(const PreviewTarget& target, std::vector<Export
 // character up so, in Unicode, the text's own codes.
 ExportOptions FirmwareExport(const ExportOptions& chosen, std::string_view format, bool byCode);
 
-// The numbers of the C array called name (or ending so) in exported text,
-// or else of its assembler table, in order.
-std::vector<std::int64_t> ExportedNumbers(std::string_view exported, std::string_view name);
+// The font table of exported text, a C array or an assembler table, read
+// as the table dialog reads one: its name and its numbers, in order.
+struct ExportedTable {
+    std::string name;
+    std::vector<std::int64_t> numbers;
+};
+ExportedTable ExportedTableOf(std::string_view exported);
 // The value of "#define NAME value" in exported text.
 std::optional<std::int64_t> ExportedDefine(std::string_view exported, std::string_view name);
 // The characters of request's text that characters have no drawn one for,

@@ -62,23 +62,22 @@ ExportOptions FirmwareExport(const ExportOptions& chosen, std::string_view forma
     if (byCode)
         options.proportional = false;
     options.codePage = CodePage::Unicode;
+    // No driver reads a table of widths beside the font.
+    options.widths = false;
     return options;
 }
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-std::vector<std::int64_t> ExportedNumbers(std::string_view exported, std::string_view name)
+ExportedTable ExportedTableOf(std::string_view exported)
 {
-    const std::vector<CToken> tokens = CTokens(exported);
-    if (const auto array = FindInitializer(tokens, name))
-        return NumbersOf(array->body);
-    // An assembler table: its RETLW or DB operands.
+    // A firmware's export holds one table, the font's.
+    ExportedTable table;
     const TableScan scan = ScanTable(exported);
-    std::vector<std::int64_t> numbers;
-    if (const FoundTable* table = ChosenTable(scan)) {
-        for (const TableNumber& number : table->numbers)
-            numbers.push_back(number.value);
+    if (const FoundTable* found = ChosenTable(scan)) {
+        table.name = found->name;
+        for (const TableNumber& number : found->numbers)
+            table.numbers.push_back(number.value);
     }
-    return numbers;
+    return table;
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)

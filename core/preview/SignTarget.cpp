@@ -42,7 +42,7 @@ public:
         const int width = window.Columns();
         const int height = window.Rows();
         const int perRow = width > ByteBits ? 2 : 1;
-        const std::vector<std::int64_t> table = ExportedNumbers(exported, {});
+        const std::vector<std::int64_t> table = ExportedTableOf(exported).numbers;
         std::vector<std::vector<bool>> columns;
         for (const char32_t letter : request.text) {
             if (letter < first || letter > last)

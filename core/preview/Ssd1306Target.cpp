@@ -41,9 +41,9 @@ public:
         const int rows = request.size == 32 ? 32 : 64;
         PreviewFrame frame{
             DisplayFrame(Columns, rows), DisplayLook::Oled, Columns, MissingOf(request.text, characters)};
-        const std::string name = TableName(exported);
-        const std::string macro = MacroName(name);
-        const std::vector<std::int64_t> font = ExportedNumbers(exported, name);
+        const ExportedTable table = ExportedTableOf(exported);
+        const std::string macro = MacroName(table.name);
+        const std::vector<std::int64_t>& font = table.numbers;
         const auto first = ExportedDefine(exported, macro + "_FIRST");
         const auto last = ExportedDefine(exported, macro + "_LAST");
         const auto width = ExportedDefine(exported, macro + "_WIDTH");
@@ -84,18 +84,6 @@ public:
             }
         }
         return frame;
-    }
-
-private:
-    static std::string TableName(std::string_view exported)
-    {
-        // The table's name as the header declares it.
-        const std::string_view declared = "static const uint8_t ";
-        const std::size_t at = exported.find(declared);
-        if (at == std::string_view::npos)
-            return "font";
-        const std::size_t start = at + declared.size();
-        return std::string(exported.substr(start, exported.find('[', start) - start));
     }
 };
 

@@ -129,7 +129,7 @@ std::vector<Rgb> ReadGif(const std::string& bytes)
 // the left edge, as the page bytes of the C table give them.
 TEST(PreviewPicture, ThePngShowsTheDisplaysDots)
 {
-    const Picture picture = Preview({"--preview", "ssd1306", "--text", "AA"}, ".png");
+    const Picture picture = Preview({"--preview", "ssd1306", "--name", "oled", "--text", "AA"}, ".png");
     ASSERT_EQ(picture.status, 0) << picture.errors;
     const Rgb rgb = ReadPng(picture.bytes);
     ASSERT_EQ(rgb.width, 128 * 3);
@@ -144,7 +144,8 @@ TEST(PreviewPicture, ThePngShowsTheDisplaysDots)
 // and goes out at the left; red LEDs four pixels apart.
 TEST(PreviewPicture, TheGifScrollsAColumnAFrame)
 {
-    const Picture picture = Preview({"--preview", "max7219:1", "--text", "A"}, ".gif");
+    // Its table named as the firmware names it.
+    const Picture picture = Preview({"--preview", "max7219:1", "--name", "digits", "--text", "A"}, ".gif");
     ASSERT_EQ(picture.status, 0) << picture.errors;
     const std::vector<Rgb> frames = ReadGif(picture.bytes);
     // From the text wholly right of the module to wholly left of it.

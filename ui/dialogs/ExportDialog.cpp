@@ -97,6 +97,7 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     : QDialog(parent)
     , m_output(output)
     , m_settings(settings)
+    , m_follower(*this, output, [this] { Refresh(); })
 {
     setWindowTitle(QStringLiteral("Másolás mint…"));
     Format = new QComboBox(this);
@@ -183,11 +184,6 @@ ExportDialog::ExportDialog(const glyph::OutputLines& output, const glyph::Output
     resize(900, 620);
     DialogFit::Apply(*this, 900);
 
-    m_outputChanged.setSingleShot(true);
-    m_outputChanged.setInterval(300);
-    connect(&m_outputChanged, &QTimer::timeout, this, &ExportDialog::FollowOutput);
-    m_outputChanges = m_output.SubscribeChanges([this](const glyph::LinesChange&) { m_outputChanged.start(); });
-
     // Each format starts from the layout its target reads best.
     connect(Format, &QComboBox::currentIndexChanged, this, [this] {
         const glyph::ExportLayout layout = Options().format->DefaultLayout();
@@ -234,7 +230,7 @@ glyph::ExportOptions ExportDialog::Options() const
 void ExportDialog::SetSettings(const glyph::OutputSettings& settings)
 {
     m_settings = settings;
-    m_outputChanged.start();
+    m_follower.Changed();
 }
 
 void ExportDialog::Refresh()
@@ -255,18 +251,4 @@ void ExportDialog::Refresh()
                                          : QStringLiteral("Figyelem:\n") + problems.join(u'\n'));
     Pictures->resize(Pictures->sizeHint());
     Pictures->update();
-}
-
-void ExportDialog::FollowOutput()
-{
-    m_outputStale = !isVisible();
-    if (!m_outputStale)
-        Refresh();
-}
-
-void ExportDialog::showEvent(QShowEvent* event)
-{
-    if (m_outputStale)
-        FollowOutput();
-    QDialog::showEvent(event);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "dialogs/OutputFollower.h"
 #include "formats/FontExport.h"
-#include "support/Subscription.h"
 #include "text/OutputLines.h"
 
 #include <QDialog>
-#include <QShowEvent>
 #include <QTimer>
 
 #include <vector>
@@ -57,22 +56,11 @@ public:
 signals:
     void PreviewAsked();
 
-protected:
-    // A window closed follows nothing: a change of a large output is read
-    // again only once it is seen.
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FollowOutput();
-
     void Refresh();
 
     const glyph::OutputLines& m_output;
     glyph::OutputSettings m_settings;
     std::vector<glyph::ExportCharacter> m_characters;
-    // Reading the whole font again on every keystroke in a large output
-    // would slow the typing down; the window catches up once it pauses.
-    QTimer m_outputChanged;
-    bool m_outputStale = false;
-    glyph::Subscription m_outputChanges;
+    OutputFollower m_follower;
 };

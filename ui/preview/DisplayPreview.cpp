@@ -66,6 +66,7 @@ DisplayPreview::DisplayPreview(const glyph::OutputLines& output, const glyph::Ou
     , Missing(new QLabel(this))
     , m_output(output)
     , m_settings(settings)
+    , m_follower(*this, output, [this] { Refresh(); })
 {
     setObjectName(QStringLiteral("DisplayPreview"));
     setWindowTitle(QStringLiteral("Kijelző előnézet"));
@@ -122,13 +123,9 @@ DisplayPreview::DisplayPreview(const glyph::OutputLines& output, const glyph::Ou
     connect(&m_scroll, &QTimer::timeout, this, &DisplayPreview::Step);
     connect(Speed, &QSpinBox::valueChanged, &m_scroll, qOverload<int>(&QTimer::setInterval));
     connect(Pause, &QPushButton::clicked, this, [this] {
-        if (m_scroll.isActive()) {
-            m_scroll.stop();
-            Pause->setText(QStringLiteral("&Tovább"));
-        } else if (m_steps.size() > 1) {
-            m_scroll.start();
-            Pause->setText(QStringLiteral("&Szünet"));
-        }
+        m_paused = !m_paused;
+        Pause->setText(m_paused ? QStringLiteral("&Tovább") : QStringLiteral("&Szünet"));
+        Scroll();
     });
     connect(CopyPicture, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setImage(Image()); });
     connect(Target, &QComboBox::currentIndexChanged, this, &DisplayPreview::ChooseTarget);
@@ -136,10 +133,6 @@ DisplayPreview::DisplayPreview(const glyph::OutputLines& output, const glyph::Ou
         connect(box, &QComboBox::currentIndexChanged, this, &DisplayPreview::Refresh);
     connect(Colouring, &QComboBox::currentIndexChanged, this, &DisplayPreview::Show);
     connect(Text, &QLineEdit::textChanged, this, &DisplayPreview::Refresh);
-    m_outputChanged.setSingleShot(true);
-    m_outputChanged.setInterval(300);
-    connect(&m_outputChanged, &QTimer::timeout, this, &DisplayPreview::FollowOutput);
-    m_outputChanges = m_output.SubscribeChanges([this](const glyph::LinesChange&) { m_outputChanged.start(); });
     ChooseTarget();
     resize(720, 420);
     DialogFit::Apply(*this, 720);
@@ -148,7 +141,7 @@ DisplayPreview::DisplayPreview(const glyph::OutputLines& output, const glyph::Ou
 void DisplayPreview::SetSettings(const glyph::OutputSettings& settings)
 {
     m_settings = settings;
-    m_outputChanged.start();
+    m_follower.Changed();
 }
 
 void DisplayPreview::SetText(const QString& text)
@@ -203,10 +196,7 @@ void DisplayPreview::Refresh()
     Missing->setText(missing.isEmpty() ? QString()
                                        : QStringLiteral("Nem jelenik meg, a kijelző memóriájában nincs: %1")
                                              .arg(missing.join(QStringLiteral(", "))));
-    if (m_steps.size() > 1 && Pause->text() == QStringLiteral("&Szünet"))
-        m_scroll.start();
-    else
-        m_scroll.stop();
+    Scroll();
     Pause->setEnabled(m_steps.size() > 1);
     Show();
 }
@@ -216,6 +206,14 @@ void DisplayPreview::Show()
     Draw();
     Picture->resize(Picture->sizeHint());
     Picture->update();
+}
+
+void DisplayPreview::Scroll()
+{
+    if (m_steps.size() > 1 && !m_paused)
+        m_scroll.start();
+    else
+        m_scroll.stop();
 }
 
 int DisplayPreview::FirstColumn() const
@@ -251,18 +249,4 @@ void DisplayPreview::Draw()
     }
     image.setDevicePixelRatio(devicePixelRatioF());
     m_image = image;
-}
-
-void DisplayPreview::FollowOutput()
-{
-    m_outputStale = !isVisible();
-    if (!m_outputStale)
-        Refresh();
-}
-
-void DisplayPreview::showEvent(QShowEvent* event)
-{
-    if (m_outputStale)
-        FollowOutput();
-    QWidget::showEvent(event);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "dialogs/OutputFollower.h"
 #include "formats/FontExport.h"
 #include "preview/DisplayPicture.h"
-#include "support/Subscription.h"
 #include "text/OutputLines.h"
 
 #include <QImage>
-#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -54,18 +53,13 @@ public:
     // The display as it looks now, at the screen's pixel ratio.
     const QImage& Image() const { return m_image; }
 
-protected:
-    // A window closed follows nothing: a change of a large output is read
-    // again only once it is seen.
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void FollowOutput();
-
     void ChooseTarget();
     void Refresh();
     void Show();
     void Draw();
+    // The timer runs where the text scrolls, unless paused.
+    void Scroll();
 
     const glyph::OutputLines& m_output;
     glyph::OutputSettings m_settings;
@@ -74,9 +68,6 @@ private:
     std::vector<int> m_steps;
     std::size_t m_step = 0;
     QTimer m_scroll;
-    // The output followed a moment after the typing stops, as the export
-    // window follows it.
-    QTimer m_outputChanged;
-    bool m_outputStale = false;
-    glyph::Subscription m_outputChanges;
+    bool m_paused = false;
+    OutputFollower m_follower;
 };
