@@ -156,22 +156,29 @@ public:
         // A code between the first and the last that the font lacks is an
         // empty glyph as wide as the widest character, as this writer
         // fills it again: such glyphs (but the space) are no characters.
+        // The first and the last glyph are characters whatever they hold,
+        // since the range is written from the characters' own codes. An
+        // empty character as wide as the widest is written just as a gap
+        // is, so the widest is taken over every glyph read; and gaps are
+        // dropped only where a character left is that wide, as the writer
+        // would have it, else the font is kept whole: either way it is
+        // written again byte for byte.
         std::map<char32_t, std::int64_t> advances;
-        for (const Entry& entry : read) {
-            if (entry.width == 0 || entry.height == 0)
-                advances.emplace(first + static_cast<char32_t>(&entry - read.data()), entry.advance);
+        for (std::size_t k = 1; k + 1 < read.size(); ++k) {
+            if (read[k].width == 0 || read[k].height == 0)
+                advances.emplace(first + static_cast<char32_t>(k), read[k].advance);
         }
-        const auto gap = [&advances](const ExportCharacter& character) {
-            return character.code != U' ' && advances.contains(character.code);
-        };
         int widest = 1;
-        for (const ExportCharacter& character : font.characters) {
-            if (!gap(character))
-                widest = std::max(widest, character.window.Columns());
-        }
-        std::erase_if(font.characters, [&](const ExportCharacter& character) {
-            return gap(character) && advances.at(character.code) == widest + 1;
-        });
+        for (const ExportCharacter& character : font.characters)
+            widest = std::max(widest, character.window.Columns());
+        const auto gap = [&advances, widest](const ExportCharacter& character) {
+            const auto advance = advances.find(character.code);
+            return character.code != U' ' && advance != advances.end() && advance->second == widest + 1;
+        };
+        if (std::any_of(font.characters.begin(), font.characters.end(), [&](const ExportCharacter& character) {
+                return !gap(character) && character.window.Columns() == widest;
+            }))
+            std::erase_if(font.characters, gap);
         return font;
     }
 };

@@ -541,6 +541,41 @@ TEST(LibraryFont, EveryLibraryFontReadBackIsWrittenAgainByteForByte)
     }
 }
 
+// An empty glyph as wide as the widest character is a gap between the
+// first and the last code; the first and the last themselves are the
+// font's characters, since the range is written from their codes. The
+// font read keeps them and is written again as it was.
+TEST(LibraryFont, GfxEmptyGlyphsAtTheEndsOfTheRangeAreCharacters)
+{
+    const std::string gfx
+        = "const uint8_t EndsBitmaps[] PROGMEM = {0xF8};\n"
+          "const GFXglyph EndsGlyphs[] PROGMEM = {\n"
+          "    {0, 0, 0, 6, 0, 1},\n"
+          "    {0, 5, 1, 6, 0, -6},\n"
+          "    {1, 0, 0, 6, 0, 1},\n"
+          "    {1, 0, 0, 6, 0, 1},\n"
+          "};\n"
+          "const GFXfont Ends PROGMEM = {(uint8_t*)EndsBitmaps, (GFXglyph*)EndsGlyphs, 0x40, 0x43, 8};\n";
+    ExportOptions options;
+    options.format = FindFormat("gfx");
+    options.name = "Ends";
+    const auto codesOf = [&options](const std::string& text) {
+        std::vector<char32_t> codes;
+        if (const auto font = options.format->ReadFont(text)) {
+            for (const ExportCharacter& character : font->characters)
+                codes.push_back(character.code);
+        }
+        return codes;
+    };
+    const std::vector<char32_t> codes{U'@', U'A', U'C'};
+    EXPECT_EQ(codesOf(gfx), codes);
+    const auto read = options.format->ReadFont(gfx);
+    ASSERT_TRUE(read.has_value());
+    options.baseline = read->baseline;
+    options.proportional = read->proportional;
+    EXPECT_EQ(codesOf(ExportText(read->characters, options)), codes);
+}
+
 // Fonts written as the libraries' own tools write them, read right: an
 // Adafruit GFX font as its converter lays it out (a glyph left of the pen,
 // advances narrower than the grid's narrowest, a glyph past the grid), and
