@@ -26,9 +26,11 @@
 //                                characters unless given
 //   windowbench memory [LINES ...]  the memory alone
 //   windowbench preview          "Kijelző előnézet" on 16 MAX7219 modules:
-//                                its opening and each scroll step, to the
-//                                frame on the screen, beside a plain window
-//                                painting as many round LEDs
+//                                its opening by F3 from the overview (and
+//                                before it was built) and each scroll
+//                                step, to the frame on the screen, beside a
+//                                plain window painting as many round LEDs
+//                                (opened by the same key, for F3's row)
 //   windowbench table            a C table of 10,000 characters pasted into
 //                                the table dialog, to the frame, beside a
 //                                bare box taking the same paste, and how
@@ -816,27 +818,76 @@ void TimePreview()
     form.Memo1->setPlainText(QString::fromStdString(text));
     Settle();
     constexpr int Modules = 16;
-    const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+    // Two texts taken in turn, so that each opening reads the font and
+    // draws it afresh, as after a change made while the preview was shut.
+    const QString samples[] = {QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789"),
+        QStringLiteral("Pack my box with five dozen liquor jugs 9876543210")};
     const auto onSixteen = [&](DisplayPreview& preview) {
-        preview.Text->setText(sample);
         preview.Target->setCurrentIndex(preview.Target->findText(QStringLiteral("MAX7219"), Qt::MatchStartsWith));
         preview.Size->setCurrentIndex(preview.Size->findData(Modules));
     };
-    std::vector<double> opened, plainOpened;
+    // F3 in the overview, as the user opens it: the window was built while
+    // the overview was looked at.
+    form.ShowOverviewAction->trigger();
+    FontOverview& overview = *form.Overview();
+    if (!QTest::qWaitForWindowExposed(&overview) || !QTest::qWaitFor([&] { return form.Preview() != nullptr; }))
+        std::exit(1);
+    onSixteen(*form.Preview());
+    // The floor of a key's opening is a plain window opened by the same
+    // key the same way: raised and given the focus, the overview losing it.
+    std::unique_ptr<PlainLeds> keyed;
+    const auto openPlain = [&] {
+        keyed = std::make_unique<PlainLeds>(Modules * 8, 8);
+        keyed->show();
+        keyed->raise();
+        keyed->activateWindow();
+    };
+    std::vector<double> opened, plainOpened, plainByKey;
     for (int run = 0; run < 9; ++run) {
-        std::unique_ptr<DisplayPreview> preview;
-        opened.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] {
-            preview = std::make_unique<DisplayPreview>(form.Output(), glyph::OutputSettings{});
-            onSixteen(*preview);
-            preview->show();
-        }));
+        overview.Sample->setText(samples[run % 2]);
+        overview.activateWindow();
+        Settle();
+        opened.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] { QTest::keyClick(&overview, Qt::Key_F3); }));
+        form.Preview()->close();
         std::unique_ptr<PlainLeds> plain;
         plainOpened.push_back(UntilFrame(QStringLiteral("PlainLeds"), [&] {
             plain = std::make_unique<PlainLeds>(Modules * 8, 8);
             plain->show();
         }));
+        plain.reset();
+        QObject::disconnect(&overview, &FontOverview::PreviewAsked, &form, nullptr);
+        QObject::connect(&overview, &FontOverview::PreviewAsked, &form, openPlain);
+        overview.activateWindow();
+        Settle();
+        plainByKey.push_back(UntilFrame(QStringLiteral("PlainLeds"), [&] { QTest::keyClick(&overview, Qt::Key_F3); }));
+        keyed.reset();
+        QObject::disconnect(&overview, &FontOverview::PreviewAsked, &form, nullptr);
+        QObject::connect(&overview, &FontOverview::PreviewAsked, &form, &TForm1::ShowPreview);
+    }
+    // Shown straight, with no key and no window losing its focus: what
+    // the opening costs the preview itself.
+    std::vector<double> shown;
+    for (int run = 0; run < 9; ++run) {
+        Settle();
+        shown.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] {
+            form.Preview()->SetText(samples[run % 2]);
+            form.Preview()->show();
+        }));
+        form.Preview()->close();
+    }
+    // Asked for before it was built: the widgets are made then.
+    std::vector<double> built;
+    for (int run = 0; run < 9; ++run) {
+        std::unique_ptr<DisplayPreview> preview;
+        built.push_back(UntilFrame(QStringLiteral("DisplayPreview"), [&] {
+            preview = std::make_unique<DisplayPreview>(form.Output(), glyph::OutputSettings{});
+            preview->Text->setText(samples[0]);
+            onSixteen(*preview);
+            preview->show();
+        }));
     }
     DisplayPreview preview(form.Output(), glyph::OutputSettings{});
+    preview.Text->setText(samples[0]);
     onSixteen(preview);
     preview.show();
     PlainLeds plain(Modules * 8, 8);
@@ -857,7 +908,9 @@ void TimePreview()
     const auto slowest = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
     Report("the display preview on 16 MAX7219 modules, to the frame on the screen (floor: a plain window painting "
            "as many round LEDs)",
-        {{"open the preview", Median(opened), Median(plainOpened)},
+        {{"open the preview (F3 in the overview)", Median(opened), Median(plainByKey)},
+            {"show it, built, with nothing else", Median(shown), Median(plainOpened)},
+            {"open it before it is built", Median(built), Median(plainOpened)},
             {"a scroll step, median", Median(steps), Median(plainSteps)},
             {"a scroll step, slowest of 101", slowest(steps), slowest(plainSteps)}});
 }

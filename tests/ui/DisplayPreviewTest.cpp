@@ -93,6 +93,28 @@ private slots:
         QVERIFY(preview.Scrolling());
     }
 
+    // The window is made while the overview is looked at, so that F3 only
+    // shows it; shut, it neither scrolls nor reads the font, and it
+    // catches up with what was chosen meanwhile as it comes up again.
+    void theWindowWaitsBuiltAndIdleWhileShut()
+    {
+        form->ShowOverviewAction->trigger();
+        QVERIFY(form->Preview() == nullptr);
+        QTRY_VERIFY(form->Preview() != nullptr);
+        QVERIFY(!form->Preview()->isVisible());
+        DisplayPreview& preview = OpenPreview();
+        preview.Target->setCurrentIndex(preview.Target->findText(QStringLiteral("MAX7219"), Qt::MatchStartsWith));
+        preview.Size->setCurrentIndex(preview.Size->findData(1));
+        QVERIFY(preview.Scrolling());
+        preview.close();
+        QVERIFY(!preview.Scrolling());
+        preview.Size->setCurrentIndex(preview.Size->findData(2));
+        QCOMPARE(preview.Frame().shownColumns, 8);
+        emit form->Overview()->PreviewAsked();
+        QCOMPARE(preview.Frame().shownColumns, 16);
+        QVERIFY(preview.Scrolling());
+    }
+
     void aFlippedBitOrderTurnsTheOledsPages()
     {
         DisplayPreview& preview = OpenPreview();

@@ -10,11 +10,13 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -174,8 +176,27 @@ void DisplayPreview::ChooseTarget()
     Refresh();
 }
 
+void DisplayPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
+        Refresh();
+    else
+        Scroll();
+}
+
+// A scroll nobody sees would still draw every step.
+void DisplayPreview::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_scroll.stop();
+}
+
 void DisplayPreview::Refresh()
 {
+    m_stale = !isVisible();
+    if (m_stale)
+        return;
     const glyph::PreviewTarget& target = TargetAt(Target->currentIndex());
     glyph::ExportOptions chosen;
     chosen.settings = m_settings;
@@ -210,7 +231,7 @@ void DisplayPreview::Show()
 
 void DisplayPreview::Scroll()
 {
-    if (m_steps.size() > 1 && !m_paused)
+    if (m_steps.size() > 1 && !m_paused && isVisible())
         m_scroll.start();
     else
         m_scroll.stop();

@@ -53,8 +53,15 @@ public:
     // The display as it looks now, at the screen's pixel ratio.
     const QImage& Image() const { return m_image; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void ChooseTarget();
+    // Read and drawn at once while shown; behind a hidden window only
+    // marked, and done once as it comes up, however many choices were
+    // made meanwhile (windowbench's "open the preview").
     void Refresh();
     void Show();
     void Draw();
@@ -69,5 +76,6 @@ private:
     std::size_t m_step = 0;
     QTimer m_scroll;
     bool m_paused = false;
+    bool m_stale = true;
     OutputFollower m_follower;
 };

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -183,6 +184,7 @@ void TForm1::ShowOverview()
     m_overview->show();
     m_overview->raise();
     m_overview->activateWindow();
+    BuildPreviewSoon();
 }
 
 void TForm1::ShowExport()
@@ -199,16 +201,40 @@ void TForm1::ShowExport()
     m_export->show();
     m_export->raise();
     m_export->activateWindow();
+    BuildPreviewSoon();
+}
+
+// The preview opens from the overview and from "Másolás mint…" only, so it
+// is built, hidden, a moment after either comes up, when the user is
+// looking rather than waiting: F3 then only shows it (windowbench's "open
+// the preview").
+void TForm1::BuildPreviewSoon()
+{
+    if (m_preview == nullptr)
+        QTimer::singleShot(PreviewBuildDelay, this, &TForm1::BuildPreview);
+}
+
+void TForm1::BuildPreview()
+{
+    if (m_preview != nullptr)
+        return;
+    m_preview = new DisplayPreview(*m_output, ReadOutputSettings(), this);
+    m_preview->setFont(font());
+    // Its layout and its native window are made now too, not at F3.
+    m_preview->ensurePolished();
+    m_preview->layout()->activate();
+    m_preview->winId();
 }
 
 void TForm1::ShowPreview()
 {
-    if (m_preview == nullptr) {
-        m_preview = new DisplayPreview(*m_output, ReadOutputSettings(), this);
-        m_preview->setFont(font());
+    BuildPreview();
+    if (!m_previewPlaced) {
         // Beside the main window, whose grid it must never cover; the
-        // overview may be left behind it.
+        // overview may be left behind it. Where the main window is when
+        // it first opens, not when it was built.
         PlaceBeside(*m_preview, *this);
+        m_previewPlaced = true;
     }
     // The text looked at in the overview is the one to see on the display.
     if (m_overview != nullptr)

@@ -42,6 +42,8 @@ public:
 
     static constexpr int ClientWidth = 560;
     static constexpr int ClientHeight = 337;
+    // Long enough for the window that opens the preview to have drawn, in ms.
+    static constexpr int PreviewBuildDelay = 250;
     static constexpr QPoint DesignedTopLeft{288, 478};
 
     // Where a window of frameSize goes: at its designed place, moved just
@@ -121,6 +123,8 @@ public slots:
     void ShowOverview();
     void ShowExport();
     void ShowPreview();
+    void BuildPreviewSoon();
+    void BuildPreview();
     void OverviewChoose(int recordLine);
     void UpdateLoadedBlock();
     void RewriteAllBlocks();
@@ -184,6 +188,7 @@ private:
     FontOverview* m_overview = nullptr;
     ExportDialog* m_export = nullptr;
     DisplayPreview* m_preview = nullptr;
+    bool m_previewPlaced = false;
     // The output's revision when the user last agreed to lose it, so that
     // the close following a session's end does not ask again.
     int m_closeAgreedAt = -1;
