@@ -1,6 +1,8 @@
 #include "formats/ExportLayout.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace glyph {
 namespace {
@@ -13,17 +15,17 @@ bool Lit(const DotGrid::CellSet& cells, int r, int c)
     return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
 }
 
-// bits dots, first to last, as a number: the first in the top bit, or in
-// bit 0 with lsbFirst.
-std::uint16_t Packed(const std::vector<bool>& dots, bool lsbFirst)
+// count dots, first to last, as a number: the first in the top bit, or in
+// bit 0 with lsbFirst. Built without a container, for it runs for every
+// item of every character (corebench's ExportTenThousand rows).
+template <typename LitAt> std::uint16_t Packed(int count, bool lsbFirst, LitAt litAt)
 {
-    std::uint16_t value = 0;
-    const auto count = static_cast<int>(dots.size());
+    unsigned value = 0;
     for (int k = 0; k < count; ++k) {
-        if (dots[static_cast<std::size_t>(k)])
-            value = static_cast<std::uint16_t>(value | 1U << (lsbFirst ? k : count - 1 - k));
+        if (litAt(k))
+            value |= 1U << (lsbFirst ? k : count - 1 - k);
     }
-    return value;
+    return static_cast<std::uint16_t>(value);
 }
 
 int Pages(GridWindow window)
@@ -38,21 +40,22 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
     std::vector<ExportItem> items;
     const int width = window.Columns();
     if (layout.order == ExportLayout::Order::ColumnPages) {
+        items.reserve(static_cast<std::size_t>(Pages(window) * width));
         for (int page = 0; page < Pages(window); ++page) {
             for (int c = 1; c <= width; ++c) {
-                std::vector<bool> dots;
-                for (int r = page * PageRows + 1; r <= (page + 1) * PageRows; ++r)
-                    dots.push_back(window.Contains(r, c) && Lit(cells, r, c));
-                items.push_back({Packed(dots, layout.lsbFirst), PageRows});
+                items.push_back({Packed(PageRows, layout.lsbFirst,
+                                     [&](int k) {
+                                         const int r = page * PageRows + 1 + k;
+                                         return window.Contains(r, c) && Lit(cells, r, c);
+                                     }),
+                    PageRows});
             }
         }
         return items;
     }
+    items.reserve(static_cast<std::size_t>(window.Rows() * 2));
     for (int r = 1; r <= window.Rows(); ++r) {
-        std::vector<bool> dots;
-        for (int c = 1; c <= width; ++c)
-            dots.push_back(Lit(cells, r, c));
-        const std::uint16_t row = Packed(dots, layout.lsbFirst);
+        const std::uint16_t row = Packed(width, layout.lsbFirst, [&](int k) { return Lit(cells, r, k + 1); });
         if (width <= ByteBits || layout.wideRows == ExportLayout::WideRows::Word) {
             items.push_back({row, width});
             continue;
@@ -112,20 +115,27 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
     return window.Rows() * (split ? 2 : 1);
 }
 
+// Without printf, whose formatting showed in every export's profile (corebench's
+// ExportTenThousand rows).
 std::string ItemDigits(ExportItem item, int radix)
 {
     if (radix == 2) {
-        std::string digits;
-        for (int bit = item.bits - 1; bit >= 0; --bit)
-            digits += (item.value >> bit & 1) != 0 ? '1' : '0';
+        std::string digits(static_cast<std::size_t>(std::max(item.bits, 0)), '0');
+        for (int bit = item.bits - 1; bit >= 0; --bit) {
+            if ((item.value >> bit & 1) != 0)
+                digits[static_cast<std::size_t>(item.bits - 1 - bit)] = '1';
+        }
         return digits;
     }
-    char text[8];
-    if (radix == 16)
-        std::snprintf(text, sizeof text, item.bits > ByteBits ? "%04X" : "%02X", static_cast<unsigned>(item.value));
-    else
-        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(item.value));
-    return text;
+    if (radix == 16) {
+        constexpr std::string_view Digits = "0123456789ABCDEF";
+        const int count = item.bits > ByteBits ? 4 : 2;
+        std::string digits(static_cast<std::size_t>(count), '0');
+        for (int k = 0; k < count; ++k)
+            digits[static_cast<std::size_t>(count - 1 - k)] = Digits[item.value >> (4 * k) & 0xF];
+        return digits;
+    }
+    return std::to_string(item.value);
 }
 
 } // namespace glyph
