@@ -141,6 +141,10 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
             return std::nullopt;
         }
         const std::size_t before = all.size();
+        // Read into room made once, not grown by doubling and copying.
+        if (S_ISREG(status.st_mode) && status.st_size > 0
+            && before + static_cast<std::size_t>(status.st_size) < MaximumInput)
+            all.reserve(before + static_cast<std::size_t>(status.st_size) + 1);
         if (!ReadAll(file, all)) {
             error = TooLarge();
             return std::nullopt;
