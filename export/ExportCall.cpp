@@ -23,6 +23,9 @@ constexpr std::string_view UsageOptions
     = "  --name NÉV                         a táblázat neve (font)\n"
       "  --columns                          8 soros lapok, oszloponként (grafikus kijelzőkhöz)\n"
       "  --lsb                              a felső (sorban a bal szélső) pont a 0. bit\n"
+      "  --rows                             soronként: ez az alapértelmezés, a --preview-nál kimondandó\n"
+      "  --msb                              a felső (sorban a bal szélső) pont a legfelső bit: ez az\n"
+      "                                     alapértelmezés, a --preview-nál kimondandó\n"
       "  --radix 2|10|16                    a számok alapja\n"
       "  --wide high|low|word               a 8 bitnél szélesebb sor: két bájt, a felső vagy az alsó\n"
       "                                     elöl, vagy egy 16 bites szó (pic: high, c: word)\n"
@@ -64,8 +67,8 @@ constexpr std::string_view UsageOptions
       "  --preview ssd1306[:64|32]|max7219[:N]|hd44780[:2|4]|gfx|sign[:SZÉLESSÉG]\n"
       "                                     a --text szövege a kijelzőn, ahogy a meghajtója a kivitt\n"
       "                                     számokból rajzolja: -o KÉP.png képként, -o KÉP.gif\n"
-      "                                     gördülő animációként; a --columns és --lsb a kivitt\n"
-      "                                     elrendezést állítja (nélkülük a meghajtóé)\n"
+      "                                     gördülő animációként; a --columns, --rows, --lsb és --msb\n"
+      "                                     a kivitt elrendezést állítja (nélkülük a meghajtóé)\n"
       "  --text SZÖVEG                      a --preview szövege\n"
       "\n"
       "Kilépési kód: 0 kész, 1 hibát talált a --check vagy a --strict, 2 hibás hívás vagy bemenet.\n"
@@ -125,6 +128,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
     Call call;
     std::optional<int> radix;
     std::optional<glyph::ExportLayout::WideRows> wide;
+    std::string orderSaid;
+    std::string bitSaid;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& arg = args[k];
         const auto value = [&]() -> std::optional<std::string> {
@@ -134,12 +139,26 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
             }
             return args[++k];
         };
-        if (arg == "--columns") {
-            call.options.layout.order = glyph::ExportLayout::Order::ColumnPages;
+        // One of each pair: both would leave the layout a guess.
+        const auto once = [&](std::string& said) {
+            if (!said.empty() && said != arg) {
+                error = "a " + said + " és a " + arg + " közül csak az egyik adható meg";
+                return false;
+            }
+            said = arg;
+            return true;
+        };
+        if (arg == "--columns" || arg == "--rows") {
+            if (!once(orderSaid))
+                return std::nullopt;
             call.orderGiven = true;
-        } else if (arg == "--lsb") {
-            call.options.layout.lsbFirst = true;
+            call.options.layout.order
+                = arg == "--columns" ? glyph::ExportLayout::Order::ColumnPages : glyph::ExportLayout::Order::Rows;
+        } else if (arg == "--lsb" || arg == "--msb") {
+            if (!once(bitSaid))
+                return std::nullopt;
             call.lsbGiven = true;
+            call.options.layout.lsbFirst = arg == "--lsb";
         } else if (arg == "--preview" || arg == "--text") {
             const auto given = value();
             if (!given)

@@ -72,7 +72,12 @@ TEST(ExportCommand, AnswersEachCallWithItsStatusAndText)
         {{"--format", "c", "--name", "glyphs"}, LetterA, 0, "static const uint8_t glyphs[] = {"},
         {{"--format", "c", "--columns", "--lsb"}, LetterA, 0, "0x7E, 0x09, 0x09, 0x09, 0x7E,"},
         {{"--format", "c", "--columns"}, LetterA, 0, "0x7E, 0x90, 0x90, 0x90, 0x7E,"},
+        {{"--format", "c", "--columns", "--msb"}, LetterA, 0, "0x7E, 0x90, 0x90, 0x90, 0x7E,"},
         {{"--format", "c", "--lsb"}, LetterA, 0, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"},
+        // The defaults said out loud, and said twice, are the defaults.
+        {{"--format", "c", "--rows", "--msb", "--msb"}, LetterA, 0, "0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11,"},
+        {{"--format", "c", "--columns", "--rows"}, LetterA, 2, "a --columns és a --rows közül csak az egyik"},
+        {{"--format", "c", "--msb", "--lsb"}, LetterA, 2, "a --msb és a --lsb közül csak az egyik"},
         // C has no binary numbers before C23: hexadecimal, with the dots
         // drawn beside.
         {{"--format", "c", "--radix", "2"}, LetterA, 0, "    0x0E, // .###.\n    0x11, // #...#\n"},

@@ -140,6 +140,20 @@ TEST(PreviewPicture, ThePngShowsTheDisplaysDots)
     }
 }
 
+// The bit order the OLED's driver does not read, asked for: each 8-row
+// page drawn upside down, as on the display.
+TEST(PreviewPicture, TheMsbFirstOnTheOledTurnsItsPages)
+{
+    const Picture picture = Preview({"--preview", "ssd1306", "--msb", "--text", "AA"}, ".png");
+    ASSERT_EQ(picture.status, 0) << picture.errors;
+    const Rgb rgb = ReadPng(picture.bytes);
+    ASSERT_EQ(rgb.width, 128 * 3);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(rgb.At(3 * x + 1, 3 * y + 1), InA(x, 7 - y, 2) ? 0xFFFFFFU : 0U) << x << "," << y;
+    }
+}
+
 // One module's scroll: the A comes in from the right a column a frame,
 // and goes out at the left; red LEDs four pixels apart.
 TEST(PreviewPicture, TheGifScrollsAColumnAFrame)
