@@ -142,7 +142,8 @@ std::optional<Call> ReadCall(const std::vector<std::string>& args, std::string& 
         // One of each pair: both would leave the layout a guess.
         const auto once = [&](std::string& said) {
             if (!said.empty() && said != arg) {
-                error = "a " + said + " és a " + arg + " közül csak az egyik adható meg";
+                error = "a ";
+                error.append(said).append(" és a ").append(arg).append(" közül csak az egyik adható meg");
                 return false;
             }
             said = arg;
