@@ -40,7 +40,7 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
     std::vector<ExportItem> items;
     const int width = window.Columns();
     if (layout.order == ExportLayout::Order::ColumnPages) {
-        items.reserve(static_cast<std::size_t>(Pages(window) * width));
+        items.reserve(static_cast<std::size_t>(Pages(window)) * static_cast<std::size_t>(width));
         for (int page = 0; page < Pages(window); ++page) {
             for (int c = 1; c <= width; ++c) {
                 items.push_back({Packed(PageRows, layout.lsbFirst,
@@ -53,7 +53,7 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
         }
         return items;
     }
-    items.reserve(static_cast<std::size_t>(window.Rows() * 2));
+    items.reserve(static_cast<std::size_t>(window.Rows()) * 2);
     for (int r = 1; r <= window.Rows(); ++r) {
         const std::uint16_t row = Packed(width, layout.lsbFirst, [&](int k) { return Lit(cells, r, k + 1); });
         if (width <= ByteBits || layout.wideRows == ExportLayout::WideRows::Word) {
