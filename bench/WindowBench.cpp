@@ -38,7 +38,8 @@
 //   windowbench rewrite [BLOCKS]    "Minden blokk átírása…" over BLOCKS blocks
 //                                   (100,000 unless given): its time beside
 //                                   loading the same text, and the memory
-//                                   after it beside the memory before
+//                                   it adds beside what a bare box adds
+//                                   when its text is replaced by the same
 
 #include "ChildRun.h"
 #include "FrameOnScreen.h"
@@ -679,21 +680,27 @@ int MeasureMemory(const std::string& what, int lines)
     return 0;
 }
 
-// One child's rewrite of every block, with another data line end, in the
-// window holding blocks distinct blocks. Prints the milliseconds loading the
-// text took, those the rewrite took, and the KiB held before and after it.
-int MeasureRewrite(int blocks)
+// blocks distinct blocks, their data lines ending as given.
+QString RewriteText(int blocks, const std::string& dataLineEnd)
 {
     std::string text;
     for (int k = 0; k < blocks; ++k) {
         glyph::DotGrid grid;
         for (int bit = 0; bit < 17; ++bit)
             grid.SetCell(1 + bit / 5, 1 + bit % 5, (k >> bit & 1) != 0);
-        for (const std::string& line : glyph::CodeBlockLines(grid, {5, 7}, {.characterName = std::to_string(k)}))
+        const glyph::OutputSettings settings{.dataLineEnd = dataLineEnd, .characterName = std::to_string(k)};
+        for (const std::string& line : glyph::CodeBlockLines(grid, {5, 7}, settings))
             text += line + "\n";
     }
-    const QString loaded = QString::fromStdString(text);
-    text = {};
+    return QString::fromStdString(text);
+}
+
+// One child's rewrite of every block, with another data line end, in the
+// window holding blocks distinct blocks. Prints the milliseconds loading the
+// text took, those the rewrite took, and the KiB held before and after it.
+int MeasureRewrite(int blocks)
+{
+    const QString loaded = RewriteText(blocks, "'");
     TForm1 form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -719,6 +726,26 @@ int MeasureRewrite(int blocks)
     return 0;
 }
 
+// The floor's child: the bare box holding the same blocks, all of its text
+// selected and replaced by the rewritten text as one undoable edit. Prints
+// the KiB held before and after.
+int MeasureRewriteFloor(int blocks)
+{
+    BareWindow bare(RewriteText(blocks, "'"), false);
+    const long before = ResidentKiB();
+    {
+        const QString rewritten = RewriteText(blocks, "',");
+        QTextCursor cursor(bare.box->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(rewritten);
+    }
+    Settle();
+    if (!bare.box->document()->findBlockByNumber(2).text().endsWith(QLatin1String("',")))
+        return 1;
+    std::printf("%ld %ld\n", before, ResidentKiB());
+    return 0;
+}
+
 void ReportRewrite(int blocks)
 {
     std::printf("\nrewriting every block of %d (each a process of its own; medians of 5)\n", blocks);
@@ -735,8 +762,23 @@ void ReportRewrite(int blocks)
     }
     std::printf("  loading the text   %10.1f ms\n", Median(load));
     std::printf("  the rewrite        %10.1f ms  %6.2fx loading\n", Median(rewrite), Median(rewrite) / Median(load));
+    std::vector<double> floorBefore, floorAfter;
+    for (int run = 0; run < 5; ++run) {
+        const std::string answer = RunSelf({"--rewrite-floor", std::to_string(blocks)}).answer;
+        double figures[2] = {};
+        if (std::sscanf(answer.c_str(), "%lf %lf", &figures[0], &figures[1]) != 2)
+            std::exit(1);
+        floorBefore.push_back(figures[0]);
+        floorAfter.push_back(figures[1]);
+    }
     std::printf("  memory before      %10.0f KiB\n", Median(before));
     std::printf("  memory after       %10.0f KiB  %6.2fx before\n", Median(after), Median(after) / Median(before));
+    // The floor: the bare box's text selected and replaced by the same.
+    const double grown = Median(after) - Median(before);
+    const double floorGrown = Median(floorAfter) - Median(floorBefore);
+    std::printf("  the bare box       %10.0f -> %.0f KiB\n", Median(floorBefore), Median(floorAfter));
+    std::printf(
+        "  growth             %10.0f KiB  %6.2fx the bare box's %.0f KiB\n", grown, grown / floorGrown, floorGrown);
 }
 
 long SpawnMeasure(const char* what, int lines)
@@ -963,6 +1005,10 @@ int main(int argc, char* argv[])
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         QApplication application(argc, argv);
         return MeasureMemory(argv[2], std::atoi(argv[3]));
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--rewrite-floor") == 0) {
+        QApplication application(argc, argv);
+        return MeasureRewriteFloor(std::atoi(argv[2]));
     }
     if (argc == 3 && std::strcmp(argv[1], "--rewrite") == 0) {
         QApplication application(argc, argv);
