@@ -450,6 +450,53 @@ void TimeScenario(const Scenario& scenario)
         rows.push_back({"width 3 -> 12", Median(width), Median(floor)});
     }
 
+    // The same change and back, beside a plain window whose 144 squares
+    // are widgets of their own, showing and hiding the ones the editor
+    // shows and hides: the same visible work done the way a window of
+    // controls does it.
+    {
+        QWidget plain;
+        plain.setObjectName(QStringLiteral("PlainSquares"));
+        plain.resize(TForm1::ClientWidth, TForm1::ClientHeight);
+        std::vector<QWidget*> squareWidgets;
+        for (int cell = 0; cell < glyph::DotGrid::CellCount; ++cell) {
+            auto* square = new QWidget(&plain);
+            square->setGeometry(16 + 16 * (cell % 12), 72 + 16 * (cell / 12), 13, 13);
+            square->setAutoFillBackground(true);
+            square->setPalette(QPalette(cell % 3 == 0 ? Qt::green : Qt::black));
+            squareWidgets.push_back(square);
+        }
+        const auto lampsShown = [&form] {
+            std::vector<bool> shown;
+            for (const LedLamp* lamp : form.Cells().Lamps())
+                shown.push_back(lamp->isVisibleTo(&form));
+            return shown;
+        };
+        const auto showLike = [&squareWidgets](const std::vector<bool>& shown) {
+            for (std::size_t cell = 0; cell < squareWidgets.size(); ++cell)
+                squareWidgets[cell]->setVisible(shown[cell]);
+        };
+        form.SpinEdit1->setText("3");
+        const std::vector<bool> narrow = lampsShown();
+        form.SpinEdit1->setText("12");
+        const std::vector<bool> wide = lampsShown();
+        showLike(narrow);
+        plain.show();
+        if (!QTest::qWaitForWindowExposed(&plain))
+            std::exit(1);
+        std::vector<double> there, back, plainThere, plainBack;
+        for (int i = 0; i < framed; ++i) {
+            form.SpinEdit1->setText("3");
+            Settle();
+            there.push_back(onForm([&] { form.SpinEdit1->setText("12"); }));
+            back.push_back(onForm([&] { form.SpinEdit1->setText("3"); }));
+            plainThere.push_back(UntilFrame(plain.objectName(), [&] { showLike(wide); }));
+            plainBack.push_back(UntilFrame(plain.objectName(), [&] { showLike(narrow); }));
+        }
+        rows.push_back({"width 3 -> 12, beside square widgets", Median(there), Median(plainThere)});
+        rows.push_back({"width 12 -> 3, beside square widgets", Median(back), Median(plainBack)});
+    }
+
     // KÉSZ, beside a button that appends a block of the same lines.
     {
         form.Edit1->setText("A");
