@@ -155,7 +155,9 @@ TEST(PreviewPicture, TheMsbFirstOnTheOledTurnsItsPages)
 }
 
 // One module's scroll: the A comes in from the right a column a frame,
-// and goes out at the left; red LEDs four pixels apart.
+// and goes out at the left; red LEDs sixteen pixels apart, as large as the
+// editor's lamps and drawn as they are: a body 13 pixels across, a grey
+// rim, a white highlight two pixels up and left of the middle.
 TEST(PreviewPicture, TheGifScrollsAColumnAFrame)
 {
     // Its table named as the firmware names it.
@@ -168,8 +170,12 @@ TEST(PreviewPicture, TheGifScrollsAColumnAFrame)
         const int first = static_cast<int>(frame) - 8;
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                const std::uint32_t centre = frames[frame].At(4 * x + 4, 4 * y + 4);
+                const int cx = 16 * x + 16;
+                const int cy = 16 * y + 16;
+                const std::uint32_t centre = frames[frame].At(cx, cy);
                 EXPECT_EQ(centre == 0xFF2A1AU, InA(first + x, y, 1)) << frame << ": " << x << "," << y;
+                EXPECT_EQ(frames[frame].At(cx + 5, cy), 0x808080U) << frame << ": " << x << "," << y;
+                EXPECT_EQ(frames[frame].At(cx - 2, cy - 2), 0xFFFFFFU) << frame << ": " << x << "," << y;
             }
         }
     }
