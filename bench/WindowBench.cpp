@@ -341,6 +341,21 @@ void TimeScenario(const Scenario& scenario)
         rows.push_back({"ELÔZÔ press", Median(press), Median(floor)});
     }
 
+    // KÖVETKEZÔ from the record above the bottom one to it.
+    {
+        std::vector<double> press, floor;
+        for (int i = 0; i < framed; ++i) {
+            toBottom();
+            Press(form.Button3);
+            Settle();
+            press.push_back(onForm([&] { Press(form.Button4); }));
+            markAndShow(top, false);
+            Settle();
+            floor.push_back(onBare([&] { markAndShow(bottom, true); }));
+        }
+        rows.push_back({"KÖVETKEZÔ press", Median(press), Median(floor)});
+    }
+
     // The same after a key typed, which the walk's lines must follow. The
     // key is taken back after it, untimed, so that the line typed into
     // below is as long as the bare box's: a longer line wraps and costs

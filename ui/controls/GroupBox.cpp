@@ -17,15 +17,18 @@ int GroupBox::FrameTop() const
     return fontMetrics().height() / 2;
 }
 
-void GroupBox::paintEvent(QPaintEvent*)
+void GroupBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // An etched line: a dark one with a light one inside it.
     const QRect frame = rect().adjusted(0, FrameTop(), 0, 0);
     qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
-    if (title().isEmpty())
-        return;
     const QFontMetrics metrics = fontMetrics();
+    // A lamp repainted shows the box through its corners; the title, laid
+    // out anew at each paint, is left alone unless it is to be painted
+    // (windowbench's "lamp click").
+    if (title().isEmpty() || !event->region().intersects(QRect(0, 0, width(), metrics.height())))
+        return;
     const QRect text(TitleLeft + TitlePadding, 0, metrics.horizontalAdvance(title()), metrics.height());
     // The title breaks the line: the box's own background is put back
     // behind it.
