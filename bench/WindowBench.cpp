@@ -466,13 +466,16 @@ void TimeScenario(const Scenario& scenario)
     }
 
     // The same change and back, beside a plain window whose 144 squares
-    // are widgets of their own, showing and hiding the ones the editor
-    // shows and hides: the same visible work done the way a window of
-    // controls does it.
+    // are widgets of their own, its field's text changed and the squares
+    // the editor shows and hides shown and hidden: the same visible work
+    // done the way a window of controls does it.
     {
         QWidget plain;
         plain.setObjectName(QStringLiteral("PlainSquares"));
         plain.resize(TForm1::ClientWidth, TForm1::ClientHeight);
+        plain.setFont(FormFont(plain.devicePixelRatio()));
+        auto* plainField = new QLineEdit(QStringLiteral("3"), &plain);
+        plainField->setGeometry(16, 16, 41, 22);
         std::vector<QWidget*> squareWidgets;
         for (int cell = 0; cell < glyph::DotGrid::CellCount; ++cell) {
             auto* square = new QWidget(&plain);
@@ -505,8 +508,14 @@ void TimeScenario(const Scenario& scenario)
             Settle();
             there.push_back(onForm([&] { form.SpinEdit1->setText("12"); }));
             back.push_back(onForm([&] { form.SpinEdit1->setText("3"); }));
-            plainThere.push_back(UntilFrame(plain.objectName(), [&] { showLike(wide); }));
-            plainBack.push_back(UntilFrame(plain.objectName(), [&] { showLike(narrow); }));
+            plainThere.push_back(UntilFrame(plain.objectName(), [&] {
+                plainField->setText(QStringLiteral("12"));
+                showLike(wide);
+            }));
+            plainBack.push_back(UntilFrame(plain.objectName(), [&] {
+                plainField->setText(QStringLiteral("3"));
+                showLike(narrow);
+            }));
         }
         rows.push_back({"width 3 -> 12, beside square widgets", Median(there), Median(plainThere)});
         rows.push_back({"width 12 -> 3, beside square widgets", Median(back), Median(plainBack)});

@@ -12,17 +12,19 @@ namespace {
 constexpr int Margin = (LedLamp::Side - LedLamp::BodyDiameter) / 2;
 
 // 144 lamps share a handful of pictures: one per body colour and pixel
-// ratio, drawn once and blitted after.
+// ratio, drawn once and blitted after. Found by a number, not a text: a
+// key spelt out of the colour's name and the ratio's digits cost more than
+// the blit, at every lamp painted (windowbench's "TÖRLÉS" and "width").
 const QPixmap& LampPicture(const QColor& body, qreal pixelRatio)
 {
-    static QHash<QString, QPixmap> pictures;
+    static QHash<quint64, QPixmap> pictures;
     // Pixmaps must not outlive the application that made them.
     static const bool dropped = [] {
         qAddPostRoutine([] { pictures.clear(); });
         return true;
     }();
     Q_UNUSED(dropped);
-    const QString key = body.name(QColor::HexArgb) + QString::number(pixelRatio);
+    const quint64 key = quint64{body.rgba()} << 32 | quint32(qRound(pixelRatio * 1000));
     auto found = pictures.constFind(key);
     if (found != pictures.constEnd())
         return *found;
