@@ -211,6 +211,7 @@ bool LineStore::ReplaceInPlace(int first, int removed, std::span<const std::stri
     if (size > holder.text.capacity())
         holder.text.reserve(size + size / 16);
     holder.text.replace(begin, end - begin, replacement);
+    holder.lacks = 0;
     const auto grown = static_cast<std::uint32_t>(added - (end - begin));
     const auto at = holder.starts.begin() + local;
     const auto after = holder.starts.erase(at, at + removed);
@@ -225,6 +226,20 @@ bool LineStore::ReplaceInPlace(int first, int removed, std::span<const std::stri
     return true;
 }
 
+std::uint32_t LineStore::Looking(std::string_view needle) const
+{
+    if (m_lookingNumber == 0 || needle != m_looking) {
+        m_looking = needle;
+        // 0 stands for none; past the last number every chunk is forgotten.
+        if (++m_lookingNumber == 0) {
+            for (const Chunk& chunk : m_chunks)
+                chunk.lacks = 0;
+            m_lookingNumber = 1;
+        }
+    }
+    return m_lookingNumber;
+}
+
 int LineStore::FindBefore(std::string_view needle, int before) const
 {
     if (before <= 0 || needle.find('\n') != std::string_view::npos)
@@ -232,14 +247,19 @@ int LineStore::FindBefore(std::string_view needle, int before) const
     const int last = std::min(before, m_count) - 1;
     if (last < 0 || needle.empty())
         return last;
+    const std::uint32_t looking = Looking(needle);
     std::size_t chunk = ChunkOf(last);
     std::size_t regionEnd = m_chunks[chunk].starts[static_cast<std::size_t>(last - m_firstLines[chunk])]
         + m_chunks[chunk].Line(last - m_firstLines[chunk]).size();
     for (;;) {
-        const std::string_view text = std::string_view(m_chunks[chunk].text).substr(0, regionEnd);
-        const std::size_t at = FindLast(text, needle);
-        if (at != std::string_view::npos)
-            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at, 0);
+        const Chunk& lines = m_chunks[chunk];
+        if (lines.lacks != looking) {
+            const std::size_t at = FindLast(std::string_view(lines.text).substr(0, regionEnd), needle);
+            if (at != std::string_view::npos)
+                return m_firstLines[chunk] + lines.LineAt(at, 0);
+            if (regionEnd == lines.text.size())
+                lines.lacks = looking;
+        }
         if (chunk == 0)
             return -1;
         --chunk;
@@ -256,13 +276,19 @@ int LineStore::FindAfter(std::string_view needle, int after) const
         return -1;
     if (needle.empty())
         return first;
+    const std::uint32_t looking = Looking(needle);
     std::size_t chunk = ChunkOf(first);
     int fromLine = first - m_firstLines[chunk];
     std::size_t from = m_chunks[chunk].starts[static_cast<std::size_t>(fromLine)];
     for (; chunk < m_chunks.size(); ++chunk, from = 0, fromLine = 0) {
-        const std::size_t at = FindFirst(m_chunks[chunk].text, needle, from);
+        const Chunk& lines = m_chunks[chunk];
+        if (lines.lacks == looking)
+            continue;
+        const std::size_t at = FindFirst(lines.text, needle, from);
         if (at != std::string_view::npos)
-            return m_firstLines[chunk] + m_chunks[chunk].LineAt(at, fromLine);
+            return m_firstLines[chunk] + lines.LineAt(at, fromLine);
+        if (from == 0)
+            lines.lacks = looking;
     }
     return -1;
 }

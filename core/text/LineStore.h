@@ -62,6 +62,9 @@ private:
     struct Chunk {
         std::string text;
         std::vector<std::uint32_t> starts;
+        // The needle (as Looking numbered it) that no line of the chunk
+        // holds, 0 for none known; made 0 whenever the text changes.
+        mutable std::uint32_t lacks = 0;
 
         int Count() const { return static_cast<int>(starts.size()); }
         std::string_view Line(int index) const;
@@ -73,6 +76,9 @@ private:
 
     // The chunk holding line index; the last chunk for Count().
     std::size_t ChunkOf(int index) const;
+    // The number of the needle looked for: a new one for each needle other
+    // than the last, so that what chunks were found to lack goes with it.
+    std::uint32_t Looking(std::string_view needle) const;
     bool ReplaceInPlace(int first, int removed, std::span<const std::string> lines);
     void CountFrom(std::size_t chunk);
 
@@ -86,6 +92,13 @@ private:
     // chunks for each made the font index over a large output take twice
     // as long as over one text. Only a hint, checked before it is used.
     mutable std::size_t m_lastChunk = 0;
+    // The needle last looked for and its number. A walk from record to
+    // record looks for the same record marker each press, across the same
+    // chunks; those found to lack it are passed over until they change,
+    // rather than searched again (windowbench's "ELÔZÔ press" beside
+    // 1,000,000 lines of one character).
+    mutable std::string m_looking;
+    mutable std::uint32_t m_lookingNumber = 0;
 };
 
 } // namespace glyph

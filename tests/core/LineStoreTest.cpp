@@ -175,6 +175,38 @@ TEST(LineStore, EditsAgreeWithAPlainList)
     }
 }
 
+// A search passes over the chunks it found to lack the needle before, but
+// only while they are as they were: a line edited into one, a key typed or
+// a chunk packed anew, is found by the next search; and another needle is
+// looked for in every chunk.
+TEST(LineStore, AChunkFoundWithoutTheNeedleIsSearchedAgainOnceEdited)
+{
+    std::string text = ";EC:top\n";
+    for (int line = 1; line < 40'000; ++line)
+        text += "RETLW B'10001'\n";
+    text += ";EC:bottom";
+    LineStore store;
+    store.Assign(text);
+    const int last = store.Count() - 1;
+    const auto expectRecordsAt = [&](int above, int below, const std::string& after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(store.FindBefore(";EC:", last), above);
+        EXPECT_EQ(store.FindAfter(";EC:", 0), below);
+    };
+    expectRecordsAt(0, last, "first searched");
+    expectRecordsAt(0, last, "searched again");
+    store.Replace(20'000, 1, std::vector<std::string>{"x ;EC:typed"});
+    expectRecordsAt(20'000, 20'000, "a key typed");
+    store.Replace(20'000, 1, std::vector<std::string>{"RETLW B'10001'"});
+    expectRecordsAt(0, last, "the key taken back");
+    std::vector<std::string> many(5'000, "RETLW B'10001'");
+    many.back() = ";EC:pasted";
+    store.Replace(30'000, 1, many);
+    expectRecordsAt(34'999, 34'999, "a paste packed anew");
+    EXPECT_EQ(store.FindBefore("B'10001'", 3), 2);
+    EXPECT_EQ(store.FindAfter("bottom", 0), store.Count() - 1);
+}
+
 TEST(LineStore, ReplacePullsIndexesIntoTheList)
 {
     LineStore store;
