@@ -262,6 +262,14 @@ std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, s
     return std::nullopt;
 }
 
+bool MayHoldNames(std::string_view text, std::initializer_list<std::string_view> words)
+{
+    if (text.find("\\\n") != std::string_view::npos || text.find("\\\r\n") != std::string_view::npos)
+        return true;
+    return std::all_of(words.begin(), words.end(),
+        [text](std::string_view word) { return text.find(word) != std::string_view::npos; });
+}
+
 std::vector<std::int64_t> NumbersOf(const std::vector<CToken>& body)
 {
     std::vector<std::int64_t> numbers;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ struct CInitializer {
 // The first declaration whose name ends with suffix (or is called suffix)
 // and which is initialised with braces: "const uint8_t fontBitmaps[] = {…}".
 std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, std::string_view suffix);
+
+// Whether a name with each of words in it may stand in text: a name is
+// written out whole unless a line splice (a backslash ending a line) parts
+// it. A reader asks before taking a text apart, which a table of
+// megabytes that is none of its fonts costs as much as the rest of the
+// conversion (convertbench's "--from table").
+bool MayHoldNames(std::string_view text, std::initializer_list<std::string_view> words);
 
 // Every declaration initialised with braces, in order.
 std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens);

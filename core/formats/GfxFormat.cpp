@@ -92,6 +92,8 @@ public:
     // yAdvance), as Adafruit's converter and this one write them.
     std::optional<LibraryFont> ReadFont(std::string_view text) const override
     {
+        if (!MayHoldNames(text, {"Bitmaps", "Glyphs"}))
+            return std::nullopt;
         const std::vector<CToken> tokens = CTokens(text);
         const auto bitmaps = FindInitializer(tokens, "Bitmaps");
         const auto glyphs = FindInitializer(tokens, "Glyphs");

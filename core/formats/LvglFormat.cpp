@@ -226,6 +226,8 @@ public:
     // found as LVGL finds it.
     std::optional<LibraryFont> ReadFont(std::string_view text) const override
     {
+        if (!MayHoldNames(text, {"glyph_bitmap", "glyph_dsc", "cmaps", "line_height"}))
+            return std::nullopt;
         const std::vector<CToken> tokens = CTokens(text);
         const auto bitmap = FindInitializer(tokens, "glyph_bitmap");
         const auto descriptions = FindInitializer(tokens, "glyph_dsc");

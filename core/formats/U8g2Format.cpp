@@ -517,6 +517,8 @@ public:
     // to code 0, each decoded as u8g2 draws it.
     std::optional<LibraryFont> ReadFont(std::string_view text) const override
     {
+        if (!MayHoldNames(text, {"U8G2_FONT_SECTION"}))
+            return std::nullopt;
         const std::vector<CToken> tokens = CTokens(text);
         std::size_t at = 0;
         while (at < tokens.size() && !(tokens[at].kind == CToken::Kind::Name && tokens[at].text == "U8G2_FONT_SECTION"))
