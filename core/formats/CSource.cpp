@@ -230,7 +230,7 @@ std::string DeclaredName(const std::vector<CToken>& tokens, std::size_t first, s
 
 } // namespace
 
-std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens)
+std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens, const InitializerWanted& wanted)
 {
     std::vector<CInitializer> found;
     std::size_t statement = 0;
@@ -240,10 +240,11 @@ std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens)
         } else if (IsMark(tokens[k], "{")) {
             const std::size_t end = PastGroup(tokens, k);
             if (k > statement && IsMark(tokens[k - 1], "=")) {
-                CInitializer initializer{DeclaredName(tokens, statement, k - 1), {}, tokens[statement].line};
-                initializer.body.assign(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                    tokens.begin() + static_cast<std::ptrdiff_t>(end > k + 1 ? end - 1 : k + 1));
-                found.push_back(std::move(initializer));
+                const auto bodyBegin = tokens.begin() + static_cast<std::ptrdiff_t>(k + 1);
+                const auto bodyEnd = tokens.begin() + static_cast<std::ptrdiff_t>(end > k + 1 ? end - 1 : k + 1);
+                std::string name = DeclaredName(tokens, statement, k - 1);
+                if (!wanted || wanted(name, std::span<const CToken>(bodyBegin, bodyEnd)))
+                    found.push_back({std::move(name), std::vector<CToken>(bodyBegin, bodyEnd), tokens[statement].line});
             }
             // A function's body, or a table's: what follows starts anew.
             k = end - 1;
@@ -255,11 +256,11 @@ std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens)
 
 std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, std::string_view suffix)
 {
-    for (CInitializer& initializer : Initializers(tokens)) {
-        if (initializer.name.ends_with(suffix))
-            return std::move(initializer);
-    }
-    return std::nullopt;
+    std::vector<CInitializer> named = Initializers(
+        tokens, [suffix](std::string_view name, std::span<const CToken>) { return name.ends_with(suffix); });
+    if (named.empty())
+        return std::nullopt;
+    return std::move(named.front());
 }
 
 bool MayHoldNames(std::string_view text, std::initializer_list<std::string_view> words)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +59,12 @@ std::optional<CInitializer> FindInitializer(const std::vector<CToken>& tokens, s
 // conversion (convertbench's "--from table").
 bool MayHoldNames(std::string_view text, std::initializer_list<std::string_view> words);
 
-// Every declaration initialised with braces, in order.
-std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens);
+// Every declaration initialised with braces, in order; with wanted, only
+// those it accepts by their name and the tokens between their braces, the
+// rest passed over without a copy of their tokens (a table's are many
+// times its text's size: convertbench's "--from table").
+using InitializerWanted = std::function<bool(std::string_view name, std::span<const CToken> body)>;
+std::vector<CInitializer> Initializers(const std::vector<CToken>& tokens, const InitializerWanted& wanted = {});
 
 // The numbers of an initializer's body, in order, whatever braces group
 // them.
