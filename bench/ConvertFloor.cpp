@@ -7,6 +7,7 @@
 //   convertfloor blocks FILE
 //   convertfloor table FILE
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +62,9 @@ unsigned long ReadNumbers(const char* text)
 {
     unsigned long sum = 0;
     for (const char* at = text; *at != '\0';) {
-        if ((*at >= '0' && *at <= '9') && (at == text || !(at[-1] == '_' || (at[-1] >= 'A' && at[-1] <= 'z')))) {
+        // A digit that begins a number, not one inside a name such as uint8_t.
+        const bool inName = at != text && (std::isalnum(static_cast<unsigned char>(at[-1])) != 0 || at[-1] == '_');
+        if (std::isdigit(static_cast<unsigned char>(*at)) != 0 && !inName) {
             char* after = nullptr;
             sum = sum * 31 + std::strtoul(at, &after, 0);
             at = after;

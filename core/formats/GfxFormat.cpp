@@ -99,12 +99,15 @@ public:
         const auto glyphs = FindInitializer(tokens, "Glyphs");
         if (!bitmaps || !glyphs)
             return std::nullopt;
+        // The last declaration that names the bitmaps, its tokens alone copied.
+        std::vector<CInitializer> naming
+            = Initializers(tokens, [&bitmaps](std::string_view, std::span<const CToken> body) {
+                  return std::any_of(body.begin(), body.end(),
+                      [&bitmaps](const CToken& token) { return token.text == bitmaps->name; });
+              });
         std::optional<CInitializer> gfxFont;
-        for (CInitializer& each : Initializers(tokens)) {
-            if (std::any_of(each.body.begin(), each.body.end(),
-                    [&bitmaps](const CToken& token) { return token.text == bitmaps->name; }))
-                gfxFont = std::move(each);
-        }
+        if (!naming.empty())
+            gfxFont = std::move(naming.back());
         const std::vector<std::int64_t> fontValues = gfxFont ? NumbersOf(gfxFont->body) : std::vector<std::int64_t>{};
         const std::vector<std::vector<CToken>> entries = GroupsOf(glyphs->body);
         if (fontValues.size() != 3 || fontValues[0] < 0 || fontValues[1] > LastCode || fontValues[1] < fontValues[0]
