@@ -11,7 +11,6 @@
 #include "support/Utf8.h"
 #include "tables/LayoutGuess.h"
 #include "tables/TableCharacters.h"
-#include "text/MemoryOutputLines.h"
 
 #include <algorithm>
 #include <iostream>
@@ -238,8 +237,8 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         glyph::PlaceInCodePage(characters, options);
     } else {
         options.lineBreak = LineBreakOf(*text);
-        characters = glyph::ExportCharacters(glyph::MemoryOutputLines(std::move(*text)),
-            call->preview != nullptr ? call->preview->Export(options) : options);
+        characters = glyph::ExportCharacters(
+            std::string_view(*text), call->preview != nullptr ? call->preview->Export(options) : options);
     }
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
@@ -272,15 +271,26 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     }
     if (call->strict && faults)
         return 1;
-    const std::string exported = glyph::ExportText(characters, options);
+    // The characters hold all they need of the input, whose room the
+    // export can have: the export is written as it is made.
+    text.reset();
     if (call->outputFile) {
-        if (!WriteWhole(*call->outputFile, exported, error)) {
+        OutputFile file;
+        if (!file.Open(*call->outputFile, error)) {
+            errors << Program << ": " << error << "\n";
+            return 2;
+        }
+        glyph::TextSink sink([&file](std::string_view piece) { file.Write(piece); });
+        glyph::WriteExport(sink, characters, options);
+        if (!file.Commit(error)) {
             errors << Program << ": " << error << "\n";
             return 2;
         }
         return 0;
     }
-    output << exported;
+    glyph::TextSink sink(
+        [&output](std::string_view piece) { output.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+    glyph::WriteExport(sink, characters, options);
     return Written(output, errors) ? 0 : 2;
 }
 

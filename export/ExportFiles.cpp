@@ -10,6 +10,7 @@
 #include <istream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -33,9 +34,9 @@ std::string Why(int error)
     }
 }
 
-std::string Said(const std::string& what, const std::string& name)
+std::string Said(const std::string& what, const std::string& name, int error = errno)
 {
-    return what + ": " + name + " (" + Why(errno) + ")";
+    return what + ": " + name + " (" + Why(error) + ")";
 }
 
 // Appends what stream holds to text; false once text would pass the bound.
@@ -65,24 +66,6 @@ bool WriteAll(int fd, std::string_view text)
             return false;
         }
         done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// A pipe or a device named with -o: written to where it stands.
-bool WriteInPlace(
-    const std::filesystem::path& target, const std::string& path, std::string_view text, std::string& error)
-{
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
-    if (fd < 0) {
-        error = Said("a kimenet nem nyitható meg", path);
-        return false;
-    }
-    const bool wrote = WriteAll(fd, text);
-    const bool closed = ::close(fd) == 0;
-    if (!wrote || !closed) {
-        error = Said("a kimenet nem írható", path);
-        return false;
     }
     return true;
 }
@@ -158,8 +141,18 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
     return all;
 }
 
-bool WriteWhole(const std::string& path, std::string_view text, std::string& error)
+OutputFile::~OutputFile()
 {
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    if (!m_inPlace)
+        ::unlink(m_made.c_str());
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error)
+{
+    m_path = path;
     // What a link names is what is written; a pipe or a device is written
     // to as it stands, as it cannot be put in the place of.
     std::filesystem::path target(path);
@@ -170,39 +163,72 @@ bool WriteWhole(const std::string& path, std::string_view text, std::string& err
             break;
         target = to.is_absolute() ? to : target.parent_path() / to;
     }
+    m_target = target.string();
     struct stat standing { };
-    const bool exists = ::stat(target.c_str(), &standing) == 0;
-    if (exists && !S_ISREG(standing.st_mode))
-        return WriteInPlace(target, path, text, error);
+    m_exists = ::stat(target.c_str(), &standing) == 0;
+    m_mode = standing.st_mode & 07777;
+    if (m_exists && !S_ISREG(standing.st_mode)) {
+        m_inPlace = true;
+        m_fd = ::open(target.c_str(), O_WRONLY | O_TRUNC);
+        if (m_fd < 0) {
+            error = Said("a kimenet nem nyitható meg", path);
+            return false;
+        }
+        return true;
+    }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string made = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(made.data());
-    if (fd < 0) {
+    m_made = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    m_fd = ::mkstemp(m_made.data());
+    if (m_fd < 0) {
         error = Said("a kimenet nem hozható létre", path);
         return false;
     }
+    return true;
+}
+
+void OutputFile::Write(std::string_view text)
+{
+    if (m_writeError == 0 && !WriteAll(m_fd, text))
+        m_writeError = errno;
+}
+
+bool OutputFile::Commit(std::string& error)
+{
+    const int fd = std::exchange(m_fd, -1);
+    // A write that failed is told by its own cause, not by what came after.
+    const int cause = m_writeError;
     const auto fail = [&](const char* what) {
-        error = Said(what, path);
-        ::unlink(made.c_str());
+        error = Said(what, m_path, cause != 0 ? cause : errno);
+        if (!m_inPlace)
+            ::unlink(m_made.c_str());
         return false;
     };
-    if (!WriteAll(fd, text)) {
-        ::close(fd);
-        return fail("a kimenet nem írható");
+    if (m_inPlace) {
+        const bool closed = ::close(fd) == 0;
+        return cause != 0 || !closed ? fail("a kimenet nem írható") : true;
     }
     // The file keeps the mode of the one it replaces, and a new one is made
     // as the user's files are: mkstemp keeps it to its owner alone, which a
     // header in a source tree must not be.
     const ::mode_t mask = ::umask(0);
     ::umask(mask);
-    const ::mode_t mode = exists ? standing.st_mode & 07777 : 0666 & ~mask;
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    const ::mode_t mode = m_exists ? static_cast<::mode_t>(m_mode) : 0666 & ~mask;
+    if (cause != 0 || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
         ::close(fd);
         return fail("a kimenet nem írható");
     }
     if (::close(fd) != 0)
         return fail("a kimenet nem írható");
-    if (std::rename(made.c_str(), target.c_str()) != 0)
+    if (std::rename(m_made.c_str(), m_target.c_str()) != 0)
         return fail("a kimenet nem tehető a helyére");
     return true;
+}
+
+bool WriteWhole(const std::string& path, std::string_view text, std::string& error)
+{
+    OutputFile file;
+    if (!file.Open(path, error))
+        return false;
+    file.Write(text);
+    return file.Commit(error);
 }

@@ -20,7 +20,36 @@ inline constexpr std::size_t MaximumInput = std::size_t{1} << 30;
 // cannot be read, or input past MaximumInput.
 std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std::istream& input, std::string& error);
 
-// Writes text to path through a file of its own beside it, put in path's
-// place only once it is written whole, so that a failure leaves whatever
-// stood at path as it was. False, with error, when it cannot.
+// The converter's one output, written in pieces as they are made: through a
+// file of its own beside path, put in path's place by Commit only once it
+// is written whole, so that a failure leaves whatever stood at path as it
+// was; a pipe or a device is written to where it stands. A file never
+// committed is removed.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+
+    // False, with error, when path cannot be written.
+    bool Open(const std::string& path, std::string& error);
+    // A failed write is told by Commit.
+    void Write(std::string_view text);
+    // False, with error, when the text did not reach path whole.
+    bool Commit(std::string& error);
+
+private:
+    std::string m_path;
+    std::string m_target;
+    std::string m_made;
+    int m_fd = -1;
+    bool m_inPlace = false;
+    // The errno of the first write that failed.
+    int m_writeError = 0;
+    bool m_exists = false;
+    unsigned m_mode = 0;
+};
+
+// Writes text to path whole, as OutputFile does.
 bool WriteWhole(const std::string& path, std::string_view text, std::string& error);

@@ -1,7 +1,9 @@
 #include "block/BlockCodec.h"
 
 #include "block/Radix.h"
+#include "grid/GridTransforms.h"
 #include "support/Utf8.h"
+#include "text/ByteSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -31,25 +33,15 @@ bool StartsWith(std::string_view text, std::string_view start)
     return true;
 }
 
-// The cells inside window, from a table made once: every block read asks
-// whether a lit dot lies outside its size.
-const DotGrid::CellSet& WindowCells(GridWindow window)
-{
-    static const auto masks = [] {
-        std::array<std::array<DotGrid::CellSet, GridSide + 1>, GridSide + 1> made{};
-        for (int columns = 0; columns <= GridSide; ++columns) {
-            for (int rows = 0; rows <= GridSide; ++rows) {
-                for (int r = 1; r <= rows; ++r) {
-                    for (int c = 1; c <= columns; ++c)
-                        made[static_cast<std::size_t>(columns)][static_cast<std::size_t>(rows)].set(
-                            static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
-                }
-            }
-        }
-        return made;
-    }();
-    return masks[static_cast<std::size_t>(window.Columns())][static_cast<std::size_t>(window.Rows())];
-}
+// A group's four bits turned end for end: a letter's first cell is its
+// highest bit and the lowest of its four in a set.
+constexpr auto Reversed = [] {
+    std::array<std::uint8_t, 16> made{};
+    for (unsigned value = 0; value < made.size(); ++value)
+        made[value]
+            = static_cast<std::uint8_t>((value >> 3 & 1U) | (value >> 1 & 2U) | (value << 1 & 4U) | (value << 3 & 8U));
+    return made;
+}();
 
 bool IsCode(std::string_view code)
 {
@@ -70,18 +62,11 @@ DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::
     }
     // Gathered in 64-bit words, sixteen letters each, and put together
     // once: an index reads tens of thousands of records, and 144 single
-    // bits a record were most of its time (corebench's IndexFiftyThousand). A letter's first cell is its
-    // highest bit and the lowest of its four in the set.
-    constexpr auto reversed = [] {
-        std::array<std::uint64_t, 16> made{};
-        for (unsigned value = 0; value < made.size(); ++value)
-            made[value] = (value >> 3 & 1U) | (value >> 1 & 2U) | (value << 1 & 4U) | (value << 3 & 8U);
-        return made;
-    }();
+    // bits a record were most of its time (corebench's IndexFiftyThousand).
     constexpr std::size_t lettersPerWord = 64 / DotGrid::GroupSize;
     std::array<std::uint64_t, 3> words{};
     for (std::size_t k = 0; k < code.size(); ++k)
-        words[k / lettersPerWord] |= reversed[static_cast<std::size_t>(code[k] - 'A')]
+        words[k / lettersPerWord] |= std::uint64_t{Reversed[static_cast<std::size_t>(code[k] - 'A')]}
             << (DotGrid::GroupSize * (k % lettersPerWord));
     return DotGrid::CellSet(words[0]) | DotGrid::CellSet(words[1]) << 64 | DotGrid::CellSet(words[2]) << 128;
 }
@@ -117,16 +102,18 @@ BlockCodec::BlockCodec(OutputSettings settings)
 
 std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
 {
-    std::string code;
-    code.reserve(DotGrid::GroupCount);
     // Each group's dots are the binary digits of its letter's distance
-    // from "A", the first dot the highest; worked as a number, not as a
-    // text of digits, as an import writes thousands of records at once.
-    for (std::size_t first = 0; first < DotGrid::CellCount; first += DotGrid::GroupSize) {
-        int value = 0;
-        for (std::size_t at = first; at < first + DotGrid::GroupSize; ++at)
-            value = value * 2 + (cells[at] ? 1 : 0);
-        code += static_cast<char>('A' + value);
+    // from "A", the first dot the highest: a group is four bits of the
+    // set, turned end for end, read a 64-bit word at a time, as an import
+    // writes thousands of records at once and an export a record for
+    // every character (convertbench's rows).
+    constexpr std::size_t WordBits = 64;
+    const DotGrid::CellWords words = DotGrid::Words(cells);
+    std::string code(CodeLength, 'A');
+    for (std::size_t g = 0; g < CodeLength; ++g) {
+        const std::size_t bit = g * DotGrid::GroupSize;
+        const auto group = static_cast<std::size_t>(words[bit / WordBits] >> (bit % WordBits) & 0xFU);
+        code[g] = static_cast<char>('A' + Reversed[group]);
     }
     return code;
 }
@@ -209,25 +196,24 @@ std::optional<std::string> BlockCodec::DataBitsWithin(std::string_view line) con
     return std::nullopt;
 }
 
-std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int line) const
+namespace {
+
+// The character whose record line is record, its marker at markerAt, with
+// the line above it, if any, and lineAfter(r) giving the r-th line below
+// it, or nothing past the last: what Read and ReadEach read alike.
+template <typename LineAfter>
+FontCharacter ReadBlock(const BlockCodec& codec, std::string_view record, std::size_t markerAt,
+    std::optional<std::string_view> above, int line, LineAfter&& lineAfter)
 {
-    // Views of the lines, copied only by an output that cannot show them
-    // where they stand; each has its own scratch, as all are read at once.
-    std::string recordScratch;
-    std::string headerScratch;
-    std::string dataScratch;
-    const std::string_view record = output.LineView(line, recordScratch);
-    const std::size_t markerAt = record.find(m_marker);
-    if (markerAt == std::string::npos)
-        return std::nullopt;
+    const std::string& marker = codec.Marker();
     FontCharacter character;
     character.recordLine = line;
-    const std::string_view code = record.substr(markerAt + m_marker.size(), CodeLength);
-    character.cells = DecodedCells(record, markerAt, m_marker);
+    const std::string_view code = record.substr(markerAt + marker.size(), CodeLength);
+    character.cells = DecodedCells(record, markerAt, marker);
     character.malformed = !IsCode(code);
 
-    if (line > 0) {
-        if (auto name = HeaderName(output.LineView(line - 1, headerScratch))) {
+    if (above) {
+        if (auto name = codec.HeaderName(*above)) {
             character.hasHeader = true;
             character.name = *name;
         }
@@ -244,11 +230,11 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
         return true;
     };
     for (int r = 1; r <= GridSide; ++r) {
-        if (line + r >= output.Count())
+        const std::optional<std::string_view> data = lineAfter(r);
+        if (!data)
             break;
         // A record line ends the data lines, whatever else it looks like.
-        const std::string_view data = output.LineView(line + r, dataScratch);
-        const auto bits = data.find(m_marker) == std::string_view::npos ? DataBits(data) : std::nullopt;
+        const auto bits = data->find(marker) == std::string_view::npos ? codec.DataBits(*data) : std::nullopt;
         if (!bits)
             break;
         if (r == 1)
@@ -260,6 +246,87 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     if (character.height > 0)
         character.hiddenDots = (character.cells & ~WindowCells({character.width, character.height})).any();
     return character;
+}
+
+} // namespace
+
+std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int line) const
+{
+    // Views of the lines, copied only by an output that cannot show them
+    // where they stand; each has its own scratch, as all are read at once.
+    std::string recordScratch;
+    std::string headerScratch;
+    std::string dataScratch;
+    const std::string_view record = output.LineView(line, recordScratch);
+    const std::size_t markerAt = record.find(m_marker);
+    if (markerAt == std::string::npos)
+        return std::nullopt;
+    std::optional<std::string_view> above;
+    if (line > 0)
+        above = output.LineView(line - 1, headerScratch);
+    return ReadBlock(*this, record, markerAt, above, line, [&](int r) -> std::optional<std::string_view> {
+        if (line + r >= output.Count())
+            return std::nullopt;
+        return output.LineView(line + r, dataScratch);
+    });
+}
+
+void BlockCodec::ReadEach(std::string_view text, const std::function<void(FontCharacter&&)>& found) const
+{
+    // A line holds no break, so a marker with one is in no line.
+    if (m_marker.find_first_of("\r\n") != std::string::npos)
+        return;
+    const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
+    const std::size_t size = text.size();
+    // The line that begins at from ends at the next CR or LF; the next
+    // begins after it, a CR LF being one break.
+    const auto endOf = [&](std::size_t from) {
+        while (from < size && !isBreak(text[from]))
+            ++from;
+        return from;
+    };
+    const auto after = [&](std::size_t end) { return end + (text.substr(end, 2) == "\r\n" ? 2 : 1); };
+    // The start of the line that holds at, no earlier than floor.
+    const auto startOf = [&](std::size_t at, std::size_t floor) {
+        while (at > floor && !isBreak(text[at - 1]))
+            --at;
+        return at;
+    };
+    std::size_t from = 0;
+    int line = 0;
+    while (from < size) {
+        const std::size_t markerAt = FindFirst(text, m_marker, from);
+        if (markerAt == std::string_view::npos)
+            return;
+        const std::size_t begin = startOf(markerAt, from);
+        for (std::size_t at = from; at < begin; ++at)
+            line += text[at] == '\n' ? (at > 0 && text[at - 1] == '\r' ? 0 : 1) : (text[at] == '\r' ? 1 : 0);
+        const std::size_t end = endOf(markerAt);
+        std::optional<std::string_view> above;
+        if (line > 0) {
+            const bool crLf = begin >= 2 && text[begin - 2] == '\r' && text[begin - 1] == '\n';
+            const std::size_t aboveEnd = begin - (crLf ? 2 : 1);
+            const std::size_t aboveBegin = startOf(aboveEnd, 0);
+            above = text.substr(aboveBegin, aboveEnd - aboveBegin);
+        }
+        // The lines after the record are read in turn, where each begins
+        // kept, and the search goes on at the first that is no data line:
+        // a data line holds no marker, or it would have ended them.
+        std::array<std::size_t, GridSide + 2> begins{};
+        begins[1] = end < size ? after(end) : size;
+        FontCharacter character = ReadBlock(*this, text.substr(begin, end - begin), markerAt - begin, above, line,
+            [&](int r) -> std::optional<std::string_view> {
+                const std::size_t at = begins[static_cast<std::size_t>(r)];
+                if (at >= size)
+                    return std::nullopt;
+                const std::size_t lineEnd = endOf(at);
+                begins[static_cast<std::size_t>(r) + 1] = lineEnd < size ? after(lineEnd) : size;
+                return text.substr(at, lineEnd - at);
+            });
+        from = begins[static_cast<std::size_t>(character.height) + 1];
+        line += character.height + 1;
+        found(std::move(character));
+    }
 }
 
 } // namespace glyph

@@ -5,6 +5,7 @@
 #include "grid/GridWindow.h"
 #include "text/OutputLines.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ public:
     // The character whose record line is line, with its block's lines and
     // their checks; nothing when the line holds no record marker.
     std::optional<FontCharacter> Read(const OutputLines& output, int line) const;
+    // Every character of text, whose lines are broken as an output's are,
+    // in order, each as Read reads it: found in one pass over the text
+    // where it stands, with no index of its lines (convertbench's rows).
+    void ReadEach(std::string_view text, const std::function<void(FontCharacter&&)>& found) const;
 
 private:
     OutputSettings m_settings;

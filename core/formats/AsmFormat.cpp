@@ -13,7 +13,7 @@ public:
     FormatLimits Limits() const override { return {.rowBits = ByteBits}; }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const BlockCodec codec(options.settings);
         for (const ExportCharacter& character : characters) {

@@ -37,7 +37,7 @@ public:
     }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastCode);
         const int baseline = Baseline(characters, options);

@@ -9,7 +9,7 @@ namespace {
 
 // What a firmware reads the table with: its first and last code, and, for
 // a table of one size, that size and the items of each character.
-void PutSizes(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
+void PutSizes(TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     if (characters.empty())
         return;
@@ -40,7 +40,7 @@ void PutSizes(std::string& text, const std::vector<ExportCharacter>& characters,
 // in order, each with its place in the table, searched by halving; and a
 // UTF-8 reader before it, so that a string of the source prints as it
 // stands.
-void PutLookUp(std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
+void PutLookUp(TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     std::map<char32_t, std::size_t> places;
     for (std::size_t k = 0; k < characters.size(); ++k) {
@@ -113,7 +113,7 @@ public:
     ExportLayout DefaultLayout() const override { return {.wideRows = ExportLayout::WideRows::Word, .radix = 16}; }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout& layout = options.layout;
         bool wide = false;

@@ -24,7 +24,7 @@ public:
     }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout rows = Rows(options.layout.radix);
         PutCHead(text, options);

@@ -4,6 +4,7 @@
 #include "formats/ExportLayout.h"
 #include "grid/DotGrid.h"
 #include "grid/GridWindow.h"
+#include "text/TextSink.h"
 
 #include <cstddef>
 #include <optional>
@@ -68,7 +69,7 @@ public:
 
     // Appends the whole export of characters to text.
     virtual void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const = 0;
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const = 0;
     // The dots the numbers written for character stand for, read back as
     // the target reads them: beside the character's own, the proof that
     // the layout is right.

@@ -1,6 +1,7 @@
 #include "formats/ExportLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int PageRows = 8;
 constexpr int ByteBits = 8;
-
-bool Lit(const DotGrid::CellSet& cells, int r, int c)
-{
-    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
-}
 
 // count dots, first to last, as a number: the first in the top bit, or in
 // bit 0 with lsbFirst. Built without a container, for it runs for every
@@ -28,6 +24,24 @@ template <typename LitAt> std::uint16_t Packed(int count, bool lsbFirst, LitAt l
     return static_cast<std::uint16_t>(value);
 }
 
+// A row's first width dots as a number, the first in the top bit: the
+// row's bits turned end for end, from a table made once
+// (convertbench's rows).
+std::uint16_t FirstDotHighest(unsigned dots, int width)
+{
+    static constexpr auto reversed = [] {
+        std::array<std::uint16_t, 1U << GridSide> made{};
+        for (unsigned value = 0; value < made.size(); ++value) {
+            for (int bit = 0; bit < GridSide; ++bit) {
+                if ((value >> bit & 1U) != 0)
+                    made[value] = static_cast<std::uint16_t>(made[value] | 1U << (GridSide - 1 - bit));
+            }
+        }
+        return made;
+    }();
+    return static_cast<std::uint16_t>(reversed[dots] >> (GridSide - width));
+}
+
 int Pages(GridWindow window)
 {
     return (window.Rows() + PageRows - 1) / PageRows;
@@ -39,6 +53,7 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
 {
     std::vector<ExportItem> items;
     const int width = window.Columns();
+    const DotGrid::CellRows rows = DotGrid::Rows(cells);
     if (layout.order == ExportLayout::Order::ColumnPages) {
         items.reserve(static_cast<std::size_t>(Pages(window)) * static_cast<std::size_t>(width));
         for (int page = 0; page < Pages(window); ++page) {
@@ -46,7 +61,8 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
                 items.push_back({Packed(PageRows, layout.lsbFirst,
                                      [&](int k) {
                                          const int r = page * PageRows + 1 + k;
-                                         return window.Contains(r, c) && Lit(cells, r, c);
+                                         return r <= window.Rows()
+                                             && (rows[static_cast<std::size_t>(r - 1)] >> (c - 1) & 1U) != 0;
                                      }),
                     PageRows});
             }
@@ -54,8 +70,10 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
         return items;
     }
     items.reserve(static_cast<std::size_t>(window.Rows()) * 2);
+    const unsigned inWindow = (1U << width) - 1;
     for (int r = 1; r <= window.Rows(); ++r) {
-        const std::uint16_t row = Packed(width, layout.lsbFirst, [&](int k) { return Lit(cells, r, k + 1); });
+        const unsigned dots = rows[static_cast<std::size_t>(r - 1)] & inWindow;
+        const std::uint16_t row = layout.lsbFirst ? static_cast<std::uint16_t>(dots) : FirstDotHighest(dots, width);
         if (width <= ByteBits || layout.wideRows == ExportLayout::WideRows::Word) {
             items.push_back({row, width});
             continue;

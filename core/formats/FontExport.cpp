@@ -3,13 +3,15 @@
 #include "block/CharacterCode.h"
 #include "block/FontIndex.h"
 #include "block/ProblemText.h"
+#include "formats/FormatWriting.h"
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
-#include <map>
+#include <limits>
 
 namespace glyph {
 namespace {
@@ -193,12 +195,24 @@ namespace {
 // table of one size stays one.
 GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWindow fallback)
 {
-    std::map<std::pair<int, int>, int> counts;
+    // Counted in a table of every size, the narrowest and then the lowest
+    // first, so that a tie goes to the first of them.
+    std::array<std::array<std::size_t, GridSide + 1>, GridSide + 1> counts{};
     for (const ExportCharacter& character : characters)
-        ++counts[{character.window.Columns(), character.window.Rows()}];
-    const auto most = std::max_element(
-        counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? fallback : GridWindow(most->first.first, most->first.second);
+        ++counts[static_cast<std::size_t>(character.window.Columns())]
+                [static_cast<std::size_t>(character.window.Rows())];
+    std::size_t most = 0;
+    GridWindow common = fallback;
+    for (int columns = 0; columns <= GridSide; ++columns) {
+        for (int rows = 0; rows <= GridSide; ++rows) {
+            const std::size_t count = counts[static_cast<std::size_t>(columns)][static_cast<std::size_t>(rows)];
+            if (count > most) {
+                most = count;
+                common = GridWindow(columns, rows);
+            }
+        }
+    }
+    return common;
 }
 
 bool WrittenByCode(const ExportOptions& options)
@@ -213,17 +227,15 @@ std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& ch
     if (characters.empty())
         return characters;
     const GridWindow window = CommonWindow(characters, fallback);
-    std::map<char32_t, const ExportCharacter*> byCode;
-    for (const ExportCharacter& character : characters)
-        byCode.emplace(character.code, &character);
+    const std::vector<const ExportCharacter*> byCode = ByCode(characters, std::numeric_limits<char32_t>::max());
     std::vector<ExportCharacter> filled;
-    const char32_t first = byCode.begin()->first;
-    const char32_t last = byCode.rbegin()->first;
+    const char32_t first = byCode.front()->code;
+    const char32_t last = byCode.back()->code;
     filled.reserve(static_cast<std::size_t>(last - first) + 1);
     auto next = byCode.begin();
     for (char32_t code = first; code <= last; ++code) {
-        if (next != byCode.end() && next->first == code) {
-            filled.push_back(*next->second);
+        if (next != byCode.end() && (*next)->code == code) {
+            filled.push_back(**next);
             ++next;
             continue;
         }
@@ -239,22 +251,41 @@ std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& ch
     return filled;
 }
 
+namespace {
+
+// The character of a block, the count'th of the output: one without a
+// name that is a code takes its place after the first code.
+ExportCharacter ExportedBlock(FontCharacter&& block, std::size_t count, const ExportOptions& options)
+{
+    ExportCharacter character;
+    character.character = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(count));
+    character.code = character.character;
+    character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
+    character.cells = ClearOutside(block.cells, character.window);
+    character.block = std::move(block);
+    return character;
+}
+
+} // namespace
+
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options)
 {
     FontIndex index;
     index.Rebuild(output, options.settings);
     std::vector<ExportCharacter> characters;
     characters.reserve(static_cast<std::size_t>(index.Count()));
-    for (const FontCharacter& block : index.Characters()) {
-        ExportCharacter character;
-        character.block = block;
-        character.character
-            = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(characters.size()));
-        character.code = character.character;
-        character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
-        character.cells = ClearOutside(block.cells, character.window);
-        characters.push_back(std::move(character));
-    }
+    for (FontCharacter& block : index.Characters())
+        characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
+    PlaceInCodePage(characters, options);
+    return characters;
+}
+
+std::vector<ExportCharacter> ExportCharacters(std::string_view text, const ExportOptions& options)
+{
+    std::vector<ExportCharacter> characters;
+    BlockCodec(options.settings).ReadEach(text, [&](FontCharacter&& block) {
+        characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
+    });
     PlaceInCodePage(characters, options);
     return characters;
 }
@@ -275,7 +306,24 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     const bool byCode = WrittenByCode(options);
     const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
     std::vector<Problem> problems;
-    std::map<char32_t, std::size_t> seen;
+    // Each character placed beside its code, in code order, the first of a
+    // code first: where a code was first used, and which codes the font
+    // lacks, read off it (convertbench's rows, where a tree of the codes
+    // took a tenth of the time).
+    std::vector<std::pair<char32_t, std::size_t>> seen;
+    seen.reserve(characters.size());
+    for (std::size_t k = 0; k < characters.size(); ++k) {
+        if (!characters[k].outsidePage)
+            seen.emplace_back(characters[k].code, k);
+    }
+    std::sort(seen.begin(), seen.end());
+    constexpr std::size_t First = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> firstOfCode(characters.size(), First);
+    for (std::size_t at = 1; at < seen.size(); ++at) {
+        if (seen[at].first == seen[at - 1].first)
+            firstOfCode[seen[at].second]
+                = firstOfCode[seen[at - 1].second] == First ? seen[at - 1].second : firstOfCode[seen[at - 1].second];
+    }
     // A table read by a character's place holds one size: the one most
     // characters have.
     const GridWindow common = CommonWindow(characters, options.window);
@@ -296,8 +344,8 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
             problems.emplace_back(problem::DataLinesDisagree{k});
         if (character.block.malformed)
             problems.emplace_back(problem::MalformedRecord{k});
-        if (const auto [before, fresh] = seen.emplace(character.code, k); !fresh)
-            problems.emplace_back(problem::CodeRepeated{k, before->second, character.code, paged});
+        if (firstOfCode[k] != First)
+            problems.emplace_back(problem::CodeRepeated{k, firstOfCode[k], character.code, paged});
         // By code, a gap is filled, and told as the codes filled blank.
         if (!byCode && k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
             && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
@@ -309,15 +357,14 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     }
     if (byCode && !seen.empty()) {
         // Each run of codes the font lacks, between its lowest and highest.
-        for (auto at = seen.begin(), next = std::next(at); next != seen.end(); at = next++) {
-            if (next->first > at->first + 1)
-                problems.emplace_back(problem::BlankCodes{at->first + 1, next->first - 1, paged});
+        for (std::size_t at = 1; at < seen.size(); ++at) {
+            if (seen[at].first > seen[at - 1].first + 1)
+                problems.emplace_back(problem::BlankCodes{seen[at - 1].first + 1, seen[at].first - 1, paged});
         }
     }
     const std::vector<Problem> own = options.format->Problems(characters, options);
     problems.insert(problems.end(), own.begin(), own.end());
-    const std::size_t held
-        = byCode && !seen.empty() ? seen.rbegin()->first - seen.begin()->first + 1 : characters.size();
+    const std::size_t held = byCode && !seen.empty() ? seen.back().first - seen.front().first + 1 : characters.size();
     if (limits.characters && held > *limits.characters)
         problems.emplace_back(problem::TooManyCharacters{held, *limits.characters, limits.target});
     return problems;
@@ -337,22 +384,28 @@ std::vector<std::string> ExportProblemTexts(
     return texts;
 }
 
-std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
+void WriteExport(TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    std::string text;
     const bool anyOutside = std::any_of(
         characters.begin(), characters.end(), [](const ExportCharacter& character) { return character.outsidePage; });
     if (!anyOutside && !WrittenByCode(options)) {
         options.format->Write(text, characters, options);
-        return text;
+    } else {
+        // What the code page has no place for is told, and left out.
+        std::vector<ExportCharacter> placed;
+        placed.reserve(characters.size());
+        std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
+            [](const ExportCharacter& character) { return !character.outsidePage; });
+        options.format->Write(text, WrittenByCode(options) ? FilledByCode(placed, options.window) : placed, options);
     }
-    // What the code page has no place for is told, and left out.
-    std::vector<ExportCharacter> placed;
-    placed.reserve(characters.size());
-    std::copy_if(characters.begin(), characters.end(), std::back_inserter(placed),
-        [](const ExportCharacter& character) { return !character.outsidePage; });
-    options.format->Write(text, WrittenByCode(options) ? FilledByCode(placed, options.window) : placed, options);
-    return text;
+    text.Flush();
+}
+
+std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
+{
+    TextSink text;
+    WriteExport(text, characters, options);
+    return text.Take();
 }
 
 } // namespace glyph

@@ -156,6 +156,9 @@ std::string NoTableName(std::string_view given);
 
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
+// The same of a text, read where it stands in one pass, as the converter
+// reads its input.
+std::vector<ExportCharacter> ExportCharacters(std::string_view text, const ExportOptions& options);
 
 // Each character's code set from the character it stands for: its code
 // in the code page of the options, where the format takes one.
@@ -179,7 +182,9 @@ std::string ExportProblemText(const Problem& problem, const std::vector<ExportCh
 std::vector<std::string> ExportProblemTexts(
     const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
-// The whole text of the export.
+// The whole text of the export, written to text as it is made.
+void WriteExport(TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options);
+// The same, kept whole.
 std::string ExportText(const std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
 } // namespace glyph

@@ -4,22 +4,18 @@
 #include "grid/GridTransforms.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <map>
 
 namespace glyph {
-
-bool LitAt(const DotGrid::CellSet& cells, int r, int c)
-{
-    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
-}
 
 void LightAt(DotGrid::CellSet& cells, int r, int c)
 {
     cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
 }
 
-void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign)
+void PutComments(TextSink& text, const ExportCharacter& character, std::string_view sign)
 {
     // A blank holds a place and is no block: pasted back, it stays a
     // comment.
@@ -79,7 +75,7 @@ std::string MacroName(std::string_view name)
     return upper;
 }
 
-void PutCHead(std::string& text, const ExportOptions& options)
+void PutCHead(TextSink& text, const ExportOptions& options)
 {
     const std::string guard = MacroName(options.name) + "_H";
     text += "#ifndef " + guard + "\n#define " + guard + "\n\n#include <stdint.h>\n";
@@ -114,24 +110,27 @@ std::string LayoutSaid(const ExportLayout& layout)
 GlyphBox BoxOf(const ExportCharacter& character, bool proportional)
 {
     const GridWindow window = character.window;
-    int left = window.Columns() + 1;
-    int right = 0;
-    int top = window.Rows() + 1;
+    // The rows with ink, and their columns together, read row by row
+    // (convertbench's --format gfx, bdf, u8g2 and lvgl).
+    const DotGrid::CellRows rows = DotGrid::Rows(character.cells);
+    const unsigned inWindow = (1U << window.Columns()) - 1;
+    unsigned columns = 0;
+    int top = 0;
     int bottom = 0;
     for (int r = 1; r <= window.Rows(); ++r) {
-        for (int c = 1; c <= window.Columns(); ++c) {
-            if (!LitAt(character.cells, r, c))
-                continue;
-            left = std::min(left, c);
-            right = std::max(right, c);
-            top = std::min(top, r);
-            bottom = std::max(bottom, r);
-        }
+        const unsigned dots = rows[static_cast<std::size_t>(r - 1)] & inWindow;
+        if (dots == 0)
+            continue;
+        top = top == 0 ? r : top;
+        bottom = r;
+        columns |= dots;
     }
     GlyphBox box;
     box.advance = window.Columns() + 1;
-    if (right == 0)
+    if (columns == 0)
         return box;
+    const int left = std::countr_zero(columns) + 1;
+    const int right = std::bit_width(columns);
     box.left = left;
     box.top = top;
     box.width = right - left + 1;
@@ -151,6 +150,7 @@ int BottomAboveBaseline(const GlyphBox& box, int baseline)
 std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBox& box)
 {
     std::vector<unsigned> bytes;
+    const DotGrid::CellRows rows = DotGrid::Rows(character.cells);
     int filled = ByteBits;
     for (int r = box.top; r < box.top + box.height; ++r) {
         for (int c = box.left; c < box.left + box.width; ++c) {
@@ -158,7 +158,7 @@ std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBo
                 bytes.push_back(0);
                 filled = 0;
             }
-            if (LitAt(character.cells, r, c))
+            if ((rows[static_cast<std::size_t>(r - 1)] >> (c - 1) & 1U) != 0)
                 bytes.back() |= 0x80U >> filled;
             ++filled;
         }
@@ -175,7 +175,7 @@ std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, b
 }
 
 std::vector<std::size_t> PutBitmaps(
-    std::string& text, const std::vector<const ExportCharacter*>& characters, bool proportional)
+    TextSink& text, const std::vector<const ExportCharacter*>& characters, bool proportional)
 {
     std::vector<std::size_t> offsets{0};
     for (const ExportCharacter* character : characters) {
@@ -210,8 +210,10 @@ DotGrid::CellSet UnpackedBits(const std::vector<unsigned>& bytes, int width, int
 
 DotGrid::CellSet CellsFromThePen(const ExportCharacter& character, const ExportOptions& options)
 {
-    const GlyphBox box = BoxOf(character, options.proportional);
-    if (!options.proportional || box.width == 0 || box.left == 1)
+    if (!options.proportional)
+        return character.cells;
+    const GlyphBox box = BoxOf(character, true);
+    if (box.width == 0 || box.left == 1)
         return character.cells;
     return MoveCells(character.cells, 1 - box.left, 0);
 }
@@ -246,15 +248,18 @@ FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int basel
 
 std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last)
 {
-    std::map<char32_t, const ExportCharacter*> byCode;
+    std::vector<const ExportCharacter*> sorted;
+    sorted.reserve(characters.size());
     for (const ExportCharacter& character : characters) {
         if (character.code <= last)
-            byCode.emplace(character.code, &character);
+            sorted.push_back(&character);
     }
-    std::vector<const ExportCharacter*> sorted;
-    sorted.reserve(byCode.size());
-    for (const auto& [code, character] : byCode)
-        sorted.push_back(character);
+    // Kept in their order within a code, so that the first of each stays.
+    const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
+    std::stable_sort(sorted.begin(), sorted.end(), byCode);
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                     [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
+        sorted.end());
     return sorted;
 }
 

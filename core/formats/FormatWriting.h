@@ -13,13 +13,16 @@ namespace glyph {
 
 inline constexpr int ByteBits = 8;
 
-bool LitAt(const DotGrid::CellSet& cells, int r, int c);
+inline bool LitAt(const DotGrid::CellSet& cells, int r, int c)
+{
+    return cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)];
+}
 void LightAt(DotGrid::CellSet& cells, int r, int c);
 
 // The header and the record line of the character written with sign, so
 // that the export pasted back into the output box walks with that sign.
 // They start their lines, where the output box reads a header.
-void PutComments(std::string& text, const ExportCharacter& character, std::string_view sign);
+void PutComments(TextSink& text, const ExportCharacter& character, std::string_view sign);
 
 // How a number is written: PIC's B'…', D'…', or C's plain decimal; both
 // write hexadecimal as 0x…, and C writes it for binary too.
@@ -40,7 +43,7 @@ std::string MacroName(std::string_view name);
 
 // What a C header starts with: its include guard, and what its tables
 // need included.
-void PutCHead(std::string& text, const ExportOptions& options);
+void PutCHead(TextSink& text, const ExportOptions& options);
 
 // The opening of a C table of type called name, kept where the options
 // say: "static const uint8_t font[] PROGMEM = {".
@@ -79,7 +82,7 @@ std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, b
 // C array, and one byte for a font without a dot (an empty array is no C);
 // where each character's bytes start, and where they end, last.
 std::vector<std::size_t> PutBitmaps(
-    std::string& text, const std::vector<const ExportCharacter*>& characters, bool proportional);
+    TextSink& text, const std::vector<const ExportCharacter*>& characters, bool proportional);
 
 // Such bits of a width × height box read back, its top left dot at
 // row top and column left.

@@ -39,7 +39,7 @@ public:
     // bottom row on the cursor's row (yOffset = 1 - top, with top the rows
     // from the baseline up; 1 for an empty glyph).
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const std::vector<const ExportCharacter*> sorted = ByCode(characters, LastGfxCode);
         const int baseline = Baseline(characters, options);

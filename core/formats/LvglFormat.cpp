@@ -100,7 +100,7 @@ public:
     }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         std::vector<const ExportCharacter*> sorted = ByCode(characters, LastLvglCode);
         if (sorted.size() > MostGlyphs)

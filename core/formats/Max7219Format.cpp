@@ -55,7 +55,7 @@ public:
     }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         std::vector<ExportCharacter> byCode;
         std::copy_if(characters.begin(), characters.end(), std::back_inserter(byCode),

@@ -14,7 +14,7 @@ public:
     ExportLayout DefaultLayout() const override { return {}; }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout layout = Bytes(options.layout);
         text += "; " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)

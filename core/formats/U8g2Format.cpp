@@ -458,7 +458,7 @@ public:
     }
 
     void Write(
-        std::string& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
+        TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         std::vector<const ExportCharacter*> kept;
         const std::vector<Glyph> glyphs = GlyphsOf(characters, options, kept);

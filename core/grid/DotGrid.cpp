@@ -9,9 +9,30 @@ Subscription DotGrid::Subscribe(Observer observer)
     return m_observers.Add(std::move(observer));
 }
 
-int DotGrid::CellIndex(int r, int c)
+DotGrid::CellWords DotGrid::Words(const CellSet& cells)
 {
-    return (r - 1) * Side + c;
+    constexpr std::size_t WordBits = 64;
+    const CellSet word(~std::uint64_t{0});
+    return {
+        (cells & word).to_ullong(), ((cells >> WordBits) & word).to_ullong(), (cells >> (2 * WordBits)).to_ullong()};
+}
+
+DotGrid::CellRows DotGrid::Rows(const CellSet& cells)
+{
+    constexpr std::size_t WordBits = 64;
+    const CellWords words = Words(cells);
+    constexpr std::uint64_t RowMask = (1U << Side) - 1;
+    CellRows rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t bit = r * Side;
+        const std::size_t inWord = bit % WordBits;
+        std::uint64_t value = words[bit / WordBits] >> inWord;
+        // A row that starts near a word's end goes on in the next one.
+        if (inWord > WordBits - Side)
+            value |= words[bit / WordBits + 1] << (WordBits - inWord);
+        rows[r] = static_cast<std::uint16_t>(value & RowMask);
+    }
+    return rows;
 }
 
 bool DotGrid::InWindow(int r, int c, int width, int height)

@@ -3,7 +3,9 @@
 #include "grid/GridWindow.h"
 #include "support/ObserverList.h"
 
+#include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,14 @@ public:
     // The states of all 144 cells, or a set of cells: bit k - 1 is the cell
     // with CellIndex k.
     using CellSet = std::bitset<CellCount>;
+    // Each row of a set as a number, the cell of column c in bit c - 1:
+    // twelve numbers to read a character by, where its 144 bits one by one
+    // were most of an export's time (convertbench's rows).
+    using CellRows = std::array<std::uint16_t, Side>;
+    static CellRows Rows(const CellSet& cells);
+    // A set as three 64-bit words, its first cell in bit 0 of the first.
+    using CellWords = std::array<std::uint64_t, 3>;
+    static CellWords Words(const CellSet& cells);
 
     // Told once per operation of the cells whose state really changed; the
     // grid already holds their new states. Nothing changed, nothing told.
@@ -29,7 +39,7 @@ public:
 
     [[nodiscard]] Subscription Subscribe(Observer observer);
 
-    static int CellIndex(int r, int c);
+    static constexpr int CellIndex(int r, int c) { return (r - 1) * Side + c; }
     // The thin form of GridWindow::Contains for those who hold a width and
     // a height.
     static bool InWindow(int r, int c, int width, int height);

@@ -1,5 +1,6 @@
 #include "grid/GridTransforms.h"
 
+#include <array>
 #include <functional>
 
 namespace glyph {
@@ -109,14 +110,29 @@ DotGrid::CellSet MoveCells(const DotGrid::CellSet& cells, int columns, int rows)
     });
 }
 
+const DotGrid::CellSet& WindowCells(GridWindow window)
+{
+    // From a table made once: every block read asks whether a lit dot lies
+    // outside its size, and every character exported is cut to its window.
+    static const auto masks = [] {
+        std::array<std::array<DotGrid::CellSet, GridSide + 1>, GridSide + 1> made{};
+        for (int columns = 0; columns <= GridSide; ++columns) {
+            for (int rows = 0; rows <= GridSide; ++rows) {
+                for (int r = 1; r <= rows; ++r) {
+                    for (int c = 1; c <= columns; ++c)
+                        made[static_cast<std::size_t>(columns)][static_cast<std::size_t>(rows)].set(
+                            static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                }
+            }
+        }
+        return made;
+    }();
+    return masks[static_cast<std::size_t>(window.Columns())][static_cast<std::size_t>(window.Rows())];
+}
+
 DotGrid::CellSet ClearOutside(const DotGrid::CellSet& cells, GridWindow window)
 {
-    DotGrid::CellSet result;
-    for (int r = 1; r <= window.Rows(); ++r) {
-        for (int c = 1; c <= window.Columns(); ++c)
-            result[At(r, c)] = cells[At(r, c)];
-    }
-    return result;
+    return cells & WindowCells(window);
 }
 
 } // namespace glyph

@@ -34,5 +34,7 @@ DotGrid::CellSet MoveCells(const DotGrid::CellSet& cells, int columns, int rows)
 // The one tool that works outside the window: it darkens every cell there,
 // the dots a record keeps though no data line shows them.
 DotGrid::CellSet ClearOutside(const DotGrid::CellSet& cells, GridWindow window);
+// The cells inside window.
+const DotGrid::CellSet& WindowCells(GridWindow window);
 
 } // namespace glyph

@@ -22,7 +22,7 @@ public:
     std::string_view Label() const override { return "Próba oszlopbájtok"; }
     glyph::ExportLayout DefaultLayout() const override { return Columns(); }
 
-    void Write(std::string& text, const std::vector<glyph::ExportCharacter>& characters,
+    void Write(glyph::TextSink& text, const std::vector<glyph::ExportCharacter>& characters,
         const glyph::ExportOptions& /*options*/) const override
     {
         for (const glyph::ExportCharacter& character : characters) {
@@ -36,9 +36,9 @@ public:
     glyph::DotGrid::CellSet ReadBack(
         const glyph::ExportCharacter& character, const glyph::ExportOptions& options) const override
     {
-        std::string text;
+        glyph::TextSink text;
         Write(text, {character}, options);
-        std::istringstream numbers(text);
+        std::istringstream numbers(text.Take());
         std::vector<glyph::ExportItem> items;
         std::string number;
         while (numbers >> number)

@@ -1,0 +1,137 @@
+#include "block/BlockCodec.h"
+#include "block/FontIndex.h"
+#include "formats/FontExport.h"
+#include "text/MemoryOutputLines.h"
+#include "text/TextSink.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace glyph;
+
+namespace {
+
+// An output as hands and programs leave it: blocks whole and broken,
+// headers without records, records without headers or data lines, data
+// lines of every width, stray text, and every kind of line break, mixed.
+std::string RandomOutput(std::mt19937& random, const OutputSettings& settings)
+{
+    const std::string marker = RecordMarker(settings);
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
+    const auto bits = [&](int width) {
+        std::string made;
+        for (int k = 0; k < width; ++k)
+            made += below(2) == 0 ? '0' : '1';
+        return made;
+    };
+    const auto code = [&](int length) {
+        std::string made;
+        for (int k = 0; k < length; ++k)
+            made += static_cast<char>('A' + below(below(8) == 0 ? 40 : 16));
+        return made;
+    };
+    static const std::string names[] = {"A", "b", "0x41", "U+0150", "ő", "", "space", "0x7F", "%", "]"};
+    static const std::string breaks[] = {"\n", "\r\n", "\r", "\n\r"};
+    std::string text;
+    const int lines = below(120);
+    for (int line = 0; line < lines; ++line) {
+        switch (below(10)) {
+        case 0:
+        case 1:
+            text += settings.commentSign + "CHAR [" + names[below(std::size(names))] + "]";
+            break;
+        case 2:
+        case 3:
+            text += (below(6) == 0 ? "x " : "") + marker + code(below(6) == 0 ? below(40) : 36);
+            break;
+        case 4:
+        case 5:
+        case 6: {
+            const int width = below(5) == 0 ? below(14) : 5 + below(4);
+            text += settings.dataLineStart + bits(width) + (below(12) == 0 ? "2" : "") + settings.dataLineEnd;
+            break;
+        }
+        case 7:
+            text += "";
+            break;
+        case 8:
+            text += marker;
+            break;
+        default:
+            text += settings.commentSign + " megjegyzés " + bits(3);
+            break;
+        }
+        if (line + 1 < lines || below(2) == 0)
+            text += breaks[below(std::size(breaks))];
+    }
+    return text;
+}
+
+// The characters as the index of the editor finds them, the reading the
+// converter did before it read in one pass.
+std::vector<FontCharacter> IndexedCharacters(const std::string& text, const OutputSettings& settings)
+{
+    const MemoryOutputLines lines(text);
+    FontIndex index;
+    index.Rebuild(lines, settings);
+    return index.Characters();
+}
+
+// What a sink that drains in pieces of pieceSize hands on, put together.
+std::string Drained(const std::vector<ExportCharacter>& characters, const ExportOptions& options, std::size_t pieceSize)
+{
+    std::string drained;
+    TextSink sink([&drained](std::string_view piece) { drained += piece; }, pieceSize);
+    WriteExport(sink, characters, options);
+    return drained;
+}
+
+TEST(StreamingExport, ReadsTheCharactersTheIndexFinds)
+{
+    OutputSettings other;
+    other.commentSign = "//";
+    other.dataLineStart = "0b";
+    other.dataLineEnd = ",";
+    for (const OutputSettings& settings : {OutputSettings{}, other}) {
+        std::mt19937 random(20270103);
+        for (int round = 0; round < 400; ++round) {
+            const std::string text = RandomOutput(random, settings);
+            std::vector<FontCharacter> read;
+            BlockCodec(settings).ReadEach(text, [&read](FontCharacter&& character) { read.push_back(character); });
+            ASSERT_EQ(read, IndexedCharacters(text, settings)) << "round " << round << ": " << text;
+        }
+    }
+}
+
+TEST(StreamingExport, WritesWhatTheWholeExportWrites)
+{
+    std::mt19937 random(31);
+    int written = 0;
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = RandomOutput(random, OutputSettings{});
+        for (const ExportFormat* format : ExportFormats()) {
+            ExportOptions options;
+            options.format = format;
+            options.layout = format->DefaultLayout();
+            options.byCode = round % 3 == 0;
+            options.proportional = round % 4 == 1;
+            options.codePage = round % 5 == 2 ? CodePage::Latin2 : CodePage::Unicode;
+            const std::vector<ExportCharacter> indexed = ExportCharacters(MemoryOutputLines(text), options);
+            const std::string whole = ExportText(indexed, options);
+            const std::vector<ExportCharacter> streamed = ExportCharacters(std::string_view(text), options);
+            // Pieces far smaller than a line, and the size the converter
+            // writes in.
+            for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{1} << 20})
+                ASSERT_EQ(Drained(streamed, options, pieceSize), whole)
+                    << format->Id() << ", round " << round << ": " << text;
+            written += indexed.empty() ? 0 : 1;
+        }
+    }
+    // The rounds are worth their time only where the outputs held a font.
+    EXPECT_GT(written, 100);
+}
+
+} // namespace
