@@ -240,6 +240,9 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         characters = glyph::ExportCharacters(
             std::string_view(*text), call->preview != nullptr ? call->preview->Export(options) : options);
     }
+    // The characters hold all they need of the input, whose room the
+    // checks and the export can have.
+    text.reset();
     if (characters.empty()) {
         errors << Program << ": a bemenetben nincs karakterrekord (" << glyph::RecordMarker(call->options.settings)
                << "…)\n";
@@ -271,9 +274,6 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     }
     if (call->strict && faults)
         return 1;
-    // The characters hold all they need of the input, whose room the
-    // export can have: the export is written as it is made.
-    text.reset();
     if (call->outputFile) {
         OutputFile file;
         if (!file.Open(*call->outputFile, error)) {

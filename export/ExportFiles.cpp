@@ -1,6 +1,6 @@
 #include "ExportFiles.h"
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,14 +42,22 @@ std::string Said(const std::string& what, const std::string& name, int error = e
 // Appends what stream holds to text; false once text would pass the bound.
 bool ReadAll(std::istream& stream, std::string& text)
 {
-    std::array<char, 1 << 16> buffer{};
-    while (stream.read(buffer.data(), buffer.size()) || stream.gcount() > 0) {
+    // Read straight into the text's room, all of it that is free: a file
+    // whose room was made to its size comes in with one read, where a
+    // buffer between had every byte copied twice (convertbench's rows).
+    constexpr std::size_t Least = std::size_t{1} << 16;
+    for (;;) {
+        const std::size_t before = text.size();
+        const std::size_t room = std::min(std::max(text.capacity() - before, Least), MaximumInput + 1 - before);
+        text.resize(before + room);
+        stream.read(text.data() + before, static_cast<std::streamsize>(room));
         const auto got = static_cast<std::size_t>(stream.gcount());
-        if (text.size() + got > MaximumInput)
+        text.resize(before + got);
+        if (text.size() > MaximumInput)
             return false;
-        text.append(buffer.data(), got);
+        if (got < room)
+            return true;
     }
-    return true;
 }
 
 // As many links as the system follows in a path.

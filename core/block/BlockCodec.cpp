@@ -168,7 +168,9 @@ std::optional<std::string_view> BlockCodec::DataBits(std::string_view line) cons
     if (line.size() <= start.size() + end.size() || !line.starts_with(start) || !line.ends_with(end))
         return std::nullopt;
     const std::string_view bits = line.substr(start.size(), line.size() - start.size() - end.size());
-    if (bits.find_first_not_of("01") != std::string_view::npos)
+    // Asked of every line below a record: a call into the C library for
+    // each took longer than the bits (convertbench's rows).
+    if (!std::all_of(bits.begin(), bits.end(), [](char ch) { return ch == '0' || ch == '1'; }))
         return std::nullopt;
     return bits;
 }

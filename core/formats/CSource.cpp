@@ -100,9 +100,15 @@ bool IsAttribute(std::string_view name)
     });
 }
 
-std::vector<CToken> CTokens(std::string_view source)
+void EachCToken(std::string_view source, const std::function<void(CToken&&)>& each)
 {
-    std::vector<CToken> tokens;
+    // Whether a minus here may be a number's sign: where no value stands
+    // before it, at the start and after a mark other than a closing one.
+    bool signMayStart = true;
+    const auto put = [&](CToken&& token) {
+        signMayStart = token.kind == CToken::Kind::Mark && token.text != ")" && token.text != "]";
+        each(std::move(token));
+    };
     int line = 0;
     bool lineStart = true;
     std::size_t at = 0;
@@ -141,28 +147,27 @@ std::vector<CToken> CTokens(std::string_view source)
             while (at < source.size() && source[at] != '"' && source[at] != '\n')
                 token.text += static_cast<char>(LiteralCharacter(source, at));
             at += at < source.size() && source[at] == '"' ? 1 : 0;
-            tokens.push_back(std::move(token));
+            put(std::move(token));
         } else if (ch == '\'') {
             ++at;
             const unsigned value = at < source.size() ? LiteralCharacter(source, at) : 0;
             while (at < source.size() && source[at] != '\'' && source[at] != '\n')
                 ++at;
             at += at < source.size() && source[at] == '\'' ? 1 : 0;
-            tokens.push_back({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
+            put({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
         } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0) {
             const std::size_t start = at;
             const std::int64_t value = NumberAt(source, at);
-            tokens.push_back({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
+            put({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
         } else if (IsNameStart(ch)) {
             const std::size_t start = at;
             while (at < source.size() && IsNamePart(source[at]))
                 ++at;
-            tokens.push_back({CToken::Kind::Name, 0, std::string(source.substr(start, at - start)), line});
+            put({CToken::Kind::Name, 0, std::string(source.substr(start, at - start)), line});
         } else {
             // A minus before a number, where no value stands before it, is
             // the number's sign.
-            const bool unary = tokens.empty()
-                || (tokens.back().kind == CToken::Kind::Mark && tokens.back().text != ")" && tokens.back().text != "]");
+            const bool unary = signMayStart;
             std::size_t next = at + 1;
             while (next < source.size() && (source[next] == ' ' || source[next] == '\t'))
                 ++next;
@@ -171,14 +176,54 @@ std::vector<CToken> CTokens(std::string_view source)
                 at = next;
                 const std::size_t start = at;
                 const std::int64_t value = NumberAt(source, at);
-                tokens.push_back(
-                    {CToken::Kind::Number, -value, "-" + std::string(source.substr(start, at - start)), line});
+                put({CToken::Kind::Number, -value, "-" + std::string(source.substr(start, at - start)), line});
                 continue;
             }
-            tokens.push_back({CToken::Kind::Mark, 0, std::string(1, ch), line});
+            put({CToken::Kind::Mark, 0, std::string(1, ch), line});
             ++at;
         }
     }
+}
+
+std::vector<CToken> CTokens(std::string_view source)
+{
+    std::vector<CToken> tokens;
+    EachCToken(source, [&tokens](CToken&& token) { tokens.push_back(std::move(token)); });
+    return tokens;
+}
+
+std::vector<CToken> CTokensPruned(std::string_view source, const GroupKept& kept)
+{
+    std::vector<CToken> tokens;
+    int depth = 0;
+    // The outermost group being read: where its tokens start, how many it
+    // has, and whether kept has told.
+    std::size_t groupStart = 0;
+    std::size_t inGroup = 0;
+    std::optional<bool> keep;
+    EachCToken(source, [&](CToken&& token) {
+        const bool opens = token.kind == CToken::Kind::Mark && token.text == "{";
+        const bool closes = token.kind == CToken::Kind::Mark && token.text == "}";
+        if (depth == 0) {
+            tokens.push_back(std::move(token));
+            if (opens) {
+                depth = 1;
+                groupStart = tokens.size();
+                inGroup = 0;
+                keep.reset();
+            }
+            return;
+        }
+        depth += opens ? 1 : closes ? -1 : 0;
+        // The group's closing brace stays, so that its end is where it was.
+        if (depth == 0 || keep.value_or(true))
+            tokens.push_back(std::move(token));
+        if (depth > 0 && !keep) {
+            keep = kept(tokens.back(), inGroup++);
+            if (keep == false)
+                tokens.resize(groupStart);
+        }
+    });
     return tokens;
 }
 

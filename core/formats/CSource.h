@@ -39,6 +39,17 @@ bool IsAttribute(std::string_view name);
 // Comments and preprocessor lines are passed over; adjacent strings stay
 // apart, as the comments between them may name what they hold.
 std::vector<CToken> CTokens(std::string_view source);
+// The same, handed to each in turn as they are read.
+void EachCToken(std::string_view source, const std::function<void(CToken&&)>& each);
+// The same, but for the inside of each outermost { … } group that kept
+// turns down: it is handed the group's tokens one by one as they are read,
+// each with its place in the group (0 for the first), until it tells
+// (nothing while it cannot), and a group turned down keeps only its
+// braces. A reader that knows a table of its font by the start of the
+// table has a text of megabytes taken apart without holding all of its
+// tokens (convertbench's "--from table").
+using GroupKept = std::function<std::optional<bool>(const CToken& token, std::size_t place)>;
+std::vector<CToken> CTokensPruned(std::string_view source, const GroupKept& kept);
 
 // An array or structure initialised in the source: what it is called, and
 // the tokens between its outer braces.

@@ -6,6 +6,7 @@
 #include "formats/FormatWriting.h"
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"
+#include "text/ByteSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -282,8 +283,17 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 
 std::vector<ExportCharacter> ExportCharacters(std::string_view text, const ExportOptions& options)
 {
+    const BlockCodec codec(options.settings);
+    // Room for every record made at once, as the markers count them: grown
+    // by doubling, the characters were moved again and again, and the old
+    // room and the new stood side by side (convertbench's rows).
+    std::size_t markers = 0;
+    for (std::size_t at = FindFirst(text, codec.Marker()); at != std::string_view::npos;
+         at = FindFirst(text, codec.Marker(), at + codec.Marker().size()))
+        ++markers;
     std::vector<ExportCharacter> characters;
-    BlockCodec(options.settings).ReadEach(text, [&](FontCharacter&& block) {
+    characters.reserve(markers);
+    codec.ReadEach(text, [&](FontCharacter&& block) {
         characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
     });
     PlaceInCodePage(characters, options);

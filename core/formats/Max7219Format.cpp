@@ -106,16 +106,26 @@ public:
     // setFont reads them; a code 0 wide is one the font lacks.
     std::optional<LibraryFont> ReadFont(std::string_view text) const override
     {
-        // Only an array whose first numbers are a header is copied out.
-        const auto headed = [](std::string_view, std::span<const CToken> body) {
-            std::vector<std::int64_t> first;
-            for (auto token = body.begin(); token != body.end() && first.size() < 2; ++token) {
-                if (token->kind == CToken::Kind::Number)
-                    first.push_back(token->value);
-            }
-            return first.size() == 2 && first[0] == 'F' && (first[1] == 1 || first[1] == 2);
+        // Only an array whose first numbers are a header is kept, or even
+        // taken apart whole; nothing until two numbers tell.
+        std::vector<std::int64_t> first;
+        const auto header = [&first](const CToken& token, std::size_t place) -> std::optional<bool> {
+            if (place == 0)
+                first.clear();
+            if (token.kind == CToken::Kind::Number)
+                first.push_back(token.value);
+            if (first.size() < 2)
+                return std::nullopt;
+            return first[0] == 'F' && (first[1] == 1 || first[1] == 2);
         };
-        for (const CInitializer& array : Initializers(CTokens(text), headed)) {
+        const auto headed = [&header](std::string_view, std::span<const CToken> body) {
+            for (std::size_t k = 0; k < body.size(); ++k) {
+                if (const std::optional<bool> told = header(body[k], k))
+                    return *told;
+            }
+            return false;
+        };
+        for (const CInitializer& array : Initializers(CTokensPruned(text, header), headed)) {
             const std::vector<std::int64_t> values = NumbersOf(array.body);
             if (values.size() < 5 || values[0] != 'F' || (values[1] != 1 && values[1] != 2))
                 continue;

@@ -253,6 +253,9 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
                 + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : "")));
         }
     }
+    // Made room for at once: grown by doubling, a large table's characters
+    // stood in memory twice (convertbench's "--from table").
+    found.characters.reserve(found.read.characters.size());
     for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
         found.characters.push_back(
             ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]));

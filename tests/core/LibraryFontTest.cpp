@@ -649,6 +649,23 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
     EXPECT_TRUE(Lit(a.cells, 1, 2) && Lit(a.cells, 5, 2) && !Lit(a.cells, 2, 2));
     EXPECT_EQ(led->font.characters[1].code, U'C');
     EXPECT_TRUE(led->font.proportional);
+    // A table that is no font, however large, and a function are passed
+    // over before the font is found; a header may stand after casts, and a
+    // group's first numbers 'F', 1 make no font when the rest is none.
+    std::string before = "static const uint8_t other[] = {0x00";
+    for (int k = 0; k < 20000; ++k)
+        before += ", 0x" + std::to_string(k % 90 + 10);
+    before += "};\nvoid Show(void) { draw(x, y); }\nconst uint8_t pairs[][2] = {{'F', 1}, {3, 4}};\n";
+    std::string cast = matrix;
+    cast.replace(cast.find("'F', 1"), 6, "(uint8_t)'F', (uint8_t)1");
+    for (const std::string& text : {before + matrix, before + cast}) {
+        const auto found = FindLibraryFont(text);
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->format, FindFormat("max7219"));
+        EXPECT_EQ(found->font.name, "myFont");
+        EXPECT_EQ(found->font.characters.size(), 2U);
+    }
+    EXPECT_FALSE(FindLibraryFont(before).has_value());
     // Written again, the header is version 2's, of two-byte codes.
     const std::vector<Problem> differences = SourceDifferences(*led->format, led->font);
     ASSERT_EQ(differences.size(), 1U);
