@@ -58,13 +58,29 @@ std::optional<std::string> FontBlocks(const Call& call, std::ostream& errors, st
     return text;
 }
 
-// The line break of the input's first line: the editor's copies have CR
-// LF, which the blocks written back keep.
-std::string LineBreakOf(std::string_view text)
-{
-    const std::size_t at = text.find_first_of("\r\n");
-    return at != std::string_view::npos && text.substr(at, 2) == "\r\n" ? "\r\n" : "\n";
-}
+// The line break of the input's first line, seen as the input is read: the
+// editor's copies have CR LF, which the blocks written back keep.
+class FirstLineBreak {
+public:
+    void See(std::string_view piece)
+    {
+        for (std::size_t at = 0; !m_known && at < piece.size(); ++at) {
+            if (m_afterCr) {
+                m_crLf = piece[at] == '\n';
+                m_known = true;
+            } else {
+                m_known = piece[at] == '\n';
+                m_afterCr = piece[at] == '\r';
+            }
+        }
+    }
+    std::string Break() const { return m_crLf ? "\r\n" : "\n"; }
+
+private:
+    bool m_known = false;
+    bool m_afterCr = false;
+    bool m_crLf = false;
+};
 
 // Whatever output holds has reached its file; one line says so when not:
 // a full disk, a closed standard output. The streams stand in for the
@@ -146,11 +162,16 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         output << (call->help ? Usage() : std::string(Program) + " " + PONTMATRIX_VERSION + "\n");
         return Written(output, errors) ? 0 : 2;
     }
-    std::optional<std::string> text
-        = call->fromFont ? FontBlocks(*call, errors, error) : ReadInputs(call->files, input, error);
-    if (!text) {
-        errors << Program << ": " << error << "\n";
-        return 2;
+    // Blocks are read as the input comes; a table, or a library's font, is
+    // read from the whole text.
+    const bool streamed = !call->fromFont && !call->fromTable;
+    std::optional<std::string> text;
+    if (!streamed) {
+        text = call->fromFont ? FontBlocks(*call, errors, error) : ReadInputs(call->files, input, error);
+        if (!text) {
+            errors << Program << ": " << error << "\n";
+            return 2;
+        }
     }
     glyph::ExportOptions options = call->options;
     std::vector<glyph::ExportCharacter> characters;
@@ -236,9 +257,25 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         characters = std::move(table.characters);
         glyph::PlaceInCodePage(characters, options);
     } else {
-        options.lineBreak = LineBreakOf(*text);
+        FirstLineBreak lineBreak;
+        bool read = true;
         characters = glyph::ExportCharacters(
-            std::string_view(*text), call->preview != nullptr ? call->preview->Export(options) : options);
+            [&](const glyph::TextPiece& take) {
+                const auto seen = [&](std::string_view piece) {
+                    lineBreak.See(piece);
+                    take(piece);
+                };
+                if (text)
+                    seen(*text);
+                else
+                    read = ReadInputPieces(call->files, input, error, seen);
+            },
+            call->preview != nullptr ? call->preview->Export(options) : options);
+        if (!read) {
+            errors << Program << ": " << error << "\n";
+            return 2;
+        }
+        options.lineBreak = lineBreak.Break();
     }
     // The characters hold all they need of the input, whose room the
     // checks and the export can have.

@@ -1,6 +1,5 @@
 #include "ExportFiles.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,25 +39,23 @@ std::string Said(const std::string& what, const std::string& name, int error = e
     return what + ": " + name + " (" + Why(error) + ")";
 }
 
-// Appends what stream holds to text; false once text would pass the bound.
-bool ReadAll(std::istream& stream, std::string& text)
+// Hands what stream holds to piece as it is read, counting it in total;
+// false once total would pass the bound. last is the last byte handed on.
+bool ReadAll(std::istream& stream, std::size_t& total, const InputPiece& piece, char& last)
 {
-    // Read straight into the text's room, all of it that is free: a file
-    // whose room was made to its size comes in with one read, where a
-    // buffer between had every byte copied twice (convertbench's rows).
-    constexpr std::size_t Least = std::size_t{1} << 16;
-    for (;;) {
-        const std::size_t before = text.size();
-        const std::size_t room = std::min(std::max(text.capacity() - before, Least), MaximumInput + 1 - before);
-        text.resize(before + room);
-        stream.read(text.data() + before, static_cast<std::streamsize>(room));
+    // A piece is small enough to stay in the cache while it is read
+    // (convertbench's rows).
+    constexpr std::size_t PieceSize = std::size_t{1} << 18;
+    std::vector<char> buffer(PieceSize);
+    while (stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || stream.gcount() > 0) {
         const auto got = static_cast<std::size_t>(stream.gcount());
-        text.resize(before + got);
-        if (text.size() > MaximumInput)
+        total += got;
+        if (total > MaximumInput)
             return false;
-        if (got < room)
-            return true;
+        piece(std::string_view(buffer.data(), got));
+        last = buffer[got - 1];
     }
+    return true;
 }
 
 // As many links as the system follows in a path.
@@ -85,67 +83,81 @@ std::string TooLarge()
 
 } // namespace
 
-std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std::istream& input, std::string& error)
+bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input, std::string& error,
+    const InputPiece& piece, const std::function<void(std::size_t)>& sized)
 {
-    std::string all;
+    std::size_t total = 0;
     // Each input ends with a line break, so that the next one's first line
     // is a line of its own.
-    const auto ended = [&all](std::size_t before) {
-        if (all.size() > before && all.back() != '\n' && all.back() != '\r')
-            all += '\n';
-    };
-    const auto standardInput = [&] {
-        const std::size_t before = all.size();
-        if (!ReadAll(input, all)) {
+    const auto read = [&](std::istream& stream) {
+        const std::size_t before = total;
+        char last = '\n';
+        if (!ReadAll(stream, total, piece, last)) {
             error = TooLarge();
             return false;
         }
+        if (total > before && last != '\n' && last != '\r') {
+            piece("\n");
+            ++total;
+        }
+        return true;
+    };
+    const auto standardInput = [&] {
+        if (!read(input))
+            return false;
         if (input.bad()) {
             error = "a szabványos bemenet nem olvasható";
             return false;
         }
-        ended(before);
         return true;
     };
     if (files.empty())
-        return standardInput() ? std::optional(all) : std::nullopt;
+        return standardInput();
     for (const std::string& name : files) {
         if (name == "-") {
             if (!standardInput())
-                return std::nullopt;
+                return false;
             continue;
         }
         struct stat status { };
         if (::stat(name.c_str(), &status) != 0) {
             error = Said("a fájl nem nyitható meg", name);
-            return std::nullopt;
+            return false;
         }
         // A pipe is what a shell's <(…) gives; a folder or a device is no
         // output of the editor.
         if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
             error = std::string(S_ISDIR(status.st_mode) ? "ez mappa, nem fájl: " : "ez nem közönséges fájl: ") + name;
-            return std::nullopt;
+            return false;
         }
         std::ifstream file(name, std::ios::binary);
         if (!file) {
             error = Said("a fájl nem nyitható meg", name);
-            return std::nullopt;
+            return false;
         }
-        const std::size_t before = all.size();
-        // Read into room made once, not grown by doubling and copying.
-        if (S_ISREG(status.st_mode) && status.st_size > 0
-            && before + static_cast<std::size_t>(status.st_size) < MaximumInput)
-            all.reserve(before + static_cast<std::size_t>(status.st_size) + 1);
-        if (!ReadAll(file, all)) {
-            error = TooLarge();
-            return std::nullopt;
-        }
+        if (sized && S_ISREG(status.st_mode) && status.st_size > 0)
+            sized(static_cast<std::size_t>(status.st_size));
+        if (!read(file))
+            return false;
         if (file.bad()) {
             error = Said("a fájl nem olvasható", name);
-            return std::nullopt;
+            return false;
         }
-        ended(before);
     }
+    return true;
+}
+
+std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std::istream& input, std::string& error)
+{
+    std::string all;
+    const auto piece = [&all](std::string_view more) { all += more; };
+    // Read into room made once, not grown by doubling and copying.
+    const auto sized = [&all](std::size_t size) {
+        if (all.size() + size < MaximumInput)
+            all.reserve(all.size() + size + 1);
+    };
+    if (!ReadInputPieces(files, input, error, piece, sized))
+        return std::nullopt;
     return all;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -19,6 +20,14 @@ inline constexpr std::size_t MaximumInput = std::size_t{1} << 30;
 // a name that is no regular file or pipe (a folder, a device), a file that
 // cannot be read, or input past MaximumInput.
 std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std::istream& input, std::string& error);
+
+// The same, handed to piece as it is read, a piece at a time, where it
+// need never be held whole; sized is told the size of each regular file
+// before its pieces come. False, with error, as ReadInputs fails, after
+// the pieces read before.
+using InputPiece = std::function<void(std::string_view)>;
+bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input, std::string& error,
+    const InputPiece& piece, const std::function<void(std::size_t)>& sized = {});
 
 // The converter's one output, written in pieces as they are made: through a
 // file of its own beside path, put in path's place by Commit only once it

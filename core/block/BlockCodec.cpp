@@ -273,19 +273,20 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     });
 }
 
-void BlockCodec::ReadEach(std::string_view text, const std::function<void(FontCharacter&&)>& found) const
+BlockCodec::ReadStop BlockCodec::ReadFrom(
+    std::string_view text, std::size_t from, int& line, bool whole, const Found& found) const
 {
+    const std::size_t size = text.size();
     // A line holds no break, so a marker with one is in no line.
     if (m_marker.find_first_of("\r\n") != std::string::npos)
-        return;
+        return {size, size};
     const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
-    const std::size_t size = text.size();
-    // The line that begins at from ends at the next CR or LF; the next
-    // begins after it, a CR LF being one break.
-    const auto endOf = [&](std::size_t from) {
-        while (from < size && !isBreak(text[from]))
-            ++from;
-        return from;
+    // The line that begins at at ends at the next CR or LF; the next begins
+    // after it, a CR LF being one break.
+    const auto endOf = [&](std::size_t at) {
+        while (at < size && !isBreak(text[at]))
+            ++at;
+        return at;
     };
     const auto after = [&](std::size_t end) { return end + (text.substr(end, 2) == "\r\n" ? 2 : 1); };
     // The start of the line that holds at, no earlier than floor.
@@ -294,41 +295,69 @@ void BlockCodec::ReadEach(std::string_view text, const std::function<void(FontCh
             --at;
         return at;
     };
-    std::size_t from = 0;
-    int line = 0;
+    // Where the line above the line that starts at at ends, and begins.
+    const auto aboveEndOf = [&](std::size_t at) {
+        const bool crLf = at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n';
+        return at - (crLf ? 2 : 1);
+    };
+    const auto aboveOf = [&](std::size_t at) { return at == 0 ? std::size_t{0} : startOf(aboveEndOf(at), 0); };
+    // A line is all there, while more may come, when its break is. One
+    // that ends in a CR whose LF is yet to come is read as it will be: its
+    // next line seems to start at the LF, and counts from there as the
+    // second half of its break.
+    const auto ended = [&](std::size_t end) { return whole || end < size; };
+    // Counts the lines from from to at, a line start, and stops there.
+    const auto stopAt = [&](std::size_t at) {
+        for (std::size_t k = from; k < at; ++k)
+            line += text[k] == '\n' ? (k > 0 && text[k - 1] == '\r' ? 0 : 1) : (text[k] == '\r' ? 1 : 0);
+        return ReadStop{at, aboveOf(at)};
+    };
     while (from < size) {
         const std::size_t markerAt = FindFirst(text, m_marker, from);
-        if (markerAt == std::string_view::npos)
-            return;
-        const std::size_t begin = startOf(markerAt, from);
-        for (std::size_t at = from; at < begin; ++at)
-            line += text[at] == '\n' ? (at > 0 && text[at - 1] == '\r' ? 0 : 1) : (text[at] == '\r' ? 1 : 0);
-        const std::size_t end = endOf(markerAt);
-        std::optional<std::string_view> above;
-        if (line > 0) {
-            const bool crLf = begin >= 2 && text[begin - 2] == '\r' && text[begin - 1] == '\n';
-            const std::size_t aboveEnd = begin - (crLf ? 2 : 1);
-            const std::size_t aboveBegin = startOf(aboveEnd, 0);
-            above = text.substr(aboveBegin, aboveEnd - aboveBegin);
+        if (markerAt == std::string_view::npos) {
+            if (whole)
+                return {size, size};
+            // The last line may yet be a record's.
+            return stopAt(startOf(size, from));
         }
+        const std::size_t begin = startOf(markerAt, from);
+        const ReadStop atRecord = stopAt(begin);
+        from = begin;
+        const std::size_t end = endOf(markerAt);
+        if (!ended(end))
+            return atRecord;
+        std::optional<std::string_view> above;
+        if (line > 0)
+            above = text.substr(atRecord.above, aboveEndOf(begin) - atRecord.above);
         // The lines after the record are read in turn, where each begins
         // kept, and the search goes on at the first that is no data line:
-        // a data line holds no marker, or it would have ended them.
+        // a data line holds no marker, or it would have ended them. A
+        // block whose lines may go on past the text waits for the rest.
         std::array<std::size_t, GridSide + 2> begins{};
         begins[1] = end < size ? after(end) : size;
+        bool cut = false;
         FontCharacter character = ReadBlock(*this, text.substr(begin, end - begin), markerAt - begin, above, line,
             [&](int r) -> std::optional<std::string_view> {
                 const std::size_t at = begins[static_cast<std::size_t>(r)];
-                if (at >= size)
+                if (at >= size) {
+                    cut = !whole;
                     return std::nullopt;
+                }
                 const std::size_t lineEnd = endOf(at);
+                if (!ended(lineEnd)) {
+                    cut = true;
+                    return std::nullopt;
+                }
                 begins[static_cast<std::size_t>(r) + 1] = lineEnd < size ? after(lineEnd) : size;
                 return text.substr(at, lineEnd - at);
             });
+        if (cut)
+            return atRecord;
         from = begins[static_cast<std::size_t>(character.height) + 1];
         line += character.height + 1;
         found(std::move(character));
     }
+    return {from, aboveOf(from)};
 }
 
 } // namespace glyph

@@ -82,10 +82,19 @@ public:
     // The character whose record line is line, with its block's lines and
     // their checks; nothing when the line holds no record marker.
     std::optional<FontCharacter> Read(const OutputLines& output, int line) const;
-    // Every character of text, whose lines are broken as an output's are,
-    // in order, each as Read reads it: found in one pass over the text
+    // The characters of text from from on, a line start whose number is
+    // line, each as Read reads it, found in order in one pass over the text
     // where it stands, with no index of its lines (convertbench's rows).
-    void ReadEach(std::string_view text, const std::function<void(FontCharacter&&)>& found) const;
+    // Where more of the text is to come (not whole), a block whose lines
+    // may go on past its end is left for then. Where the reading stopped:
+    // a line start, all before it read and line its number, and the start
+    // of the line above it, which a header may be.
+    struct ReadStop {
+        std::size_t at = 0;
+        std::size_t above = 0;
+    };
+    using Found = std::function<void(FontCharacter&&)>;
+    ReadStop ReadFrom(std::string_view text, std::size_t from, int& line, bool whole, const Found& found) const;
 
 private:
     OutputSettings m_settings;

@@ -1,12 +1,12 @@
 #include "formats/FontExport.h"
 
+#include "block/BlockStream.h"
 #include "block/CharacterCode.h"
 #include "block/FontIndex.h"
 #include "block/ProblemText.h"
 #include "formats/FormatWriting.h"
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"
-#include "text/ByteSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -281,21 +281,15 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
     return characters;
 }
 
-std::vector<ExportCharacter> ExportCharacters(std::string_view text, const ExportOptions& options)
+std::vector<ExportCharacter> ExportCharacters(
+    const std::function<void(const TextPiece&)>& read, const ExportOptions& options)
 {
-    const BlockCodec codec(options.settings);
-    // Room for every record made at once, as the markers count them: grown
-    // by doubling, the characters were moved again and again, and the old
-    // room and the new stood side by side (convertbench's rows).
-    std::size_t markers = 0;
-    for (std::size_t at = FindFirst(text, codec.Marker()); at != std::string_view::npos;
-         at = FindFirst(text, codec.Marker(), at + codec.Marker().size()))
-        ++markers;
     std::vector<ExportCharacter> characters;
-    characters.reserve(markers);
-    codec.ReadEach(text, [&](FontCharacter&& block) {
+    BlockStream blocks(options.settings, [&](FontCharacter&& block) {
         characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
     });
+    read([&blocks](std::string_view piece) { blocks.Add(piece); });
+    blocks.End();
     PlaceInCodePage(characters, options);
     return characters;
 }

@@ -10,6 +10,7 @@
 #include "text/OutputLines.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,9 +157,12 @@ std::string NoTableName(std::string_view given);
 
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
-// The same of a text, read where it stands in one pass, as the converter
-// reads its input.
-std::vector<ExportCharacter> ExportCharacters(std::string_view text, const ExportOptions& options);
+// The same of a text read in pieces, as the converter reads its input:
+// read is handed what takes each piece, and the characters are read as the
+// pieces come, the whole text never held.
+using TextPiece = std::function<void(std::string_view piece)>;
+std::vector<ExportCharacter> ExportCharacters(
+    const std::function<void(const TextPiece&)>& read, const ExportOptions& options);
 
 // Each character's code set from the character it stands for: its code
 // in the code page of the options, where the format takes one.

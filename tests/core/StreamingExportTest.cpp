@@ -1,4 +1,4 @@
-#include "block/BlockCodec.h"
+#include "block/BlockStream.h"
 #include "block/FontIndex.h"
 #include "formats/FontExport.h"
 #include "text/MemoryOutputLines.h"
@@ -80,6 +80,18 @@ std::vector<FontCharacter> IndexedCharacters(const std::string& text, const Outp
     return index.Characters();
 }
 
+// The text handed on in pieces of random sizes, some of a byte, so that
+// every line and every break is cut somewhere in one round or another.
+void InPieces(std::mt19937& random, std::string_view text, const TextPiece& take)
+{
+    const int most = std::uniform_int_distribution<int>(1, 3)(random) == 1 ? 1 : 64;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto size = static_cast<std::size_t>(std::uniform_int_distribution<int>(1, most)(random));
+        take(text.substr(at, size));
+        at += size;
+    }
+}
+
 // What a sink that drains in pieces of pieceSize hands on, put together.
 std::string Drained(const std::vector<ExportCharacter>& characters, const ExportOptions& options, std::size_t pieceSize)
 {
@@ -100,7 +112,9 @@ TEST(StreamingExport, ReadsTheCharactersTheIndexFinds)
         for (int round = 0; round < 400; ++round) {
             const std::string text = RandomOutput(random, settings);
             std::vector<FontCharacter> read;
-            BlockCodec(settings).ReadEach(text, [&read](FontCharacter&& character) { read.push_back(character); });
+            BlockStream blocks(settings, [&read](FontCharacter&& character) { read.push_back(character); });
+            InPieces(random, text, [&blocks](std::string_view piece) { blocks.Add(piece); });
+            blocks.End();
             ASSERT_EQ(read, IndexedCharacters(text, settings)) << "round " << round << ": " << text;
         }
     }
@@ -121,7 +135,8 @@ TEST(StreamingExport, WritesWhatTheWholeExportWrites)
             options.codePage = round % 5 == 2 ? CodePage::Latin2 : CodePage::Unicode;
             const std::vector<ExportCharacter> indexed = ExportCharacters(MemoryOutputLines(text), options);
             const std::string whole = ExportText(indexed, options);
-            const std::vector<ExportCharacter> streamed = ExportCharacters(std::string_view(text), options);
+            const std::vector<ExportCharacter> streamed
+                = ExportCharacters([&](const TextPiece& take) { InPieces(random, text, take); }, options);
             // Pieces far smaller than a line, and the size the converter
             // writes in.
             for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{1} << 20})

@@ -1,0 +1,36 @@
+#include "block/BlockStream.h"
+
+#include <utility>
+
+namespace glyph {
+
+BlockStream::BlockStream(const OutputSettings& settings, BlockCodec::Found found)
+    : m_codec(settings)
+    , m_found(std::move(found))
+{
+}
+
+void BlockStream::Add(std::string_view piece)
+{
+    m_held += piece;
+    // What is left unread waits for the rest of its lines, and is looked
+    // through again only once as much again has come: a line longer than a
+    // piece, or an input with no break at all, would otherwise be read
+    // through again at every piece.
+    if (m_held.size() < m_nextRead)
+        return;
+    const BlockCodec::ReadStop stop = m_codec.ReadFrom(m_held, m_from, m_line, false, m_found);
+    m_held.erase(0, stop.above);
+    m_from = stop.at - stop.above;
+    m_nextRead = m_held.size() + (m_held.size() - m_from);
+}
+
+void BlockStream::End()
+{
+    m_codec.ReadFrom(m_held, m_from, m_line, true, m_found);
+    m_held.clear();
+    m_from = 0;
+    m_nextRead = 0;
+}
+
+} // namespace glyph
