@@ -303,12 +303,23 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
             return 2;
         return faults ? 1 : 0;
     }
+    // Told a block of lines at a time: the standard error stream writes
+    // each piece as it comes, and a font of many thousands of characters
+    // may have as many lines to tell (convertbench's --format gfx, max7219
+    // and u8g2).
+    constexpr std::size_t ToldAtOnce = std::size_t{1} << 16;
+    std::string told;
     for (const glyph::Problem& problem : problems) {
         const char* said = glyph::IsNotice(problem) ? ": megjegyzés: "
             : call->strict                          ? ": hiba: "
                                                     : ": figyelmeztetés: ";
-        errors << Program << said << glyph::ExportProblemText(problem, characters) << "\n";
+        told += std::string(Program) + said + glyph::ExportProblemText(problem, characters) + "\n";
+        if (told.size() >= ToldAtOnce) {
+            errors << told;
+            told.clear();
+        }
     }
+    errors << told;
     if (call->strict && faults)
         return 1;
     if (call->outputFile) {

@@ -192,16 +192,19 @@ std::string NoTableName(std::string_view given)
 
 namespace {
 
-// The window most characters have: a blank character takes it, so that a
-// table of one size stays one.
-GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWindow fallback)
+// The window most characters have, of those up to last: a blank character
+// takes it, so that a table of one size stays one.
+GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWindow fallback,
+    char32_t last = std::numeric_limits<char32_t>::max())
 {
     // Counted in a table of every size, the narrowest and then the lowest
     // first, so that a tie goes to the first of them.
     std::array<std::array<std::size_t, GridSide + 1>, GridSide + 1> counts{};
-    for (const ExportCharacter& character : characters)
-        ++counts[static_cast<std::size_t>(character.window.Columns())]
-                [static_cast<std::size_t>(character.window.Rows())];
+    for (const ExportCharacter& character : characters) {
+        if (character.code <= last)
+            ++counts[static_cast<std::size_t>(character.window.Columns())]
+                    [static_cast<std::size_t>(character.window.Rows())];
+    }
     std::size_t most = 0;
     GridWindow common = fallback;
     for (int columns = 0; columns <= GridSide; ++columns) {
@@ -223,18 +226,19 @@ bool WrittenByCode(const ExportOptions& options)
 
 } // namespace
 
-std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback)
+std::vector<ExportCharacter> FilledByCode(
+    const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last)
 {
-    if (characters.empty())
-        return characters;
-    const GridWindow window = CommonWindow(characters, fallback);
-    const std::vector<const ExportCharacter*> byCode = ByCode(characters, std::numeric_limits<char32_t>::max());
+    const std::vector<const ExportCharacter*> byCode = ByCode(characters, last);
+    if (byCode.empty())
+        return {};
+    const GridWindow window = CommonWindow(characters, fallback, last);
     std::vector<ExportCharacter> filled;
     const char32_t first = byCode.front()->code;
-    const char32_t last = byCode.back()->code;
-    filled.reserve(static_cast<std::size_t>(last - first) + 1);
+    const char32_t highest = byCode.back()->code;
+    filled.reserve(static_cast<std::size_t>(highest - first) + 1);
     auto next = byCode.begin();
-    for (char32_t code = first; code <= last; ++code) {
+    for (char32_t code = first; code <= highest; ++code) {
         if (next != byCode.end() && (*next)->code == code) {
             filled.push_back(**next);
             ++next;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,8 +171,9 @@ void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptio
 
 // One character for every code from the lowest to the highest, the first
 // of each code, and a blank one, of the size most characters have (or
-// fallback), where the font has none.
-std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback);
+// fallback), where the font has none; of the characters up to last only.
+std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback,
+    char32_t last = std::numeric_limits<char32_t>::max());
 
 // What keeps the export from being right: rows wider than the target
 // takes, data lines that disagree with the record, codes used twice, gaps

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <map>
 
 namespace glyph {
@@ -46,8 +45,16 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
 
 std::string Hex(unsigned value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", value);
+    // At least two digits, as "0x%02X" writes them; made by hand, as the
+    // formats write one for every byte of a font (convertbench's rows).
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    constexpr int DigitBits = 4;
+    int digits = 2;
+    while (digits < 8 && (value >> (DigitBits * digits)) != 0)
+        ++digits;
+    std::string text = "0x";
+    for (int k = digits - 1; k >= 0; --k)
+        text += Digits[value >> (DigitBits * k) & 0xFU];
     return text;
 }
 

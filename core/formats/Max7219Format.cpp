@@ -57,10 +57,7 @@ public:
     void Write(
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
-        std::vector<ExportCharacter> byCode;
-        std::copy_if(characters.begin(), characters.end(), std::back_inserter(byCode),
-            [](const ExportCharacter& character) { return character.code <= LastMatrixCode; });
-        byCode = FilledByCode(byCode, options.window);
+        const std::vector<ExportCharacter> byCode = FilledByCode(characters, options.window, LastMatrixCode);
         const unsigned first = byCode.empty() ? 0x20 : byCode.front().code;
         const unsigned last = byCode.empty() ? 0x20 : byCode.back().code;
         int height = 1;

@@ -259,24 +259,31 @@ unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
 // such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
 RunWidths SmallestRuns(const std::vector<Runs>& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
 {
-    RunWidths best;
-    std::size_t smallest = SIZE_MAX;
-    for (int dark = 2; dark <= 8; ++dark) {
-        for (int lit = 2; lit <= 6; ++lit) {
-            std::size_t bytes = 0;
-            for (std::size_t k = 0; k < runs.size(); ++k) {
-                auto bits = static_cast<std::size_t>(HeadBits(fields));
+    // Each glyph is counted in every pair of widths while its runs are at
+    // hand, where a pass over all glyphs for each pair fetched every glyph
+    // 35 times (convertbench's --format u8g2).
+    constexpr int FirstDark = 2;
+    constexpr int LastDark = 8;
+    constexpr int FirstLit = 2;
+    constexpr int LastLit = 6;
+    constexpr int LitWidths = LastLit - FirstLit + 1;
+    std::array<std::size_t, static_cast<std::size_t>((LastDark - FirstDark + 1) * LitWidths)> bytes{};
+    const auto head = static_cast<std::size_t>(HeadBits(fields));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const std::size_t codeBytes = glyphs[k].code > 0xFF ? 3 : 2;
+        for (int dark = FirstDark; dark <= LastDark; ++dark) {
+            for (int lit = FirstLit; lit <= LastLit; ++lit) {
+                std::size_t bits = head;
                 PutRuns(
                     runs[k], {dark, lit}, [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
-                bytes += (glyphs[k].code > 0xFF ? 3 : 2) + (bits + ByteBits - 1) / ByteBits;
-            }
-            if (bytes < smallest) {
-                smallest = bytes;
-                best = {dark, lit};
+                bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
+                    += codeBytes + (bits + ByteBits - 1) / ByteBits;
             }
         }
     }
-    return best;
+    // The first smallest, in the order tried.
+    const auto smallest = static_cast<int>(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
+    return {FirstDark + smallest / LitWidths, FirstLit + smallest % LitWidths};
 }
 
 // The box that holds every glyph, grown as u8g2's converter grows it: from
