@@ -260,15 +260,15 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         FirstLineBreak lineBreak;
         bool read = true;
         characters = glyph::ExportCharacters(
-            [&](const glyph::TextPiece& take) {
+            [&](const glyph::TextPieces& take) {
                 const auto seen = [&](std::string_view piece) {
                     lineBreak.See(piece);
-                    take(piece);
+                    take.piece(piece);
                 };
                 if (text)
                     seen(*text);
                 else
-                    read = ReadInputPieces(call->files, input, error, seen);
+                    read = ReadInputPieces(call->files, input, error, seen, take.sized);
             },
             call->preview != nullptr ? call->preview->Export(options) : options);
         if (!read) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -135,25 +136,30 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
 
 // Without printf, whose formatting showed in every export's profile (corebench's
 // ExportTenThousand rows).
-std::string ItemDigits(ExportItem item, int radix)
+void PutItemDigits(std::string& text, ExportItem item, int radix)
 {
     if (radix == 2) {
-        std::string digits(static_cast<std::size_t>(std::max(item.bits, 0)), '0');
-        for (int bit = item.bits - 1; bit >= 0; --bit) {
-            if ((item.value >> bit & 1) != 0)
-                digits[static_cast<std::size_t>(item.bits - 1 - bit)] = '1';
-        }
-        return digits;
+        for (int bit = item.bits - 1; bit >= 0; --bit)
+            text += (item.value >> bit & 1) != 0 ? '1' : '0';
+        return;
     }
     if (radix == 16) {
         constexpr std::string_view Digits = "0123456789ABCDEF";
         const int count = item.bits > ByteBits ? 4 : 2;
-        std::string digits(static_cast<std::size_t>(count), '0');
-        for (int k = 0; k < count; ++k)
-            digits[static_cast<std::size_t>(count - 1 - k)] = Digits[item.value >> (4 * k) & 0xF];
-        return digits;
+        for (int k = count - 1; k >= 0; --k)
+            text += Digits[item.value >> (4 * k) & 0xF];
+        return;
     }
-    return std::to_string(item.value);
+    std::array<char, 8> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), item.value);
+    text.append(digits.data(), written.ptr);
+}
+
+std::string ItemDigits(ExportItem item, int radix)
+{
+    std::string digits;
+    PutItemDigits(digits, item, radix);
+    return digits;
 }
 
 } // namespace glyph

@@ -58,5 +58,8 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout);
 // The item's digits in radix: binary with as many digits as its bits,
 // hexadecimal with two a byte, decimal as it is.
 std::string ItemDigits(ExportItem item, int radix);
+// The same, appended to text: the formats write one for every item of a
+// font (convertbench's rows).
+void PutItemDigits(std::string& text, ExportItem item, int radix);
 
 } // namespace glyph

@@ -286,13 +286,20 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 }
 
 std::vector<ExportCharacter> ExportCharacters(
-    const std::function<void(const TextPiece&)>& read, const ExportOptions& options)
+    const std::function<void(const TextPieces&)>& read, const ExportOptions& options)
 {
     std::vector<ExportCharacter> characters;
     BlockStream blocks(options.settings, [&](FontCharacter&& block) {
         characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
     });
-    read([&blocks](std::string_view piece) { blocks.Add(piece); });
+    // Room for as many characters as a file of its size may hold, made at
+    // once: grown by doubling, they were moved again and again, a seventh
+    // of the time (convertbench's rows). A block is seldom shorter than a
+    // header, a record and three data lines; room never written to is
+    // never given memory.
+    constexpr std::size_t ShortBlock = 64;
+    const auto sized = [&characters](std::size_t bytes) { characters.reserve(characters.size() + bytes / ShortBlock); };
+    read({[&blocks](std::string_view piece) { blocks.Add(piece); }, sized});
     blocks.End();
     PlaceInCodePage(characters, options);
     return characters;

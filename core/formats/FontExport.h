@@ -159,11 +159,15 @@ std::string NoTableName(std::string_view given);
 // The characters of the output, found as the editor finds them.
 std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const ExportOptions& options);
 // The same of a text read in pieces, as the converter reads its input:
-// read is handed what takes each piece, and the characters are read as the
-// pieces come, the whole text never held.
-using TextPiece = std::function<void(std::string_view piece)>;
+// read is handed what takes each piece, and what is told, before the
+// pieces of a file, how many bytes they hold; the characters are read as
+// the pieces come, the whole text never held.
+struct TextPieces {
+    std::function<void(std::string_view piece)> piece;
+    std::function<void(std::size_t bytes)> sized;
+};
 std::vector<ExportCharacter> ExportCharacters(
-    const std::function<void(const TextPiece&)>& read, const ExportOptions& options);
+    const std::function<void(const TextPieces&)>& read, const ExportOptions& options);
 
 // Each character's code set from the character it stands for: its code
 // in the code page of the options, where the format takes one.

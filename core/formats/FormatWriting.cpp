@@ -29,18 +29,28 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
     text += codec.RecordLine(character.block.cells) + "\n";
 }
 
-std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
+namespace {
+
+void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax)
 {
     // C has binary numbers only from C23 on: hexadecimal stands in, and the
     // C formats draw the dots beside it.
     if (syntax == ItemSyntax::C && radix == 2)
         radix = 16;
-    const std::string digits = ItemDigits(item, radix);
-    if (radix == 2)
-        return "B'" + digits + "'";
-    if (radix == 16)
-        return "0x" + digits;
-    return syntax == ItemSyntax::Pic ? "D'" + digits + "'" : digits;
+    const bool quoted = radix == 2 || (radix == 10 && syntax == ItemSyntax::Pic);
+    text += radix == 2 ? "B'" : radix == 16 ? "0x" : quoted ? "D'" : "";
+    PutItemDigits(text, item, radix);
+    if (quoted)
+        text += '\'';
+}
+
+} // namespace
+
+std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
+{
+    std::string text;
+    PutItemText(text, item, radix, syntax);
+    return text;
 }
 
 std::string Hex(unsigned value)
@@ -68,9 +78,16 @@ std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
 
 std::string CItems(std::span<const ExportItem> items, int radix)
 {
+    // Made in one text, not of a text for every item (convertbench's
+    // --format c and cgram).
+    constexpr std::size_t ItemWidth = 8;
     std::string text;
-    for (std::size_t k = 0; k < items.size(); ++k)
-        text += (k > 0 ? ", " : "") + ItemText(items[k], radix, ItemSyntax::C);
+    text.reserve(items.size() * ItemWidth);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k > 0)
+            text += ", ";
+        PutItemText(text, items[k], radix, ItemSyntax::C);
+    }
     return text;
 }
 

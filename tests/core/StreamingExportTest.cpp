@@ -82,7 +82,7 @@ std::vector<FontCharacter> IndexedCharacters(const std::string& text, const Outp
 
 // The text handed on in pieces of random sizes, some of a byte, so that
 // every line and every break is cut somewhere in one round or another.
-void InPieces(std::mt19937& random, std::string_view text, const TextPiece& take)
+void InPieces(std::mt19937& random, std::string_view text, const std::function<void(std::string_view)>& take)
 {
     const int most = std::uniform_int_distribution<int>(1, 3)(random) == 1 ? 1 : 64;
     for (std::size_t at = 0; at < text.size();) {
@@ -135,8 +135,14 @@ TEST(StreamingExport, WritesWhatTheWholeExportWrites)
             options.codePage = round % 5 == 2 ? CodePage::Latin2 : CodePage::Unicode;
             const std::vector<ExportCharacter> indexed = ExportCharacters(MemoryOutputLines(text), options);
             const std::string whole = ExportText(indexed, options);
-            const std::vector<ExportCharacter> streamed
-                = ExportCharacters([&](const TextPiece& take) { InPieces(random, text, take); }, options);
+            const std::vector<ExportCharacter> streamed = ExportCharacters(
+                [&](const TextPieces& take) {
+                    // Told too little, as of a file that grows while it
+                    // is read.
+                    take.sized(text.size() / 2);
+                    InPieces(random, text, take.piece);
+                },
+                options);
             // Pieces far smaller than a line, and the size the converter
             // writes in.
             for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{1} << 20})
