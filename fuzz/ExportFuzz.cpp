@@ -5,7 +5,8 @@
 // window, every format reads its numbers back to those dots, and the C
 // array holds exactly those items, character by character. Every display
 // of the preview registry shows a text from each export it is built with,
-// reading nothing past it.
+// reading nothing past it. Read in pieces and written in pieces, as the
+// converter reads and writes, the characters and every export are the same.
 //
 // Input layout:
 //   byte    the layout: bit 0 column pages, bit 1 lsb first, bits 2-3 the
@@ -97,8 +98,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr int radixes[] = {2, 10, 16, 16};
     options.layout.radix = radixes[shape >> 4 & 3];
     options.firstCode = input.Byte();
-    const glyph::MemoryOutputLines output{std::string(input.Rest())};
+    const std::string_view text = input.Rest();
+    const glyph::MemoryOutputLines output{std::string(text)};
     const std::vector<glyph::ExportCharacter> characters = glyph::ExportCharacters(output, options);
+
+    // Read in pieces, as the converter reads its input, the characters are
+    // the ones the index finds.
+    const std::size_t pieceSize = text.size() % 13 + 1;
+    const std::vector<glyph::ExportCharacter> streamed = glyph::ExportCharacters(
+        [&](const glyph::TextPieces& take) {
+            for (std::size_t at = 0; at < text.size(); at += pieceSize)
+                take.piece(text.substr(at, pieceSize));
+        },
+        options);
+    FUZZ_CHECK(std::equal(characters.begin(), characters.end(), streamed.begin(), streamed.end(),
+                   [](const glyph::ExportCharacter& a, const glyph::ExportCharacter& b) {
+                       return a.block == b.block && a.code == b.code && a.cells == b.cells && a.window == b.window;
+                   }),
+        "the characters read in pieces differ from the index's");
 
     for (const glyph::ExportCharacter& character : characters) {
         const std::vector<glyph::ExportItem> items
@@ -126,7 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const glyph::ExportFormat* format : glyph::ExportFormats()) {
         options.format = format;
-        const std::string text = glyph::ExportText(characters, options);
+        const std::string exported = glyph::ExportText(characters, options);
+        // Handed on in pieces as it is made, the export is the same.
+        std::string drained;
+        glyph::TextSink sink([&drained](std::string_view piece) { drained += piece; }, pieceSize);
+        glyph::WriteExport(sink, streamed, options);
+        FUZZ_CHECK(drained == exported, std::string(format->Id()) + " writes otherwise in pieces");
         glyph::ExportProblemTexts(characters, options);
         // What each format's numbers give back is the character's dots, as
         // far as a format of one window holds them.
@@ -144,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         // Each character's items are the one line after its record comment
         // that holds numbers; a character without items has none.
-        std::istringstream lines(text);
+        std::istringstream lines(exported);
         std::string line;
         std::size_t next = 0;
         bool afterRecord = false;
