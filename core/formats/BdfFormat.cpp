@@ -3,7 +3,6 @@
 #include "block/CharacterCode.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <numeric>
 
@@ -85,11 +84,8 @@ public:
             text += "BBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " "
                 + std::to_string(box.penToLeft) + " " + std::to_string(BottomAboveBaseline(box, baseline))
                 + "\nBITMAP\n";
-            for (const unsigned row : Rows(*character, box)) {
-                char line[16];
-                std::snprintf(line, sizeof line, box.width > ByteBits ? "%04X\n" : "%02X\n", row);
-                text += line;
-            }
+            for (const unsigned row : Rows(*character, box))
+                text += HexDigits(row, box.width > ByteBits ? 4 : 2) + "\n";
             text += "ENDCHAR\n";
         }
         text += "ENDFONT\n";

@@ -25,11 +25,17 @@ template <typename LitAt> std::uint16_t Packed(int count, bool lsbFirst, LitAt l
     return static_cast<std::uint16_t>(value);
 }
 
-// A row's first width dots as a number, the first in the top bit: the
-// row's bits turned end for end, from a table made once
-// (convertbench's rows).
+int Pages(GridWindow window)
+{
+    return (window.Rows() + PageRows - 1) / PageRows;
+}
+
+} // namespace
+
 std::uint16_t FirstDotHighest(unsigned dots, int width)
 {
+    // The row's bits turned end for end, from a table made once
+    // (convertbench's rows).
     static constexpr auto reversed = [] {
         std::array<std::uint16_t, 1U << GridSide> made{};
         for (unsigned value = 0; value < made.size(); ++value) {
@@ -42,13 +48,6 @@ std::uint16_t FirstDotHighest(unsigned dots, int width)
     }();
     return static_cast<std::uint16_t>(reversed[dots] >> (GridSide - width));
 }
-
-int Pages(GridWindow window)
-{
-    return (window.Rows() + PageRows - 1) / PageRows;
-}
-
-} // namespace
 
 std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout)
 {

@@ -44,6 +44,10 @@ struct ExportItem {
     friend bool operator==(const ExportItem&, const ExportItem&) = default;
 };
 
+// The first width dots of a row (the first in bit 0, as DotGrid::Rows
+// holds them) as a number, the first in the top bit.
+std::uint16_t FirstDotHighest(unsigned dots, int width);
+
 // The items of the window's dots in the layout, in table order.
 std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout);
 

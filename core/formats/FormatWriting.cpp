@@ -53,19 +53,24 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
     return text;
 }
 
-std::string Hex(unsigned value)
+std::string HexDigits(unsigned value, int digits)
 {
-    // At least two digits, as "0x%02X" writes them; made by hand, as the
-    // formats write one for every byte of a font (convertbench's rows).
+    // Made by hand, as the formats write one for every byte of a font,
+    // where snprintf took a tenth of the time (convertbench's rows).
     constexpr std::string_view Digits = "0123456789ABCDEF";
     constexpr int DigitBits = 4;
-    int digits = 2;
-    while (digits < 8 && (value >> (DigitBits * digits)) != 0)
+    constexpr int MostDigits = 8;
+    while (digits < MostDigits && (value >> (DigitBits * digits)) != 0)
         ++digits;
-    std::string text = "0x";
+    std::string text;
     for (int k = digits - 1; k >= 0; --k)
         text += Digits[value >> (DigitBits * k) & 0xFU];
     return text;
+}
+
+std::string Hex(unsigned value)
+{
+    return "0x" + HexDigits(value, 2);
 }
 
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
@@ -173,20 +178,24 @@ int BottomAboveBaseline(const GlyphBox& box, int baseline)
 
 std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBox& box)
 {
+    // A row of the box at a time, gathered in a word and taken off it a
+    // byte at a time, where a dot at a time was most of the GFX and LVGL
+    // exports (convertbench's --format gfx and lvgl).
     std::vector<unsigned> bytes;
+    bytes.reserve(static_cast<std::size_t>((box.width * box.height + ByteBits - 1) / ByteBits));
     const DotGrid::CellRows rows = DotGrid::Rows(character.cells);
-    int filled = ByteBits;
+    const unsigned inBox = (1U << box.width) - 1;
+    std::uint32_t gathered = 0;
+    int count = 0;
     for (int r = box.top; r < box.top + box.height; ++r) {
-        for (int c = box.left; c < box.left + box.width; ++c) {
-            if (filled == ByteBits) {
-                bytes.push_back(0);
-                filled = 0;
-            }
-            if ((rows[static_cast<std::size_t>(r - 1)] >> (c - 1) & 1U) != 0)
-                bytes.back() |= 0x80U >> filled;
-            ++filled;
-        }
+        const unsigned dots = rows[static_cast<std::size_t>(r - 1)] >> (box.left - 1) & inBox;
+        gathered = gathered << box.width | FirstDotHighest(dots, box.width);
+        count += box.width;
+        for (; count >= ByteBits; count -= ByteBits)
+            bytes.push_back(gathered >> (count - ByteBits) & 0xFFU);
     }
+    if (count > 0)
+        bytes.push_back(gathered << (ByteBits - count) & 0xFFU);
     return bytes;
 }
 
