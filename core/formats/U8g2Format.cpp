@@ -425,9 +425,14 @@ std::string Quoted(const std::uint8_t* bytes, std::size_t count)
         const unsigned value = bytes[k];
         if (value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
             || (value >= '0' && value <= '9')) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%o", value);
-            text += escape;
+            // Octal, as short as it goes: made by hand, as every byte of
+            // a font is written so (convertbench's --format u8g2).
+            text += '\\';
+            if (value >= 0100)
+                text += static_cast<char>('0' + (value >> 6));
+            if (value >= 010)
+                text += static_cast<char>('0' + (value >> 3 & 7U));
+            text += static_cast<char>('0' + (value & 7U));
         } else {
             text += static_cast<char>(value);
         }
