@@ -3,7 +3,6 @@
 #include "block/CharacterCode.h"
 #include "support/Hungarian.h"
 #include "support/Utf8.h"
-#include "text/MemoryOutputLines.h"
 
 #include <algorithm>
 #include <map>
@@ -171,7 +170,9 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     options.settings = settings;
     options.window = window;
     options.firstCode = firstCode;
-    found.characters = ExportCharacters(MemoryOutputLines(std::string(text)), options);
+    // Read where the text stands, in one pass: a table of megabytes was
+    // copied and its lines indexed for it (convertbench's "--from table").
+    found.characters = ExportCharacters([text](const TextPieces& take) { take.piece(text); }, options);
     if (!found.characters.empty())
         return found;
     found.scan = scanned ? std::move(*scanned) : ScanTable(text);
