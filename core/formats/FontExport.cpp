@@ -4,7 +4,6 @@
 #include "block/CharacterCode.h"
 #include "block/FontIndex.h"
 #include "block/ProblemText.h"
-#include "formats/FormatWriting.h"
 #include "grid/GridTransforms.h"
 #include "support/Utf8.h"
 
@@ -225,6 +224,23 @@ bool WrittenByCode(const ExportOptions& options)
 }
 
 } // namespace
+
+std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last)
+{
+    std::vector<const ExportCharacter*> sorted;
+    sorted.reserve(characters.size());
+    for (const ExportCharacter& character : characters) {
+        if (character.code <= last)
+            sorted.push_back(&character);
+    }
+    // Kept in their order within a code, so that the first of each stays.
+    const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
+    std::stable_sort(sorted.begin(), sorted.end(), byCode);
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                     [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
+        sorted.end());
+    return sorted;
+}
 
 std::vector<ExportCharacter> FilledByCode(
     const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last)

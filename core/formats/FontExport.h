@@ -173,6 +173,10 @@ std::vector<ExportCharacter> ExportCharacters(
 // in the code page of the options, where the format takes one.
 void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptions& options);
 
+// The characters by code up to last, each code once, as fonts keyed by
+// code need them.
+std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last);
+
 // One character for every code from the lowest to the highest, the first
 // of each code, and a blank one, of the size most characters have (or
 // fallback), where the font has none; of the characters up to last only.

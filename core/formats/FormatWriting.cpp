@@ -279,21 +279,4 @@ FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int basel
     return line;
 }
 
-std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last)
-{
-    std::vector<const ExportCharacter*> sorted;
-    sorted.reserve(characters.size());
-    for (const ExportCharacter& character : characters) {
-        if (character.code <= last)
-            sorted.push_back(&character);
-    }
-    // Kept in their order within a code, so that the first of each stays.
-    const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
-    std::stable_sort(sorted.begin(), sorted.end(), byCode);
-    sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                     [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
-        sorted.end());
-    return sorted;
-}
-
 } // namespace glyph

@@ -111,8 +111,4 @@ struct FontLine {
 };
 FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int baseline);
 
-// The characters by code up to last, each code once, as fonts keyed by
-// code need them.
-std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last);
-
 } // namespace glyph
