@@ -162,8 +162,8 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         output << (call->help ? Usage() : std::string(Program) + " " + PONTMATRIX_VERSION + "\n");
         return Written(output, errors) ? 0 : 2;
     }
-    // Blocks are read as the input comes; a table, or a library's font, is
-    // read from the whole text.
+    // Blocks are read as the input comes; a table, and a library's font in
+    // one, are read from the whole text, as are the blocks made of a font.
     const bool streamed = !call->fromFont && !call->fromTable;
     std::optional<std::string> text;
     if (!streamed) {

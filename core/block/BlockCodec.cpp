@@ -202,7 +202,7 @@ namespace {
 
 // The character whose record line is record, its marker at markerAt, with
 // the line above it, if any, and lineAfter(r) giving the r-th line below
-// it, or nothing past the last: what Read and ReadEach read alike.
+// it, or nothing past the last: what Read and ReadFrom read alike.
 template <typename LineAfter>
 FontCharacter ReadBlock(const BlockCodec& codec, std::string_view record, std::size_t markerAt,
     std::optional<std::string_view> above, int line, LineAfter&& lineAfter)
@@ -277,9 +277,6 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
     std::string_view text, std::size_t from, int& line, bool whole, const Found& found) const
 {
     const std::size_t size = text.size();
-    // A line holds no break, so a marker with one is in no line.
-    if (m_marker.find_first_of("\r\n") != std::string::npos)
-        return {size, size};
     const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
     // The line that begins at at ends at the next CR or LF; the next begins
     // after it, a CR LF being one break.
@@ -312,13 +309,14 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
             line += text[k] == '\n' ? (k > 0 && text[k - 1] == '\r' ? 0 : 1) : (text[k] == '\r' ? 1 : 0);
         return ReadStop{at, aboveOf(at)};
     };
+    // A line holds no break, so a marker with one is in no line.
+    if (m_marker.find_first_of("\r\n") != std::string::npos)
+        return stopAt(size);
     while (from < size) {
         const std::size_t markerAt = FindFirst(text, m_marker, from);
         if (markerAt == std::string_view::npos) {
-            if (whole)
-                return {size, size};
-            // The last line may yet be a record's.
-            return stopAt(startOf(size, from));
+            // The last line may yet be a record's, while more may come.
+            return stopAt(whole ? size : startOf(size, from));
         }
         const std::size_t begin = startOf(markerAt, from);
         const ReadStop atRecord = stopAt(begin);
