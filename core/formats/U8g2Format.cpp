@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
 
 namespace glyph {
 namespace {
@@ -84,30 +87,52 @@ Fields FieldsOf(const std::vector<Glyph>& glyphs)
 }
 
 // A glyph's dots as pairs of runs, dark then lit, from the top row down and
-// each row from the left.
-using Runs = std::vector<std::array<unsigned, 2>>;
+// each row from the left. A count is at most a glyph's 144 dots.
+using Run = std::array<std::uint8_t, 2>;
+using Runs = std::span<const Run>;
 
-Runs RunsOf(const Glyph& glyph)
-{
-    std::vector<unsigned> lengths;
-    bool lit = false;
-    unsigned length = 0;
-    for (const bool dot : glyph.dots) {
-        if (dot != lit) {
-            lengths.push_back(length);
-            lit = dot;
-            length = 0;
+// The runs of glyphs, one glyph's after another's: a vector for each glyph
+// took more memory than the font (convertbench's --format u8g2).
+class RunList {
+public:
+    void Add(const Glyph& glyph)
+    {
+        bool lit = false;
+        unsigned length = 0;
+        std::optional<unsigned> dark;
+        const auto ended = [&](unsigned count) {
+            if (!dark) {
+                dark = count;
+                return;
+            }
+            m_runs.push_back({static_cast<std::uint8_t>(*dark), static_cast<std::uint8_t>(count)});
+            dark.reset();
+        };
+        for (const bool dot : glyph.dots) {
+            if (dot != lit) {
+                ended(length);
+                lit = dot;
+                length = 0;
+            }
+            ++length;
         }
-        ++length;
+        ended(length);
+        if (dark)
+            ended(0);
+        m_ends.push_back(m_runs.size());
     }
-    lengths.push_back(length);
-    if (lengths.size() % 2 != 0)
-        lengths.push_back(0);
-    Runs runs;
-    for (std::size_t k = 0; k < lengths.size(); k += 2)
-        runs.push_back({lengths[k], lengths[k + 1]});
-    return runs;
-}
+
+    std::size_t Count() const { return m_ends.size(); }
+    Runs Of(std::size_t k) const
+    {
+        const std::size_t begin = k == 0 ? 0 : m_ends[k - 1];
+        return Runs(m_runs).subspan(begin, m_ends[k] - begin);
+    }
+
+private:
+    std::vector<Run> m_runs;
+    std::vector<std::size_t> m_ends;
+};
 
 // How many bits a run's count of dark dots takes, and of lit ones.
 struct RunWidths {
@@ -119,7 +144,7 @@ struct RunWidths {
 // where it repeats the pair before; a 0 bit before every new pair and at the
 // end. A count too large for its field is parted into full ones. put(bits,
 // value) takes each field.
-template <typename Put> void PutRuns(const Runs& runs, RunWidths widths, Put&& put)
+template <typename Put> void PutRuns(Runs runs, RunWidths widths, Put&& put)
 {
     const unsigned mostDark = (1U << widths.dark) - 1;
     const unsigned mostLit = (1U << widths.lit) - 1;
@@ -137,7 +162,7 @@ template <typename Put> void PutRuns(const Runs& runs, RunWidths widths, Put&& p
         first = false;
         last = {dark, lit};
     };
-    for (const std::array<unsigned, 2>& run : runs) {
+    for (const Run& run : runs) {
         unsigned dark = run[0];
         unsigned lit = run[1];
         while (dark >= mostDark) {
@@ -189,7 +214,7 @@ private:
 
 // A glyph whole: its code (one byte below 256, else two, high first), its
 // length in bytes, its fields and its runs.
-std::vector<std::uint8_t> Encoded(const Glyph& glyph, const Runs& runs, const Fields& fields, RunWidths widths)
+std::vector<std::uint8_t> Encoded(const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
 {
     std::vector<std::uint8_t> bytes;
     if (glyph.code > 0xFF)
@@ -257,7 +282,7 @@ unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
 
 // The widths of the run counts that make the font smallest, the first
 // such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
-RunWidths SmallestRuns(const std::vector<Runs>& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
+RunWidths SmallestRuns(const RunList& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
 {
     // Each glyph is counted in every pair of widths while its runs are at
     // hand, where a pass over all glyphs for each pair fetched every glyph
@@ -269,13 +294,13 @@ RunWidths SmallestRuns(const std::vector<Runs>& runs, const Fields& fields, cons
     constexpr int LitWidths = LastLit - FirstLit + 1;
     std::array<std::size_t, static_cast<std::size_t>((LastDark - FirstDark + 1) * LitWidths)> bytes{};
     const auto head = static_cast<std::size_t>(HeadBits(fields));
-    for (std::size_t k = 0; k < runs.size(); ++k) {
+    for (std::size_t k = 0; k < runs.Count(); ++k) {
         const std::size_t codeBytes = glyphs[k].code > 0xFF ? 3 : 2;
         for (int dark = FirstDark; dark <= LastDark; ++dark) {
             for (int lit = FirstLit; lit <= LastLit; ++lit) {
                 std::size_t bits = head;
                 PutRuns(
-                    runs[k], {dark, lit}, [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
+                    runs.Of(k), {dark, lit}, [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
                 bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
                     += codeBytes + (bits + ByteBits - 1) / ByteBits;
             }
@@ -352,10 +377,9 @@ struct U8g2Font {
 U8g2Font FontOf(const std::vector<Glyph>& glyphs)
 {
     const Fields fields = FieldsOf(glyphs);
-    std::vector<Runs> runs;
-    runs.reserve(glyphs.size());
+    RunList runs;
     for (const Glyph& glyph : glyphs)
-        runs.push_back(RunsOf(glyph));
+        runs.Add(glyph);
     const RunWidths widths = SmallestRuns(runs, fields, glyphs);
     const Frame frame = FrameOf(glyphs);
     const int capitalAscent = Ascent(Find(glyphs, 'A')) > 0 ? Ascent(Find(glyphs, 'A')) : Ascent(Find(glyphs, '1'));
@@ -371,7 +395,7 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
     std::size_t k = 0;
     std::vector<std::size_t> glyphAt;
     for (; k < glyphs.size() && glyphs[k].code <= 0xFF; ++k) {
-        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs[k], fields, widths);
+        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs.Of(k), fields, widths);
         glyphAt.push_back(font.size());
         font.insert(font.end(), bytes.begin(), bytes.end());
     }
@@ -389,7 +413,7 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
     std::size_t step = font.size() - table;
     std::size_t anchor = font.size();
     for (; k < glyphs.size(); ++k) {
-        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs[k], fields, widths);
+        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs.Of(k), fields, widths);
         glyphAt.push_back(font.size());
         font.insert(font.end(), bytes.begin(), bytes.end());
         // Each entry tells how far its hundred glyphs start from the last
@@ -413,7 +437,7 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
     PutWord(font, 21, static_cast<unsigned>(unicodeStart));
-    return {font, glyphAt};
+    return {std::move(font), std::move(glyphAt)};
 }
 
 // Bytes as a C string holds them: an octal escape where a byte is no
@@ -511,9 +535,10 @@ public:
         const Glyph glyph = GlyphOf(character, options, baseline);
         const std::vector<Glyph> one{glyph};
         const Fields fields = FieldsOf(one);
-        const std::vector<Runs> runs{RunsOf(glyph)};
+        RunList runs;
+        runs.Add(glyph);
         const RunWidths widths = SmallestRuns(runs, fields, one);
-        const std::vector<std::uint8_t> bytes = Encoded(glyph, runs.front(), fields, widths);
+        const std::vector<std::uint8_t> bytes = Encoded(glyph, runs.Of(0), fields, widths);
         const Glyph drawn = Decoded(bytes, glyph.code > 0xFF ? 3 : 2, fields, widths, glyph.code);
         DotGrid::CellSet cells;
         for (int k = 0; k < drawn.width * drawn.height; ++k) {
