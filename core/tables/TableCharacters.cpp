@@ -12,7 +12,7 @@
 
 namespace glyph {
 
-TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout)
+TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, const ExportLayout& layout)
 {
     TableRead read;
     const int per = ItemsPerCharacter(window, layout);
@@ -111,7 +111,7 @@ struct Header {
 
 constexpr std::size_t HeaderNumbers = 4;
 
-std::optional<Header> HeaderOf(const std::vector<TableNumber>& numbers, const ExportLayout& layout)
+std::optional<Header> HeaderOf(std::span<const TableNumber> numbers, const ExportLayout& layout)
 {
     if (numbers.size() <= HeaderNumbers)
         return std::nullopt;
@@ -141,7 +141,7 @@ std::optional<Header> HeaderOf(const std::vector<TableNumber>& numbers, const Ex
 // fonts): found where the widths walk the table to its very end, at least
 // three characters of more than one width, none wider than the grid. It is
 // only looked for where the size given does not make whole characters.
-std::optional<std::vector<std::pair<int, std::size_t>>> WidthPrefixed(const std::vector<TableNumber>& numbers)
+std::optional<std::vector<std::pair<int, std::size_t>>> WidthPrefixed(std::span<const TableNumber> numbers)
 {
     std::vector<std::pair<int, std::size_t>> characters;
     bool varied = false;
@@ -190,7 +190,11 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
             + (negative ? "negatív" : "nagyobb 32 bitnél") + ": egy táblázat sora sem ilyen."));
     }
     found.notes = NotesOf(found.scan, *table);
-    std::vector<TableNumber> numbers = table->numbers;
+    // The table's numbers where the scan holds them, copied only where a
+    // header is taken off: a large table's stood in memory twice
+    // (convertbench's "--from table").
+    std::span<const TableNumber> numbers = table->numbers;
+    std::vector<TableNumber> afterHeader;
     ExportLayout read = layout;
     // A header is looked for only where the size set does not read the
     // table whole: a table of letters may well start like one.
@@ -203,8 +207,9 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
         read.order = header->order;
         found.perCharacter = ItemsPerCharacter(window, read);
         found.sized = true;
-        numbers.erase(numbers.begin(), numbers.begin() + HeaderNumbers);
-        numbers.resize(header->count * static_cast<std::size_t>(found.perCharacter));
+        afterHeader.assign(numbers.begin() + HeaderNumbers, numbers.end());
+        afterHeader.resize(header->count * static_cast<std::size_t>(found.perCharacter));
+        numbers = afterHeader;
         found.notes.push_back(std::to_string(HeaderNumbers)
             + " szám fejléc áll a táblázat elején: " + std::to_string(window.Columns()) + " × "
             + std::to_string(window.Rows()) + " pont, első kód " + CodeText(header->first) + ", "

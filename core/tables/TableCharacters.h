@@ -28,7 +28,7 @@ struct TableRead {
     std::vector<std::string> problems;
 };
 
-TableRead ReadTable(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout);
+TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, const ExportLayout& layout);
 
 // How a table's rows wider than 8 bits were written, where the call does
 // not say: as 16-bit words when a number is wider than a byte, as no table
