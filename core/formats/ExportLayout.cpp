@@ -135,6 +135,14 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
 
 // Without printf, whose formatting showed in every export's profile (corebench's
 // ExportTenThousand rows).
+void PutHexDigits(std::string& text, unsigned value, int digits)
+{
+    constexpr std::string_view Digits = "0123456789ABCDEF";
+    constexpr int DigitBits = 4;
+    for (int k = digits - 1; k >= 0; --k)
+        text += Digits[value >> (DigitBits * k) & 0xFU];
+}
+
 void PutItemDigits(std::string& text, ExportItem item, int radix)
 {
     if (radix == 2) {
@@ -143,10 +151,7 @@ void PutItemDigits(std::string& text, ExportItem item, int radix)
         return;
     }
     if (radix == 16) {
-        constexpr std::string_view Digits = "0123456789ABCDEF";
-        const int count = item.bits > ByteBits ? 4 : 2;
-        for (int k = count - 1; k >= 0; --k)
-            text += Digits[item.value >> (4 * k) & 0xF];
+        PutHexDigits(text, item.value, item.bits > ByteBits ? 4 : 2);
         return;
     }
     std::array<char, 8> digits{};

@@ -350,10 +350,11 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     std::sort(seen.begin(), seen.end());
     constexpr std::size_t First = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> firstOfCode(characters.size(), First);
-    for (std::size_t at = 1; at < seen.size(); ++at) {
-        if (seen[at].first == seen[at - 1].first)
-            firstOfCode[seen[at].second]
-                = firstOfCode[seen[at - 1].second] == First ? seen[at - 1].second : firstOfCode[seen[at - 1].second];
+    for (std::size_t at = 1, runStart = 0; at < seen.size(); ++at) {
+        if (seen[at].first == seen[runStart].first)
+            firstOfCode[seen[at].second] = seen[runStart].second;
+        else
+            runStart = at;
     }
     // A table read by a character's place holds one size: the one most
     // characters have.

@@ -57,14 +57,12 @@ std::string HexDigits(unsigned value, int digits)
 {
     // Made by hand, as the formats write one for every byte of a font,
     // where snprintf took a tenth of the time (convertbench's rows).
-    constexpr std::string_view Digits = "0123456789ABCDEF";
     constexpr int DigitBits = 4;
     constexpr int MostDigits = 8;
     while (digits < MostDigits && (value >> (DigitBits * digits)) != 0)
         ++digits;
     std::string text;
-    for (int k = digits - 1; k >= 0; --k)
-        text += Digits[value >> (DigitBits * k) & 0xFU];
+    PutHexDigits(text, value, digits);
     return text;
 }
 
