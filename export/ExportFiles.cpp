@@ -135,7 +135,10 @@ bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input,
             error = Said("a fájl nem nyitható meg", name);
             return false;
         }
-        if (sized && S_ISREG(status.st_mode) && status.st_size > 0)
+        // A size past the bound is no room to make: that input is refused
+        // once the bound is read.
+        if (sized && S_ISREG(status.st_mode) && status.st_size > 0
+            && static_cast<std::size_t>(status.st_size) < MaximumInput - total)
             sized(static_cast<std::size_t>(status.st_size));
         if (!read(file))
             return false;
@@ -152,10 +155,7 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
     std::string all;
     const auto piece = [&all](std::string_view more) { all += more; };
     // Read into room made once, not grown by doubling and copying.
-    const auto sized = [&all](std::size_t size) {
-        if (all.size() + size < MaximumInput)
-            all.reserve(all.size() + size + 1);
-    };
+    const auto sized = [&all](std::size_t size) { all.reserve(all.size() + size + 1); };
     if (!ReadInputPieces(files, input, error, piece, sized))
         return std::nullopt;
     return all;

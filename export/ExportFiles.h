@@ -23,7 +23,7 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
 
 // The same, handed to piece as it is read, a piece at a time, where it
 // need never be held whole; sized is told the size of each regular file
-// before its pieces come. False, with error, as ReadInputs fails, after
+// before its pieces come, where it is within the bound. False, with error, as ReadInputs fails, after
 // the pieces read before.
 using InputPiece = std::function<void(std::string_view)>;
 bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input, std::string& error,

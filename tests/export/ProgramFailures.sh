@@ -41,6 +41,14 @@ fi
 "$program" </dev/zero 2>"$errors"
 expect "endless input" $? "a bemenet nagyobb"
 
+# A file that says it is larger than the bound (a sparse one) is refused
+# by the bound, not by the memory its size would ask for.
+sparse=$(mktemp)
+trap 'rm -f "$errors" "$sparse"' EXIT
+truncate -s 100G "$sparse"
+"$program" "$sparse" 2>"$errors"
+expect "a file past the bound" $? "a bemenet nagyobb"
+
 "$program" /dev/zero 2>"$errors"
 expect "a device among the files" $? "ez nem közönséges fájl: /dev/zero"
 
