@@ -135,6 +135,9 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
 
 // Without printf, whose formatting showed in every export's profile (corebench's
 // ExportTenThousand rows).
+// A value and a count of its digits: a swap writes a wrong width, which
+// every export test of a hexadecimal table would show.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void PutHexDigits(std::string& text, unsigned value, int digits)
 {
     constexpr std::string_view Digits = "0123456789ABCDEF";
