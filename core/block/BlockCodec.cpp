@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace glyph {
@@ -33,42 +35,69 @@ bool StartsWith(std::string_view text, std::string_view start)
     return true;
 }
 
-// A group's four bits turned end for end: a letter's first cell is its
-// highest bit and the lowest of its four in a set.
-constexpr auto Reversed = [] {
-    std::array<std::uint8_t, 16> made{};
-    for (unsigned value = 0; value < made.size(); ++value)
-        made[value]
-            = static_cast<std::uint8_t>((value >> 3 & 1U) | (value >> 1 & 2U) | (value << 1 & 4U) | (value << 3 & 8U));
-    return made;
-}();
-
-bool IsCode(std::string_view code)
+// Eight letters' distances from "A" as four bits each, the first lowest,
+// and whether any letter lies outside "A" … "P". Eight bytes are taken at
+// once, each less "A" on its own (no borrow crosses into the next), and
+// their low halves packed together: a record letter by letter was a tenth
+// of an export (convertbench's rows).
+struct PackedLetters {
+    std::uint32_t nibbles = 0;
+    bool outside = false;
+};
+template <std::size_t count> PackedLetters PackLetters(const char* letters)
 {
-    return code.size() == CodeLength
-        && std::all_of(code.begin(), code.end(), [](char ch) { return ch >= 'A' && ch <= 'P'; });
+    constexpr std::uint64_t Ones = 0x0101010101010101U;
+    constexpr std::uint64_t HighBits = 0x80 * Ones;
+    constexpr std::uint64_t Letter = 'A' * Ones;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, letters, count);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = __builtin_bswap64(bytes);
+    std::uint64_t distances = ((bytes | HighBits) - Letter) ^ ((bytes ^ ~Letter) & HighBits);
+    // A distance over 15, or one below "A" that wrapped, has a high half.
+    constexpr std::uint64_t used = count == sizeof bytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (count * 8)) - 1;
+    const bool outside = (distances & used & 0xF0F0F0F0F0F0F0F0U) != 0;
+    distances &= 0x0F0F0F0F0F0F0F0FU;
+    distances = (distances | distances >> 4) & 0x00FF00FF00FF00FFU;
+    distances = (distances | distances >> 8) & 0x0000FFFF0000FFFFU;
+    distances = (distances | distances >> 16) & 0x00000000FFFFFFFFU;
+    return {static_cast<std::uint32_t>(distances & (used >> (count * 4))), outside};
 }
 
-// The record after the marker, which stands at markerAt. A code of 36
-// letters "A" … "P" is four bits a letter; anything else is read as the
-// walk reads it, letters past "P" shifting the cells after them.
-DotGrid::CellSet DecodedCells(std::string_view line, std::size_t markerAt, std::string_view marker)
+// Each four bits of word turned end for end: a letter's first cell is its
+// highest bit and the lowest of its four in a set.
+constexpr std::uint64_t ReversedGroups(std::uint64_t word)
+{
+    word = (word >> 1 & 0x5555555555555555U) | (word & 0x5555555555555555U) << 1;
+    return (word >> 2 & 0x3333333333333333U) | (word & 0x3333333333333333U) << 2;
+}
+
+// The record after the marker, which stands at markerAt, as words, and
+// whether its code is other than 36 letters "A" … "P". Such a code is four
+// bits a letter; anything else is read as the walk reads it, letters past
+// "P" shifting the cells after them.
+DotGrid::CellWords DecodedWords(std::string_view line, std::size_t markerAt, std::string_view marker, bool& malformed)
 {
     const std::string_view code = line.substr(markerAt + marker.size(), CodeLength);
-    if (!IsCode(code)) {
+    malformed = code.size() != CodeLength;
+    DotGrid::CellWords words{};
+    constexpr std::size_t PerPack = 8;
+    constexpr std::size_t LastPack = CodeLength % PerPack;
+    for (std::size_t at = 0; !malformed && at < CodeLength; at += PerPack) {
+        const PackedLetters packed = at + PerPack <= CodeLength ? PackLetters<PerPack>(code.data() + at)
+                                                                : PackLetters<LastPack>(code.data() + at);
+        malformed = packed.outside;
+        const std::size_t bit = at * DotGrid::GroupSize;
+        words[bit / 64] |= std::uint64_t{packed.nibbles} << (bit % 64);
+    }
+    if (malformed) {
         DotGrid grid;
         DecodeRecord(line, marker, grid);
-        return grid.Cells();
+        return DotGrid::Words(grid.Cells());
     }
-    // Gathered in 64-bit words, sixteen letters each, and put together
-    // once: an index reads tens of thousands of records, and 144 single
-    // bits a record were most of its time (corebench's IndexFiftyThousand).
-    constexpr std::size_t lettersPerWord = 64 / DotGrid::GroupSize;
-    std::array<std::uint64_t, 3> words{};
-    for (std::size_t k = 0; k < code.size(); ++k)
-        words[k / lettersPerWord] |= std::uint64_t{Reversed[static_cast<std::size_t>(code[k] - 'A')]}
-            << (DotGrid::GroupSize * (k % lettersPerWord));
-    return DotGrid::CellSet(words[0]) | DotGrid::CellSet(words[1]) << 64 | DotGrid::CellSet(words[2]) << 128;
+    for (std::uint64_t& word : words)
+        word = ReversedGroups(word);
+    return words;
 }
 
 } // namespace
@@ -96,11 +125,17 @@ void DecodeRecord(std::string_view line, std::string_view marker, DotGrid& grid)
 BlockCodec::BlockCodec(OutputSettings settings)
     : m_settings(std::move(settings))
     , m_marker(RecordMarker(m_settings))
-    , m_headerStart(m_settings.commentSign + "CHAR [")
+    , m_headerStart(m_settings.commentSign + std::string(HeaderOpening))
 {
 }
 
 std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
+{
+    const RecordLetters letters = Letters(cells);
+    return {letters.begin(), letters.end()};
+}
+
+BlockCodec::RecordLetters BlockCodec::Letters(const DotGrid::CellSet& cells)
 {
     // Each group's dots are the binary digits of its letter's distance
     // from "A", the first dot the highest: a group is four bits of the
@@ -108,12 +143,13 @@ std::string BlockCodec::RecordCode(const DotGrid::CellSet& cells)
     // writes thousands of records at once and an export a record for
     // every character (convertbench's rows).
     constexpr std::size_t WordBits = 64;
-    const DotGrid::CellWords words = DotGrid::Words(cells);
-    std::string code(CodeLength, 'A');
+    DotGrid::CellWords words = DotGrid::Words(cells);
+    for (std::uint64_t& word : words)
+        word = ReversedGroups(word);
+    RecordLetters code{};
     for (std::size_t g = 0; g < CodeLength; ++g) {
         const std::size_t bit = g * DotGrid::GroupSize;
-        const auto group = static_cast<std::size_t>(words[bit / WordBits] >> (bit % WordBits) & 0xFU);
-        code[g] = static_cast<char>('A' + Reversed[group]);
+        code[g] = static_cast<char>('A' + (words[bit / WordBits] >> (bit % WordBits) & 0xFU));
     }
     return code;
 }
@@ -165,11 +201,12 @@ std::optional<std::string_view> BlockCodec::DataBits(std::string_view line) cons
 {
     const std::string& start = m_settings.dataLineStart;
     const std::string& end = m_settings.dataLineEnd;
-    if (line.size() <= start.size() + end.size() || !line.starts_with(start) || !line.ends_with(end))
+    // Asked of every line below a record: a call into the C library for
+    // each comparison took longer than the bits (convertbench's rows).
+    if (line.size() <= start.size() + end.size() || !StartsWith(line, start)
+        || !StartsWith(line.substr(line.size() - end.size()), end))
         return std::nullopt;
     const std::string_view bits = line.substr(start.size(), line.size() - start.size() - end.size());
-    // Asked of every line below a record: a call into the C library for
-    // each took longer than the bits (convertbench's rows).
     if (!std::all_of(bits.begin(), bits.end(), [](char ch) { return ch == '0' || ch == '1'; }))
         return std::nullopt;
     return bits;
@@ -202,7 +239,9 @@ namespace {
 
 // The character whose record line is record, its marker at markerAt, with
 // the line above it, if any, and lineAfter(r) giving the r-th line below
-// it, or nothing past the last: what Read and ReadFrom read alike.
+// it, or nothing past the last and from a line that holds a marker on (a
+// record line ends the data lines, whatever else it looks like): what Read
+// and ReadFrom read alike.
 template <typename LineAfter>
 FontCharacter ReadBlock(const BlockCodec& codec, std::string_view record, std::size_t markerAt,
     std::optional<std::string_view> above, int line, LineAfter&& lineAfter)
@@ -210,9 +249,8 @@ FontCharacter ReadBlock(const BlockCodec& codec, std::string_view record, std::s
     const std::string& marker = codec.Marker();
     FontCharacter character;
     character.recordLine = line;
-    const std::string_view code = record.substr(markerAt + marker.size(), CodeLength);
-    character.cells = DecodedCells(record, markerAt, marker);
-    character.malformed = !IsCode(code);
+    const DotGrid::CellWords words = DecodedWords(record, markerAt, marker, character.malformed);
+    character.cells = DotGrid::FromWords(words);
 
     if (above) {
         if (auto name = codec.HeaderName(*above)) {
@@ -222,21 +260,19 @@ FontCharacter ReadBlock(const BlockCodec& codec, std::string_view record, std::s
     }
 
     // A data line agrees with the record where each of its bits is the
-    // record's cell of that row and column; read straight from the cells,
-    // as an index of tens of thousands of characters reads every row.
-    const auto agrees = [&cells = character.cells](int r, std::string_view bits) {
-        for (std::size_t c = 0; c < bits.size(); ++c) {
-            if ((bits[c] == '1') != cells[static_cast<std::size_t>((r - 1) * GridSide) + c])
-                return false;
-        }
-        return true;
+    // record's cell of that row and column: compared a row at a time, as
+    // an index of tens of thousands of characters reads every row.
+    const DotGrid::CellRows rows = DotGrid::Rows(words);
+    const auto agrees = [&rows](int r, std::string_view bits) {
+        unsigned value = 0;
+        for (std::size_t c = 0; c < bits.size(); ++c)
+            value |= (bits[c] == '1' ? 1U : 0U) << c;
+        const unsigned shown = (1U << bits.size()) - 1;
+        return value == (rows[static_cast<std::size_t>(r - 1)] & shown);
     };
     for (int r = 1; r <= GridSide; ++r) {
         const std::optional<std::string_view> data = lineAfter(r);
-        if (!data)
-            break;
-        // A record line ends the data lines, whatever else it looks like.
-        const auto bits = data->find(marker) == std::string_view::npos ? codec.DataBits(*data) : std::nullopt;
+        const auto bits = data ? codec.DataBits(*data) : std::nullopt;
         if (!bits)
             break;
         if (r == 1)
@@ -269,7 +305,10 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     return ReadBlock(*this, record, markerAt, above, line, [&](int r) -> std::optional<std::string_view> {
         if (line + r >= output.Count())
             return std::nullopt;
-        return output.LineView(line + r, dataScratch);
+        const std::string_view data = output.LineView(line + r, dataScratch);
+        if (data.find(m_marker) != std::string_view::npos)
+            return std::nullopt;
+        return data;
     });
 }
 
@@ -280,11 +319,7 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
     const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
     // The line that begins at at ends at the next CR or LF; the next begins
     // after it, a CR LF being one break.
-    const auto endOf = [&](std::size_t at) {
-        while (at < size && !isBreak(text[at]))
-            ++at;
-        return at;
-    };
+    const auto endOf = [&](std::size_t at) { return FindLineBreak(text, at); };
     const auto after = [&](std::size_t end) { return end + (text.substr(end, 2) == "\r\n" ? 2 : 1); };
     // The start of the line that holds at, no earlier than floor.
     const auto startOf = [&](std::size_t at, std::size_t floor) {
@@ -305,15 +340,18 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
     const auto ended = [&](std::size_t end) { return whole || end < size; };
     // Counts the lines from from to at, a line start, and stops there.
     const auto stopAt = [&](std::size_t at) {
-        for (std::size_t k = from; k < at; ++k)
-            line += text[k] == '\n' ? (k > 0 && text[k - 1] == '\r' ? 0 : 1) : (text[k] == '\r' ? 1 : 0);
+        for (std::size_t k = FindLineBreak(text, from); k < at; k = FindLineBreak(text, k + 1))
+            line += text[k] == '\n' && k > 0 && text[k - 1] == '\r' ? 0 : 1;
         return ReadStop{at, aboveOf(at)};
     };
     // A line holds no break, so a marker with one is in no line.
     if (m_marker.find_first_of("\r\n") != std::string::npos)
         return stopAt(size);
+    // Each marker is looked for once: the first after a record line either
+    // ends its data lines, where the line holding it starts, or lies past
+    // them, and is the next record's either way.
+    std::size_t markerAt = FindFirst(text, m_marker, from);
     while (from < size) {
-        const std::size_t markerAt = FindFirst(text, m_marker, from);
         if (markerAt == std::string_view::npos) {
             // The last line may yet be a record's, while more may come.
             return stopAt(whole ? size : startOf(size, from));
@@ -327,10 +365,10 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
         std::optional<std::string_view> above;
         if (line > 0)
             above = text.substr(atRecord.above, aboveEndOf(begin) - atRecord.above);
+        const std::size_t nextMarker = FindFirst(text, m_marker, end);
         // The lines after the record are read in turn, where each begins
-        // kept, and the search goes on at the first that is no data line:
-        // a data line holds no marker, or it would have ended them. A
-        // block whose lines may go on past the text waits for the rest.
+        // kept, and the search goes on at the first that is no data line.
+        // A block whose lines may go on past the text waits for the rest.
         std::array<std::size_t, GridSide + 2> begins{};
         begins[1] = end < size ? after(end) : size;
         bool cut = false;
@@ -346,6 +384,8 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
                     cut = true;
                     return std::nullopt;
                 }
+                if (nextMarker < lineEnd)
+                    return std::nullopt;
                 begins[static_cast<std::size_t>(r) + 1] = lineEnd < size ? after(lineEnd) : size;
                 return text.substr(at, lineEnd - at);
             });
@@ -353,6 +393,7 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
             return atRecord;
         from = begins[static_cast<std::size_t>(character.height) + 1];
         line += character.height + 1;
+        markerAt = nextMarker;
         found(std::move(character));
     }
     return {from, aboveOf(from)};

@@ -5,6 +5,7 @@
 #include "grid/GridWindow.h"
 #include "text/OutputLines.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ public:
     // The 36 letters "A" … "P" that record all 144 cells, one per group of
     // four, the group's first cell being the most significant bit.
     static std::string RecordCode(const DotGrid::CellSet& cells);
+    // The same letters where they can be written without a string of their
+    // own, as an export writes a record for every character.
+    using RecordLetters = std::array<char, DotGrid::GroupCount>;
+    static RecordLetters Letters(const DotGrid::CellSet& cells);
 
     std::string HeaderLine(std::string_view name) const;
     std::string RecordLine(const DotGrid::CellSet& cells) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace glyph {
 
@@ -12,10 +13,15 @@ struct OutputSettings {
     std::string characterName;
 };
 
+// What follows the comment sign in a header line, before the name, and in
+// a record line, before the code.
+inline constexpr std::string_view HeaderOpening = "CHAR [";
+inline constexpr std::string_view RecordOpening = "EC:";
+
 // What marks a record line: the comment sign followed by "EC:".
 inline std::string RecordMarker(const OutputSettings& settings)
 {
-    return settings.commentSign + "EC:";
+    return settings.commentSign + std::string(RecordOpening);
 }
 
 } // namespace glyph

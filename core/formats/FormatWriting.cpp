@@ -22,11 +22,18 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
         text += std::string(sign) + " " + CodeText(character.code) + ": üres, ilyen karakter nincs a betűkészletben\n";
         return;
     }
-    OutputSettings settings;
-    settings.commentSign = sign;
-    const BlockCodec codec(settings);
-    text += codec.HeaderLine(character.block.name) + "\n";
-    text += codec.RecordLine(character.block.cells) + "\n";
+    // The lines a codec of this sign would write, put straight into the
+    // text: a codec and its strings for every character were a sixth of
+    // an export (convertbench's --format c).
+    const BlockCodec::RecordLetters letters = BlockCodec::Letters(character.block.cells);
+    text += sign;
+    text += HeaderOpening;
+    text += character.block.name;
+    text += "]\n";
+    text += sign;
+    text += RecordOpening;
+    text += std::string_view(letters.data(), letters.size());
+    text += '\n';
 }
 
 namespace {

@@ -17,10 +17,20 @@ DotGrid::CellWords DotGrid::Words(const CellSet& cells)
         (cells & word).to_ullong(), ((cells >> WordBits) & word).to_ullong(), (cells >> (2 * WordBits)).to_ullong()};
 }
 
-DotGrid::CellRows DotGrid::Rows(const CellSet& cells)
+DotGrid::CellSet DotGrid::FromWords(const CellWords& words)
 {
     constexpr std::size_t WordBits = 64;
-    const CellWords words = Words(cells);
+    return CellSet(words[0]) | CellSet(words[1]) << WordBits | CellSet(words[2]) << (2 * WordBits);
+}
+
+DotGrid::CellRows DotGrid::Rows(const CellSet& cells)
+{
+    return Rows(Words(cells));
+}
+
+DotGrid::CellRows DotGrid::Rows(const CellWords& words)
+{
+    constexpr std::size_t WordBits = 64;
     constexpr std::uint64_t RowMask = (1U << Side) - 1;
     CellRows rows{};
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -29,9 +29,12 @@ public:
     // were most of an export's time (convertbench's rows).
     using CellRows = std::array<std::uint16_t, Side>;
     static CellRows Rows(const CellSet& cells);
-    // A set as three 64-bit words, its first cell in bit 0 of the first.
+    // A set as three 64-bit words, its first cell in bit 0 of the first,
+    // and back.
     using CellWords = std::array<std::uint64_t, 3>;
     static CellWords Words(const CellSet& cells);
+    static CellSet FromWords(const CellWords& words);
+    static CellRows Rows(const CellWords& words);
 
     // Told once per operation of the cells whose state really changed; the
     // grid already holds their new states. Nothing changed, nothing told.
