@@ -164,20 +164,27 @@ std::string BlockCodec::RecordLine(const DotGrid::CellSet& cells) const
     return m_marker + RecordCode(cells);
 }
 
+namespace {
+
+// Data line r of a window columns wide, whose dots rows hold.
+void PutDataLine(std::string& text, const OutputSettings& settings, const DotGrid::CellRows& rows, int r, int columns)
+{
+    text += settings.dataLineStart;
+    const unsigned row = rows[static_cast<std::size_t>(r - 1)];
+    for (int c = 1; c <= columns; ++c)
+        text += (row >> (c - 1) & 1U) != 0 ? '1' : '0';
+    text += settings.dataLineEnd;
+}
+
+} // namespace
+
 std::vector<std::string> BlockCodec::DataLines(const DotGrid::CellSet& cells, GridWindow window) const
 {
-    const std::string& start = m_settings.dataLineStart;
-    const std::string& end = m_settings.dataLineEnd;
+    const DotGrid::CellRows rows = DotGrid::Rows(cells);
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(window.Rows()));
-    for (int r = 1; r <= window.Rows(); ++r) {
-        std::string& line = lines.emplace_back();
-        line.reserve(start.size() + static_cast<std::size_t>(window.Columns()) + end.size());
-        line += start;
-        for (int c = 1; c <= window.Columns(); ++c)
-            line += cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] ? '1' : '0';
-        line += end;
-    }
+    for (int r = 1; r <= window.Rows(); ++r)
+        PutDataLine(lines.emplace_back(), m_settings, rows, r, window.Columns());
     return lines;
 }
 
@@ -188,6 +195,24 @@ std::vector<std::string> BlockCodec::Block(
     for (std::string& line : DataLines(cells, window))
         lines.push_back(std::move(line));
     return lines;
+}
+
+void BlockCodec::PutBlock(std::string& text, const DotGrid::CellSet& cells, GridWindow window, std::string_view name,
+    std::string_view lineBreak) const
+{
+    text += m_headerStart;
+    text += name;
+    text += ']';
+    text += lineBreak;
+    const RecordLetters letters = Letters(cells);
+    text += m_marker;
+    text += std::string_view(letters.data(), letters.size());
+    text += lineBreak;
+    const DotGrid::CellRows rows = DotGrid::Rows(cells);
+    for (int r = 1; r <= window.Rows(); ++r) {
+        PutDataLine(text, m_settings, rows, r, window.Columns());
+        text += lineBreak;
+    }
 }
 
 std::optional<std::string_view> BlockCodec::HeaderName(std::string_view line) const

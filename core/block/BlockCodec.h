@@ -76,6 +76,11 @@ public:
     std::vector<std::string> DataLines(const DotGrid::CellSet& cells, GridWindow window) const;
     // Header, record and data lines.
     std::vector<std::string> Block(const DotGrid::CellSet& cells, GridWindow window, std::string_view name) const;
+    // The same lines, each ended by lineBreak, at the end of text: an
+    // export writes a block for every character, where a text for each
+    // line was most of its time (convertbench's --format asm).
+    void PutBlock(std::string& text, const DotGrid::CellSet& cells, GridWindow window, std::string_view name,
+        std::string_view lineBreak) const;
 
     // The name in a header line; nothing when line is none.
     std::optional<std::string_view> HeaderName(std::string_view line) const;

@@ -16,9 +16,11 @@ public:
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const BlockCodec codec(options.settings);
+        std::string block;
         for (const ExportCharacter& character : characters) {
-            for (const std::string& line : codec.Block(character.block.cells, character.window, character.block.name))
-                text += line + options.lineBreak;
+            block.clear();
+            codec.PutBlock(block, character.block.cells, character.window, character.block.name, options.lineBreak);
+            text += block;
         }
     }
 

@@ -116,9 +116,14 @@ public:
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout& layout = options.layout;
+        // One list of items and one line for all characters, each put in
+        // the text whole (convertbench's --format c).
+        std::vector<ExportItem> items;
+        std::string line;
         bool wide = false;
         for (const ExportCharacter& character : characters) {
-            for (const ExportItem item : LayoutItems(CellsFromThePen(character, options), character.window, layout))
+            PutLayoutItems(items, CellsFromThePen(character, options), character.window, layout);
+            for (const ExportItem item : items)
                 wide = wide || item.bits > ByteBits;
         }
         PutCHead(text, options);
@@ -131,11 +136,14 @@ public:
         for (const ExportCharacter& character : characters) {
             PutComments(text, character, "//");
             const DotGrid::CellSet cells = CellsFromThePen(character, options);
-            const std::vector<ExportItem> items = LayoutItems(cells, character.window, layout);
+            PutLayoutItems(items, cells, character.window, layout);
             if (items.empty())
                 continue;
             if (!pictures) {
-                text += "    " + CItems(items, layout.radix) + ",\n";
+                line = "    ";
+                PutCItems(line, items, layout.radix);
+                line += ",\n";
+                text += line;
                 continue;
             }
             if (layout.order == ExportLayout::Order::Rows) {

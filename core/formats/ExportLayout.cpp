@@ -52,6 +52,14 @@ std::uint16_t FirstDotHighest(unsigned dots, int width)
 std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout)
 {
     std::vector<ExportItem> items;
+    PutLayoutItems(items, cells, window, layout);
+    return items;
+}
+
+void PutLayoutItems(
+    std::vector<ExportItem>& items, const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout)
+{
+    items.clear();
     const int width = window.Columns();
     const DotGrid::CellRows rows = DotGrid::Rows(cells);
     if (layout.order == ExportLayout::Order::ColumnPages) {
@@ -67,7 +75,7 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
                     PageRows});
             }
         }
-        return items;
+        return;
     }
     items.reserve(static_cast<std::size_t>(window.Rows()) * 2);
     const unsigned inWindow = (1U << width) - 1;
@@ -87,7 +95,6 @@ std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow wi
         else
             items.insert(items.end(), {low, high});
     }
-    return items;
 }
 
 DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout)

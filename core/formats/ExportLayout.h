@@ -50,6 +50,11 @@ std::uint16_t FirstDotHighest(unsigned dots, int width);
 
 // The items of the window's dots in the layout, in table order.
 std::vector<ExportItem> LayoutItems(const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout);
+// The same in items, emptied first: a writer of every character of a font
+// keeps one list, where a list of its own for each was a tenth of its time
+// (convertbench's --format c).
+void PutLayoutItems(
+    std::vector<ExportItem>& items, const DotGrid::CellSet& cells, GridWindow window, const ExportLayout& layout);
 
 // The window's cells that items in the layout stand for: the reading of
 // what LayoutItems writes. Items missing at the end are dark; bits beyond

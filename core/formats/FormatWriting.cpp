@@ -36,8 +36,6 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
     text += '\n';
 }
 
-namespace {
-
 void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax)
 {
     // C has binary numbers only from C23 on: hexadecimal stands in, and the
@@ -50,8 +48,6 @@ void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax synta
     if (quoted)
         text += '\'';
 }
-
-} // namespace
 
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
 {
@@ -88,17 +84,20 @@ std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
 
 std::string CItems(std::span<const ExportItem> items, int radix)
 {
+    std::string text;
+    PutCItems(text, items, radix);
+    return text;
+}
+
+void PutCItems(std::string& text, std::span<const ExportItem> items, int radix)
+{
     // Made in one text, not of a text for every item (convertbench's
     // --format c and cgram).
-    constexpr std::size_t ItemWidth = 8;
-    std::string text;
-    text.reserve(items.size() * ItemWidth);
     for (std::size_t k = 0; k < items.size(); ++k) {
         if (k > 0)
             text += ", ";
         PutItemText(text, items[k], radix, ItemSyntax::C);
     }
-    return text;
 }
 
 std::string MacroName(std::string_view name)

@@ -28,6 +28,7 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
 // write hexadecimal as 0x…, and C writes it for binary too.
 enum class ItemSyntax { Pic, C };
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax);
+void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax);
 
 // A byte, or a code of a code page, as C writes it: 0x41.
 std::string Hex(unsigned value);
@@ -40,6 +41,7 @@ std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);
 
 // Items written as C and parted by commas.
 std::string CItems(std::span<const ExportItem> items, int radix);
+void PutCItems(std::string& text, std::span<const ExportItem> items, int radix);
 
 // A C table's name as its macros are named: upper case.
 std::string MacroName(std::string_view name);

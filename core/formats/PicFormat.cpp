@@ -19,10 +19,19 @@ public:
         const ExportLayout layout = Bytes(options.layout);
         text += "; " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)
             + "; egy RETLW egy bájt\n";
+        // One list of items and one line for all characters
+        // (convertbench's --format pic).
+        std::vector<ExportItem> items;
+        std::string line;
         for (const ExportCharacter& character : characters) {
             PutComments(text, character, ";");
-            for (const ExportItem item : LayoutItems(character.cells, character.window, layout))
-                text += "\tRETLW " + ItemText(item, layout.radix, ItemSyntax::Pic) + "\n";
+            PutLayoutItems(items, character.cells, character.window, layout);
+            for (const ExportItem item : items) {
+                line = "\tRETLW ";
+                PutItemText(line, item, layout.radix, ItemSyntax::Pic);
+                line += '\n';
+                text += line;
+            }
         }
     }
 
