@@ -1,11 +1,24 @@
 #include "ExportCommand.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char* argv[])
 {
+#if defined(__GLIBC__)
+    // A block of the input, the tables read and the characters are each
+    // megabytes, held one after another. glibc raises its bound for memory
+    // of its own mapping whenever such a block is freed, and later blocks
+    // then come from memory that is never given back: a bound set once
+    // keeps each given back when it is let go (convertbench's peaks).
+    constexpr int OwnMapping = 256 << 10;
+    mallopt(M_MMAP_THRESHOLD, OwnMapping);
+#endif
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::ios::sync_with_stdio(false);
     const int status = RunExport(args, std::cin, std::cout, std::cerr);

@@ -19,13 +19,14 @@ std::vector<unsigned> Columns(const ExportCharacter& character, const ExportOpti
 {
     const GlyphBox box = BoxOf(character, options.proportional);
     const int first = options.proportional && box.width > 0 ? box.left : 1;
+    // Read off the rows as numbers, where a cell at a time was a tenth of
+    // the export (convertbench's --format max7219).
+    const DotGrid::CellRows rows = DotGrid::Rows(character.cells);
     std::vector<unsigned> columns;
     for (int c = first; c < first + WidthOf(character, options); ++c) {
         unsigned column = 0;
-        for (int r = 1; r <= std::min(character.window.Rows(), ModuleRows); ++r) {
-            if (LitAt(character.cells, r, c))
-                column |= 1U << (r - 1);
-        }
+        for (int r = 1; r <= std::min(character.window.Rows(), ModuleRows); ++r)
+            column |= (rows[static_cast<std::size_t>(r - 1)] >> (c - 1) & 1U) << (r - 1);
         columns.push_back(column);
     }
     return columns;
@@ -70,6 +71,7 @@ public:
         text += "const uint8_t " + options.name + "[] PROGMEM = {\n";
         text += "    'F', 2, " + Hex(first >> 8) + ", " + Hex(first & 0xFF) + ", " + Hex(last >> 8) + ", "
             + Hex(last & 0xFF) + ", " + std::to_string(height) + ",\n";
+        std::string line;
         for (const ExportCharacter& character : byCode) {
             PutComments(text, character, "//");
             if (character.blank) {
@@ -77,10 +79,13 @@ public:
                 continue;
             }
             const std::vector<unsigned> columns = Columns(character, options);
-            text += "    " + std::to_string(columns.size());
-            for (const unsigned column : columns)
-                text += ", " + Hex(column);
-            text += ",\n";
+            line = "    " + std::to_string(columns.size());
+            for (const unsigned column : columns) {
+                line += ", 0x";
+                PutHexDigits(line, column, 2);
+            }
+            line += ",\n";
+            text += line;
         }
         text += "};\n";
     }

@@ -170,9 +170,16 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     options.settings = settings;
     options.window = window;
     options.firstCode = firstCode;
-    // Read where the text stands, in one pass: a table of megabytes was
-    // copied and its lines indexed for it (convertbench's "--from table").
-    found.characters = ExportCharacters([text](const TextPieces& take) { take.piece(text); }, options);
+    // Read in one pass, in pieces: a table of megabytes was copied and its
+    // lines indexed for it, and handed on whole it was held whole again
+    // while its blocks were looked for (convertbench's "--from table").
+    constexpr std::size_t Piece = std::size_t{256} << 10;
+    found.characters = ExportCharacters(
+        [text](const TextPieces& take) {
+            for (std::size_t at = 0; at < text.size(); at += Piece)
+                take.piece(text.substr(at, Piece));
+        },
+        options);
     if (!found.characters.empty())
         return found;
     found.scan = scanned ? std::move(*scanned) : ScanTable(text);
@@ -259,6 +266,13 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
                 + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : "")));
         }
     }
+    // The numbers are read, and let go before the characters are made: a
+    // large table's numbers stood beside its characters, a quarter of the
+    // peak (convertbench's "--from table").
+    numbers = {};
+    std::vector<TableNumber>().swap(afterHeader);
+    for (FoundTable& each : found.scan.tables)
+        std::vector<TableNumber>().swap(each.numbers);
     // Made room for at once: grown by doubling, a large table's characters
     // stood in memory twice (convertbench's "--from table").
     found.characters.reserve(found.read.characters.size());

@@ -51,7 +51,8 @@ struct TextCharacters {
     bool sized = false;
     TableRead read;
     // The tables the text holds, and the one read: none where the text has
-    // no table called as asked.
+    // no table called as asked. Once a table is read, the tables keep their
+    // names and lines, not their numbers.
     TableScan scan;
     std::optional<std::size_t> table;
     // What was passed over, each a sentence; and the numbers refused, for
