@@ -227,8 +227,16 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         } else if (!call->wideGiven && chosen != nullptr) {
             options.layout.wideRows = glyph::WideRowsOf(chosen->numbers, options.layout.wideRows);
         }
-        glyph::TextCharacters table = glyph::CharactersOfText(
-            *text, options.window, options.layout, options.settings, options.firstCode, call->table, std::move(scan));
+        // The scan holds all a table needs of the text, which is let go
+        // before the table's characters are made (convertbench's
+        // "--from table").
+        glyph::TextCharacters table;
+        table.characters = glyph::BlocksOfText(*text, options.window, options.settings, options.firstCode);
+        if (table.characters.empty()) {
+            text.reset();
+            table = glyph::CharactersOfTable(
+                std::move(scan), options.window, options.layout, options.firstCode, call->table);
+        }
         // A table that does not say its own size needs it said.
         if (!call->sizeGiven && !call->guess && !table.sized && table.perCharacter != 0) {
             errors << Program << ": a --from table mellé a karakterek mérete is kell: --size SZxM\n";

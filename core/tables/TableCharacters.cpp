@@ -160,12 +160,9 @@ std::optional<std::vector<std::pair<int, std::size_t>>> WidthPrefixed(std::span<
 
 } // namespace
 
-TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
-    const OutputSettings& settings, char32_t firstCode, std::string_view tableName, std::optional<TableScan> scanned)
+std::vector<ExportCharacter> BlocksOfText(
+    std::string_view text, GridWindow window, const OutputSettings& settings, char32_t firstCode)
 {
-    // Of a width-prefixed table: the rows of a column byte.
-    constexpr int ByteRows = 8;
-    TextCharacters found;
     ExportOptions options;
     options.settings = settings;
     options.window = window;
@@ -174,15 +171,33 @@ TextCharacters CharactersOfText(std::string_view text, GridWindow window, const 
     // lines indexed for it, and handed on whole it was held whole again
     // while its blocks were looked for (convertbench's "--from table").
     constexpr std::size_t Piece = std::size_t{256} << 10;
-    found.characters = ExportCharacters(
+    return ExportCharacters(
         [text](const TextPieces& take) {
             for (std::size_t at = 0; at < text.size(); at += Piece)
                 take.piece(text.substr(at, Piece));
         },
         options);
-    if (!found.characters.empty())
+}
+
+TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
+    const OutputSettings& settings, char32_t firstCode, std::string_view tableName, std::optional<TableScan> scanned)
+{
+    std::vector<ExportCharacter> blocks = BlocksOfText(text, window, settings, firstCode);
+    if (!blocks.empty()) {
+        TextCharacters found;
+        found.characters = std::move(blocks);
         return found;
-    found.scan = scanned ? std::move(*scanned) : ScanTable(text);
+    }
+    return CharactersOfTable(scanned ? std::move(*scanned) : ScanTable(text), window, layout, firstCode, tableName);
+}
+
+TextCharacters CharactersOfTable(
+    TableScan scan, GridWindow window, const ExportLayout& layout, char32_t firstCode, std::string_view tableName)
+{
+    // Of a width-prefixed table: the rows of a column byte.
+    constexpr int ByteRows = 8;
+    TextCharacters found;
+    found.scan = std::move(scan);
     const FoundTable* table = ChosenTable(found.scan, tableName);
     found.perCharacter = ItemsPerCharacter(window, layout);
     if (table == nullptr)

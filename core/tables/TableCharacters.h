@@ -75,6 +75,13 @@ AppendClash ClashWithFont(std::span<const FontCharacter> font, std::span<const E
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,
     const OutputSettings& settings, char32_t firstCode, std::string_view tableName = {},
     std::optional<TableScan> scanned = std::nullopt);
+// Its two halves: the text's blocks, and the characters of its scan read
+// as a table. Apart, a caller that holds a large text can let it go
+// between them: the scan holds all the table needs.
+std::vector<ExportCharacter> BlocksOfText(
+    std::string_view text, GridWindow window, const OutputSettings& settings, char32_t firstCode);
+TextCharacters CharactersOfTable(
+    TableScan scan, GridWindow window, const ExportLayout& layout, char32_t firstCode, std::string_view tableName = {});
 
 // Names the characters after the letters of names, one each in order, as
 // far as they reach; names that is a code (0x41, U+0041, a lone letter)
