@@ -12,6 +12,19 @@ BlockStream::BlockStream(const OutputSettings& settings, BlockCodec::Found found
 
 void BlockStream::Add(std::string_view piece)
 {
+    // A large piece is read a part at a time, so that a whole text handed
+    // on at once is not held a second time while its blocks are looked for
+    // (convertbench's "--from table").
+    constexpr std::size_t Part = std::size_t{256} << 10;
+    std::size_t at = 0;
+    do {
+        AddPart(piece.substr(at, Part));
+        at += Part;
+    } while (at < piece.size());
+}
+
+void BlockStream::AddPart(std::string_view piece)
+{
     m_held += piece;
     // What is left unread waits for the rest of its lines, and is looked
     // through again only once as much again has come: a line longer than a

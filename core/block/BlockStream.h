@@ -22,6 +22,8 @@ public:
     void End();
 
 private:
+    void AddPart(std::string_view piece);
+
     BlockCodec m_codec;
     BlockCodec::Found m_found;
     std::string m_held;

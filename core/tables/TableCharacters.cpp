@@ -167,16 +167,9 @@ std::vector<ExportCharacter> BlocksOfText(
     options.settings = settings;
     options.window = window;
     options.firstCode = firstCode;
-    // Read in one pass, in pieces: a table of megabytes was copied and its
-    // lines indexed for it, and handed on whole it was held whole again
-    // while its blocks were looked for (convertbench's "--from table").
-    constexpr std::size_t Piece = std::size_t{256} << 10;
-    return ExportCharacters(
-        [text](const TextPieces& take) {
-            for (std::size_t at = 0; at < text.size(); at += Piece)
-                take.piece(text.substr(at, Piece));
-        },
-        options);
+    // Read in one pass, where the text stands: a table of megabytes was
+    // copied and its lines indexed for it (convertbench's "--from table").
+    return ExportCharacters([text](const TextPieces& take) { take.piece(text); }, options);
 }
 
 TextCharacters CharactersOfText(std::string_view text, GridWindow window, const ExportLayout& layout,

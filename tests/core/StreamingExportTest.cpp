@@ -120,6 +120,21 @@ TEST(StreamingExport, ReadsTheCharactersTheIndexFinds)
     }
 }
 
+// A whole text handed on at once, as a table's text is, is read a part at
+// a time: every part, and the blocks cut between two, must still be read.
+TEST(StreamingExport, ReadsAWholeTextHandedOnAtOnce)
+{
+    std::mt19937 random(2027);
+    std::string text;
+    while (text.size() < std::size_t{900} << 10)
+        text += RandomOutput(random, OutputSettings{}) + "\n";
+    std::vector<FontCharacter> read;
+    BlockStream blocks(OutputSettings{}, [&read](FontCharacter&& character) { read.push_back(character); });
+    blocks.Add(text);
+    blocks.End();
+    EXPECT_EQ(read, IndexedCharacters(text, OutputSettings{}));
+}
+
 TEST(StreamingExport, WritesWhatTheWholeExportWrites)
 {
     std::mt19937 random(31);
