@@ -70,12 +70,14 @@ struct ExportCharacter {
     char32_t character = 0;
     // The code page has no place for it: it is told, and left out.
     bool outsidePage = false;
+    // A code the font has no character for, filled in by code. Beside the
+    // other flag, as padding after each made every character of a large
+    // font a sixteenth larger (convertbench's rows).
+    bool blank = false;
     // The block's size, or the default one where it has no data lines.
     GridWindow window;
     // Its dots inside the window only.
     DotGrid::CellSet cells;
-    // A code the font has no character for, filled in by code.
-    bool blank = false;
 };
 
 // A character read from a table or a font, named after its code.
