@@ -166,12 +166,13 @@ std::string BlockCodec::RecordLine(const DotGrid::CellSet& cells) const
 
 namespace {
 
-// Data line r of a window columns wide, whose dots rows hold.
-void PutDataLine(std::string& text, const OutputSettings& settings, const DotGrid::CellRows& rows, int r, int columns)
+// Data line r of the window, whose dots rows hold.
+void PutDataLine(
+    std::string& text, const OutputSettings& settings, const DotGrid::CellRows& rows, GridWindow window, int r)
 {
     text += settings.dataLineStart;
     const unsigned row = rows[static_cast<std::size_t>(r - 1)];
-    for (int c = 1; c <= columns; ++c)
+    for (int c = 1; c <= window.Columns(); ++c)
         text += (row >> (c - 1) & 1U) != 0 ? '1' : '0';
     text += settings.dataLineEnd;
 }
@@ -184,7 +185,7 @@ std::vector<std::string> BlockCodec::DataLines(const DotGrid::CellSet& cells, Gr
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(window.Rows()));
     for (int r = 1; r <= window.Rows(); ++r)
-        PutDataLine(lines.emplace_back(), m_settings, rows, r, window.Columns());
+        PutDataLine(lines.emplace_back(), m_settings, rows, window, r);
     return lines;
 }
 
@@ -210,7 +211,7 @@ void BlockCodec::PutBlock(std::string& text, const DotGrid::CellSet& cells, Grid
     text += lineBreak;
     const DotGrid::CellRows rows = DotGrid::Rows(cells);
     for (int r = 1; r <= window.Rows(); ++r) {
-        PutDataLine(text, m_settings, rows, r, window.Columns());
+        PutDataLine(text, m_settings, rows, window, r);
         text += lineBreak;
     }
 }

@@ -1,10 +1,10 @@
 #include "block/CharacterCode.h"
 
+#include "support/HexDigits.h"
 #include "support/Utf8.h"
 
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace glyph {
 
@@ -43,9 +43,10 @@ std::string NameOfCode(char32_t code)
 
 std::string CodeText(char32_t code)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-    return text;
+    // Asked of every character a warning or a BDF glyph names
+    // (convertbench's rows).
+    constexpr int LeastDigits = 4;
+    return "U+" + HexDigits(static_cast<unsigned>(code), LeastDigits);
 }
 
 } // namespace glyph

@@ -1,5 +1,7 @@
 #include "formats/ExportLayout.h"
 
+#include "support/HexDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -138,19 +140,6 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
         return Pages(window) * window.Columns();
     const bool split = window.Columns() > ByteBits && layout.wideRows != ExportLayout::WideRows::Word;
     return window.Rows() * (split ? 2 : 1);
-}
-
-// Without printf, whose formatting showed in every export's profile (corebench's
-// ExportTenThousand rows).
-// A value and a count of its digits: a swap writes a wrong width, which
-// every export test of a hexadecimal table would show.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-void PutHexDigits(std::string& text, unsigned value, int digits)
-{
-    constexpr std::string_view Digits = "0123456789ABCDEF";
-    constexpr int DigitBits = 4;
-    for (int k = digits - 1; k >= 0; --k)
-        text += Digits[value >> (DigitBits * k) & 0xFU];
 }
 
 void PutItemDigits(std::string& text, ExportItem item, int radix)

@@ -70,7 +70,5 @@ std::string ItemDigits(ExportItem item, int radix);
 // The same, appended to text: the formats write one for every item of a
 // font (convertbench's rows).
 void PutItemDigits(std::string& text, ExportItem item, int radix);
-// The last digits hexadecimal digits of value, in capitals, appended.
-void PutHexDigits(std::string& text, unsigned value, int digits);
 
 } // namespace glyph

@@ -56,19 +56,6 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
     return text;
 }
 
-std::string HexDigits(unsigned value, int digits)
-{
-    // Made by hand, as the formats write one for every byte of a font,
-    // where snprintf took a tenth of the time (convertbench's rows).
-    constexpr int DigitBits = 4;
-    constexpr int MostDigits = 8;
-    while (digits < MostDigits && (value >> (DigitBits * digits)) != 0)
-        ++digits;
-    std::string text;
-    PutHexDigits(text, value, digits);
-    return text;
-}
-
 std::string Hex(unsigned value)
 {
     return "0x" + HexDigits(value, 2);
@@ -215,14 +202,20 @@ std::vector<std::size_t> PutBitmaps(
     TextSink& text, const std::vector<const ExportCharacter*>& characters, bool proportional)
 {
     std::vector<std::size_t> offsets{0};
+    // Each character's bytes in one kept line, not in a text for each
+    // byte (convertbench's --format gfx and lvgl).
+    std::string line;
     for (const ExportCharacter* character : characters) {
         PutComments(text, *character, "//");
         const std::vector<unsigned> bytes = PackedBits(*character, BoxOf(*character, proportional));
         if (!bytes.empty()) {
-            text += "    ";
-            for (std::size_t k = 0; k < bytes.size(); ++k)
-                text += (k > 0 ? ", " : "") + Hex(bytes[k]);
-            text += ",\n";
+            line = "    ";
+            for (std::size_t k = 0; k < bytes.size(); ++k) {
+                line += k > 0 ? ", 0x" : "0x";
+                PutHexDigits(line, bytes[k], 2);
+            }
+            line += ",\n";
+            text += line;
         }
         offsets.push_back(offsets.back() + bytes.size());
     }

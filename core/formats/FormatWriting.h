@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/FontExport.h"
+#include "support/HexDigits.h"
 
 #include <span>
 #include <string>
@@ -32,9 +33,6 @@ void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax synta
 
 // A byte, or a code of a code page, as C writes it: 0x41.
 std::string Hex(unsigned value);
-// Its hexadecimal digits in capitals, at least digits of them, as
-// "%0*X" writes them.
-std::string HexDigits(unsigned value, int digits);
 
 // Row r of a character's dots as a picture: "#" lit, "." dark.
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);

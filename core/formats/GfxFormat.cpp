@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 
 namespace glyph {
@@ -55,6 +56,7 @@ public:
         int widest = 1;
         for (const ExportCharacter* character : sorted)
             widest = std::max(widest, character->window.Columns());
+        std::string entry;
         for (char32_t code = first; code <= last; ++code) {
             // A code no character has is an empty glyph as wide as the widest.
             const bool drawn = next < sorted.size() && sorted[next]->code == code;
@@ -64,9 +66,18 @@ public:
             const int advance = drawn ? box.advance : widest + 1;
             // An empty glyph's top is the baseline's row: 1 - 0.
             const int yOffset = drawn && box.height > 0 ? box.top - baseline : 1;
-            text += "    {" + std::to_string(at) + ", " + std::to_string(box.width) + ", " + std::to_string(box.height)
-                + ", " + std::to_string(advance) + ", " + std::to_string(box.penToLeft) + ", " + std::to_string(yOffset)
-                + "}, // " + CodeText(code) + "\n";
+            // Put together in one kept line (convertbench's --format gfx).
+            entry = "    {";
+            for (const long long field : std::initializer_list<long long>{
+                     static_cast<long long>(at), box.width, box.height, advance, box.penToLeft, yOffset}) {
+                entry += std::to_string(field);
+                entry += ", ";
+            }
+            entry.resize(entry.size() - 2);
+            entry += "}, // ";
+            entry += CodeText(code);
+            entry += '\n';
+            text += entry;
             if (drawn)
                 ++next;
         }
