@@ -67,6 +67,7 @@ public:
         text += "STARTPROPERTIES 4\nFONT_ASCENT " + std::to_string(highest) + "\nFONT_DESCENT "
             + std::to_string(-lowest) + "\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
         text += "CHARS " + std::to_string(sorted.size()) + "\n";
+        std::string entry;
         for (const ExportCharacter* character : sorted) {
             // Each glyph's box is its ink, as the font tools write glyphs.
             const GlyphBox box = BoxOf(*character, options.proportional);
@@ -77,16 +78,30 @@ public:
             } else {
                 PutComments(text, *character, "COMMENT ");
             }
-            text += "STARTCHAR " + CodeText(character->code) + "\nENCODING " + std::to_string(character->code) + "\n";
+            // Each glyph put together in one kept text (convertbench's
+            // --format bdf).
+            entry = "STARTCHAR ";
+            entry += CodeText(character->code);
+            entry += "\nENCODING ";
+            entry += std::to_string(character->code);
             // The scalable width of the advance at this size, in thousandths.
-            text += "SWIDTH " + std::to_string(box.advance * 1000 / pixels) + " 0\nDWIDTH "
-                + std::to_string(box.advance) + " 0\n";
-            text += "BBX " + std::to_string(box.width) + " " + std::to_string(box.height) + " "
-                + std::to_string(box.penToLeft) + " " + std::to_string(BottomAboveBaseline(box, baseline))
-                + "\nBITMAP\n";
-            for (const unsigned row : Rows(*character, box))
-                text += HexDigits(row, box.width > ByteBits ? 4 : 2) + "\n";
-            text += "ENDCHAR\n";
+            entry += "\nSWIDTH ";
+            entry += std::to_string(box.advance * 1000 / pixels);
+            entry += " 0\nDWIDTH ";
+            entry += std::to_string(box.advance);
+            entry += " 0\nBBX ";
+            for (const int field : {box.width, box.height, box.penToLeft}) {
+                entry += std::to_string(field);
+                entry += ' ';
+            }
+            entry += std::to_string(BottomAboveBaseline(box, baseline));
+            entry += "\nBITMAP\n";
+            for (const unsigned row : Rows(*character, box)) {
+                PutHexDigits(entry, row, box.width > ByteBits ? 4 : 2);
+                entry += '\n';
+            }
+            entry += "ENDCHAR\n";
+            text += entry;
         }
         text += "ENDFONT\n";
     }
@@ -114,15 +129,15 @@ private:
 
     static std::vector<unsigned> Rows(const ExportCharacter& character, const GlyphBox& box)
     {
+        // Read off the rows as numbers, where a cell at a time showed in
+        // the export's profile (convertbench's --format bdf).
         const int bits = RowBytes(box.width) * ByteBits;
+        const DotGrid::CellRows cells = DotGrid::Rows(character.cells);
+        const unsigned ink = (1U << box.width) - 1;
         std::vector<unsigned> rows;
         for (int r = box.top; r < box.top + box.height; ++r) {
-            unsigned row = 0;
-            for (int x = 0; x < box.width; ++x) {
-                if (LitAt(character.cells, r, box.left + x))
-                    row |= 1U << (bits - 1 - x);
-            }
-            rows.push_back(row);
+            const unsigned dots = cells[static_cast<std::size_t>(r - 1)] >> (box.left - 1) & ink;
+            rows.push_back(static_cast<unsigned>(FirstDotHighest(dots, box.width)) << (bits - box.width));
         }
         return rows;
     }

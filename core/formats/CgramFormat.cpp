@@ -36,6 +36,10 @@ public:
         text += CArray(options, "uint8_t", options.name + "[][8]") + "\n";
         // Binary is drawn, as C cannot write it.
         const bool pictures = options.pictures || rows.radix == 2;
+        // One list of items and one line for all characters
+        // (convertbench's --format cgram).
+        std::vector<ExportItem> items;
+        std::string line;
         for (std::size_t k = 0; k < characters.size(); ++k) {
             if (k % CgramSet == 0)
                 text += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
@@ -46,8 +50,11 @@ public:
                 for (int r = 1; r <= CgramWindow.Rows(); ++r)
                     text += "    // " + PictureRow(cells, CgramWindow, r) + "\n";
             }
-            const std::vector<ExportItem> items = LayoutItems(cells, CgramWindow, rows);
-            text += "    {" + CItems(items, rows.radix) + "},\n";
+            PutLayoutItems(items, cells, CgramWindow, rows);
+            line = "    {";
+            PutCItems(line, items, rows.radix);
+            line += "},\n";
+            text += line;
         }
         text += "};\n\n#endif\n";
     }
