@@ -280,6 +280,44 @@ unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
     return at + 1 < bytes.size() ? static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]) : 0;
 }
 
+// What the length of a glyph's run-length stream follows from at widths
+// that part no run: its pairs (runs of no dot at all are none), how many
+// of them repeat the one before, and its longest counts.
+struct RunShape {
+    std::size_t pairs = 0;
+    std::size_t repeats = 0;
+    unsigned longestDark = 0;
+    unsigned longestLit = 0;
+};
+
+RunShape ShapeOf(Runs runs)
+{
+    RunShape shape;
+    const Run* last = nullptr;
+    for (const Run& run : runs) {
+        if (run[0] == 0 && run[1] == 0)
+            continue;
+        shape.longestDark = std::max<unsigned>(shape.longestDark, run[0]);
+        shape.longestLit = std::max<unsigned>(shape.longestLit, run[1]);
+        if (last != nullptr && *last == run)
+            ++shape.repeats;
+        ++shape.pairs;
+        last = &run;
+    }
+    return shape;
+}
+
+// The bits of the stream PutRuns writes, where the widths part no run: the
+// first pair's two counts, a 0 bit and two counts for every other new
+// pair, a 1 bit for each repeat, and the closing 0 bit.
+std::size_t UnpartedBits(const RunShape& shape, RunWidths widths)
+{
+    if (shape.pairs == 0)
+        return 1;
+    const std::size_t pairBits = static_cast<std::size_t>(widths.dark) + static_cast<std::size_t>(widths.lit);
+    return pairBits + (shape.pairs - 1 - shape.repeats) * (pairBits + 1) + shape.repeats + 1;
+}
+
 // The widths of the run counts that make the font smallest, the first
 // such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
 RunWidths SmallestRuns(const RunList& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
@@ -296,11 +334,20 @@ RunWidths SmallestRuns(const RunList& runs, const Fields& fields, const std::vec
     const auto head = static_cast<std::size_t>(HeadBits(fields));
     for (std::size_t k = 0; k < runs.Count(); ++k) {
         const std::size_t codeBytes = glyphs[k].code > 0xFF ? 3 : 2;
+        // Where the widths part no run, the stream's length is counted
+        // from the glyph's shape, not written: most of the 35 trials are
+        // such, and writing each was a third of the export (convertbench's
+        // --format u8g2).
+        const RunShape shape = ShapeOf(runs.Of(k));
         for (int dark = FirstDark; dark <= LastDark; ++dark) {
             for (int lit = FirstLit; lit <= LastLit; ++lit) {
                 std::size_t bits = head;
-                PutRuns(
-                    runs.Of(k), {dark, lit}, [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
+                const bool parted = shape.longestDark >= (1U << dark) - 1 || shape.longestLit >= (1U << lit) - 1;
+                if (parted)
+                    PutRuns(runs.Of(k), {dark, lit},
+                        [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
+                else
+                    bits += UnpartedBits(shape, {dark, lit});
                 bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
                     += codeBytes + (bits + ByteBits - 1) / ByteBits;
             }

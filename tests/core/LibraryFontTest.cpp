@@ -188,6 +188,8 @@ public:
     struct Drawn {
         int width = 0, height = 0, x = 0, y = 0, advance = 0;
         DotGrid::CellSet cells;
+        // The box's dots in the order the runs give them.
+        std::vector<bool> dots;
     };
     // The glyph drawn with the pen at the window's left edge and the
     // baseline under row baseline: its fields, then runs of dark and lit
@@ -214,7 +216,8 @@ public:
         int x = 0;
         int y = 0;
         const auto run = [&](unsigned count, bool lit) {
-            for (; count > 0; --count) {
+            for (; count > 0 && y < drawn.height; --count) {
+                drawn.dots.push_back(lit);
                 if (lit) {
                     const int r = baseline - (drawn.height + drawn.y) + 1 + y;
                     drawn.cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, drawn.x + 1 + x) - 1));
@@ -404,6 +407,104 @@ TEST(LibraryFont, U8g2FindsAndDrawsEveryCharacterWhereItsDotsAre)
             EXPECT_FALSE(reader.Find(0x20).has_value());
             EXPECT_FALSE(reader.Find(0x1000).has_value());
         }
+    }
+}
+
+// The bits of a glyph's run-length stream at run counts of dark and lit
+// bits, as u8g2's converter writes it: the dots parted into runs of dark
+// dots, each followed by lit ones; a count too large for its field goes
+// out in full fields (a dark field full with no lit dots, then the dark
+// dots left before each full lit field); each pair takes its two fields,
+// or one 1 bit where it is the pair before, every new one after the first
+// a 0 bit before it, and a 0 bit ends the stream.
+std::size_t StreamBits(const std::vector<bool>& dots, unsigned dark, unsigned lit)
+{
+    std::vector<std::pair<unsigned, unsigned>> counts;
+    for (std::size_t at = 0; at < dots.size();) {
+        std::pair<unsigned, unsigned> run{0, 0};
+        for (; at < dots.size() && !dots[at]; ++at)
+            ++run.first;
+        for (; at < dots.size() && dots[at]; ++at)
+            ++run.second;
+        counts.push_back(run);
+    }
+    const unsigned fullDark = (1U << dark) - 1;
+    const unsigned fullLit = (1U << lit) - 1;
+    std::vector<std::pair<unsigned, unsigned>> pairs;
+    for (auto [darkDots, litDots] : counts) {
+        for (; darkDots >= fullDark; darkDots -= fullDark)
+            pairs.emplace_back(fullDark, 0);
+        for (; litDots >= fullLit; litDots -= fullLit, darkDots = 0)
+            pairs.emplace_back(darkDots, fullLit);
+        if (darkDots + litDots > 0)
+            pairs.emplace_back(darkDots, litDots);
+    }
+    std::size_t bits = 1;
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+        bits += k > 0 && pairs[k] == pairs[k - 1] ? 1 : dark + lit + (k > 0 ? 1 : 0);
+    return bits;
+}
+
+// u8g2's converter tries every run width from 2 to 8 bits for dark dots
+// and 2 to 6 for lit ones, and keeps the first that makes the font
+// smallest; each glyph's length is its code and length bytes and its
+// fields and stream, in whole bytes.
+TEST(LibraryFont, U8g2TakesTheRunWidthsOfTheSmallestFont)
+{
+    // Large fonts of every window, and many small ones of stripes, runs
+    // and scattered dots, where a bit more or less in one glyph's stream
+    // decides between two widths.
+    std::vector<TestFont> fonts{FontOfEveryWindow(41), FontOfEveryWindow(2027)};
+    std::mt19937 random(5);
+    const BlockCodec codec({});
+    for (int k = 0; k < 300; ++k) {
+        TestFont& font = fonts.emplace_back();
+        const int glyphs = 1 + static_cast<int>(random() % 4);
+        for (int g = 0; g < glyphs; ++g) {
+            const GridWindow window(3 + static_cast<int>(random() % 10), 3 + static_cast<int>(random() % 10));
+            const unsigned period = 1 + random() % 6;
+            const unsigned litEvery = 1 + random() % period;
+            const bool striped = random() % 2 == 0;
+            DotGrid::CellSet cells;
+            for (int r = 1; r <= window.Rows(); ++r) {
+                for (int c = 1; c <= window.Columns(); ++c) {
+                    const auto place = static_cast<unsigned>((r - 1) * window.Columns() + c - 1);
+                    cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)]
+                        = striped ? place % period < litEvery : random() % period == 0;
+                }
+            }
+            const char32_t code = 0x41 + static_cast<char32_t>(g);
+            font.drawn[code] = {window, cells};
+            for (const std::string& line : codec.Block(cells, window, CodeText(code)))
+                font.output += line + "\n";
+        }
+    }
+    for (std::size_t which = 0; which < fonts.size(); ++which) {
+        const TestFont& font = fonts[which];
+        ExportOptions options;
+        options.format = FindFormat("u8g2");
+        const U8g2Reader reader(CString(Exported(font.output, options)));
+        const unsigned fieldBits = reader.Byte(4) + reader.Byte(5) + reader.Byte(6) + reader.Byte(7) + reader.Byte(8);
+        std::map<std::pair<unsigned, unsigned>, std::size_t> sizes;
+        for (const auto& [code, drawn] : font.drawn) {
+            const auto at = reader.Find(code);
+            ASSERT_TRUE(at.has_value()) << CodeText(code);
+            const U8g2Reader::Drawn glyph = reader.Draw(*at, 12);
+            const std::size_t codeBytes = code > 0xFF ? 3 : 2;
+            for (unsigned dark = 2; dark <= 8; ++dark) {
+                for (unsigned lit = 2; lit <= 6; ++lit)
+                    sizes[{dark, lit}] += codeBytes + (fieldBits + StreamBits(glyph.dots, dark, lit) + 7) / 8;
+            }
+            EXPECT_EQ(reader.Byte(*at - 1),
+                codeBytes + (fieldBits + StreamBits(glyph.dots, reader.Byte(2), reader.Byte(3)) + 7) / 8)
+                << CodeText(code);
+        }
+        auto smallest = sizes.begin();
+        for (auto each = sizes.begin(); each != sizes.end(); ++each) {
+            if (each->second < smallest->second)
+                smallest = each;
+        }
+        EXPECT_EQ(std::pair(reader.Byte(2), reader.Byte(3)), smallest->first) << "font " << which << font.output;
     }
 }
 
