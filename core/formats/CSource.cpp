@@ -6,14 +6,26 @@
 namespace glyph {
 namespace {
 
+// ASCII's, without a call into the C library for every byte of a source
+// (convertbench's "--from table"), and the same in every locale.
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+bool IsSpace(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
 bool IsNameStart(char ch)
 {
-    return std::isalpha(static_cast<unsigned char>(ch)) != 0 || ch == '_';
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
 }
 
 bool IsNamePart(char ch)
 {
-    return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
+    return IsNameStart(ch) || IsDigit(ch);
 }
 
 // A C number from at on: 0x7E, 0b0101, 0176, 126, with any u and l after.
@@ -85,10 +97,15 @@ unsigned LiteralCharacter(std::string_view source, std::size_t& at)
 
 int DigitValue(char ch)
 {
-    if (std::isdigit(static_cast<unsigned char>(ch)) != 0)
+    // Asked of every digit of a table, twice: the C library's tests, a
+    // call each, were a tenth of a table's reading (convertbench's
+    // "--from table").
+    if (ch >= '0' && ch <= '9')
         return ch - '0';
-    if (std::isxdigit(static_cast<unsigned char>(ch)) != 0)
-        return std::tolower(static_cast<unsigned char>(ch)) - 'a' + 10;
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
     return 99;
 }
 
@@ -120,7 +137,7 @@ void EachCToken(std::string_view source, const std::function<void(CToken&&)>& ea
             lineStart = true;
             continue;
         }
-        if (std::isspace(static_cast<unsigned char>(ch)) != 0) {
+        if (IsSpace(ch)) {
             ++at;
             continue;
         }
@@ -155,7 +172,7 @@ void EachCToken(std::string_view source, const std::function<void(CToken&&)>& ea
                 ++at;
             at += at < source.size() && source[at] == '\'' ? 1 : 0;
             put({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
-        } else if (std::isdigit(static_cast<unsigned char>(ch)) != 0) {
+        } else if (IsDigit(ch)) {
             const std::size_t start = at;
             const std::int64_t value = NumberAt(source, at);
             put({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
@@ -171,8 +188,7 @@ void EachCToken(std::string_view source, const std::function<void(CToken&&)>& ea
             std::size_t next = at + 1;
             while (next < source.size() && (source[next] == ' ' || source[next] == '\t'))
                 ++next;
-            if (ch == '-' && unary && next < source.size()
-                && std::isdigit(static_cast<unsigned char>(source[next])) != 0) {
+            if (ch == '-' && unary && next < source.size() && IsDigit(source[next])) {
                 at = next;
                 const std::size_t start = at;
                 const std::int64_t value = NumberAt(source, at);

@@ -36,21 +36,35 @@ bool AllDigits(std::string_view digits, int radix)
         && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return DigitValue(ch) < radix; });
 }
 
+// ASCII's letters and digits, asked of every byte of a table: the C
+// library's, a call each, were a tenth of a table's scan (convertbench's
+// "--from table"), and would take other letters for names in a locale of
+// 8-bit characters.
+bool IsLetter(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
+bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
 bool IsNameStart(char ch)
 {
-    return std::isalpha(static_cast<unsigned char>(ch)) != 0 || ch == '_' || static_cast<unsigned char>(ch) >= 0x80;
+    return IsLetter(ch) || ch == '_' || static_cast<unsigned char>(ch) >= 0x80;
 }
 
 bool IsNamePart(char ch)
 {
-    return IsNameStart(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
+    return IsNameStart(ch) || IsDigit(ch);
 }
 
 std::string Lower(std::string_view name)
 {
     std::string lower;
     for (const char ch : name)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        lower += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
     if (lower.starts_with('.'))
         lower.erase(0, 1);
     return lower;
@@ -129,7 +143,7 @@ bool Term(std::string_view expression, const std::map<std::string, std::int64_t,
         const std::size_t from = rest.find_first_not_of(" \t(");
         const std::size_t to = rest.find_first_of(" \t)", from);
         value = from != std::string_view::npos && defines.contains(rest.substr(from, to - from));
-    } else if (std::isdigit(static_cast<unsigned char>(rest.front())) != 0) {
+    } else if (IsDigit(rest.front())) {
         value = rest.front() != '0' || rest.find_first_of("123456789") < rest.find_first_of(" \t)");
     } else {
         std::size_t end = 0;
@@ -456,11 +470,9 @@ TableScan ScanTable(std::string_view text)
                 skipLine();
             continue;
         }
-        const bool negative = ch == '-' && rest.size() > 1
-            && (std::isdigit(static_cast<unsigned char>(rest[1])) != 0 || rest[1] == '$');
-        if (negative || std::isdigit(static_cast<unsigned char>(ch)) != 0
-            || (ch == '$' && rest.size() > 1 && DigitValue(rest[1]) < 16)
-            || (ch == '.' && rest.size() > 1 && std::isdigit(static_cast<unsigned char>(rest[1])) != 0)) {
+        const bool negative = ch == '-' && rest.size() > 1 && (IsDigit(rest[1]) || rest[1] == '$');
+        if (negative || IsDigit(ch) || (ch == '$' && rest.size() > 1 && DigitValue(rest[1]) < 16)
+            || (ch == '.' && rest.size() > 1 && IsDigit(rest[1]))) {
             std::size_t end = 1;
             while (end < rest.size() && (IsNamePart(rest[end]) || (end == 1 && negative && rest[end] == '$')))
                 ++end;
@@ -468,8 +480,12 @@ TableScan ScanTable(std::string_view text)
             // where a constant may end in u and l, and a leading 0 is octal.
             const std::string_view token = rest.substr(0, end);
             std::string_view digits = negative ? token.substr(1) : token;
-            if (braces > 0)
-                digits = digits.substr(0, digits.find_last_not_of("uUlL") + 1);
+            // Trimmed by hand: find_last_not_of compared each byte with
+            // each suffix letter in calls of its own, a fifth of a table's
+            // scan (convertbench's "--from table").
+            const auto suffix = [](char last) { return last == 'u' || last == 'U' || last == 'l' || last == 'L'; };
+            while (braces > 0 && !digits.empty() && suffix(digits.back()))
+                digits.remove_suffix(1);
             const bool octal = braces > 0 && digits.size() > 1 && digits.front() == '0' && AllDigits(digits, 8);
             const auto value = octal ? std::optional(ValueOf(digits.substr(1), 8)) : Constant(digits);
             if (value) {
