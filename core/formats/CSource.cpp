@@ -117,14 +117,22 @@ bool IsAttribute(std::string_view name)
     });
 }
 
-void EachCToken(std::string_view source, const std::function<void(CToken&&)>& each)
+namespace {
+
+// The tokens of source, each handed to take, which answers how many of
+// the groups open at it are to be passed over: their tokens are then read
+// but not made, up to the brace that closes the outermost of them, which
+// is handed on again. Read alike either way, so that what is passed over
+// ends exactly where the tokens would have.
+template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
 {
     // Whether a minus here may be a number's sign: where no value stands
     // before it, at the start and after a mark other than a closing one.
     bool signMayStart = true;
+    int passing = 0;
     const auto put = [&](CToken&& token) {
         signMayStart = token.kind == CToken::Kind::Mark && token.text != ")" && token.text != "]";
-        each(std::move(token));
+        passing = take(std::move(token));
     };
     int line = 0;
     bool lineStart = true;
@@ -161,26 +169,40 @@ void EachCToken(std::string_view source, const std::function<void(CToken&&)>& ea
         } else if (ch == '"') {
             CToken token{CToken::Kind::String, 0, {}, line};
             ++at;
-            while (at < source.size() && source[at] != '"' && source[at] != '\n')
-                token.text += static_cast<char>(LiteralCharacter(source, at));
+            while (at < source.size() && source[at] != '"' && source[at] != '\n') {
+                const auto character = static_cast<char>(LiteralCharacter(source, at));
+                if (passing == 0)
+                    token.text += character;
+            }
             at += at < source.size() && source[at] == '"' ? 1 : 0;
-            put(std::move(token));
+            if (passing == 0)
+                put(std::move(token));
         } else if (ch == '\'') {
             ++at;
             const unsigned value = at < source.size() ? LiteralCharacter(source, at) : 0;
             while (at < source.size() && source[at] != '\'' && source[at] != '\n')
                 ++at;
             at += at < source.size() && source[at] == '\'' ? 1 : 0;
-            put({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
+            if (passing == 0)
+                put({CToken::Kind::Number, value, std::string(rest.substr(0, 3)), line});
         } else if (IsDigit(ch)) {
             const std::size_t start = at;
             const std::int64_t value = NumberAt(source, at);
-            put({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
+            if (passing == 0)
+                put({CToken::Kind::Number, value, std::string(source.substr(start, at - start)), line});
         } else if (IsNameStart(ch)) {
             const std::size_t start = at;
             while (at < source.size() && IsNamePart(source[at]))
                 ++at;
-            put({CToken::Kind::Name, 0, std::string(source.substr(start, at - start)), line});
+            if (passing == 0)
+                put({CToken::Kind::Name, 0, std::string(source.substr(start, at - start)), line});
+        } else if (passing > 0) {
+            // Only the braces count while a group is passed over; the one
+            // that closes it is handed on.
+            passing += ch == '{' ? 1 : ch == '}' ? -1 : 0;
+            if (passing == 0)
+                put({CToken::Kind::Mark, 0, "}", line});
+            ++at;
         } else {
             // A minus before a number, where no value stands before it, is
             // the number's sign.
@@ -201,6 +223,16 @@ void EachCToken(std::string_view source, const std::function<void(CToken&&)>& ea
     }
 }
 
+} // namespace
+
+void EachCToken(std::string_view source, const std::function<void(CToken&&)>& each)
+{
+    ReadCTokens(source, [&each](CToken&& token) {
+        each(std::move(token));
+        return 0;
+    });
+}
+
 std::vector<CToken> CTokens(std::string_view source)
 {
     std::vector<CToken> tokens;
@@ -217,7 +249,7 @@ std::vector<CToken> CTokensPruned(std::string_view source, const GroupKept& kept
     std::size_t groupStart = 0;
     std::size_t inGroup = 0;
     std::optional<bool> keep;
-    EachCToken(source, [&](CToken&& token) {
+    ReadCTokens(source, [&](CToken&& token) {
         const bool opens = token.kind == CToken::Kind::Mark && token.text == "{";
         const bool closes = token.kind == CToken::Kind::Mark && token.text == "}";
         if (depth == 0) {
@@ -228,7 +260,7 @@ std::vector<CToken> CTokensPruned(std::string_view source, const GroupKept& kept
                 inGroup = 0;
                 keep.reset();
             }
-            return;
+            return 0;
         }
         depth += opens ? 1 : closes ? -1 : 0;
         // The group's closing brace stays, so that its end is where it was.
@@ -236,9 +268,18 @@ std::vector<CToken> CTokensPruned(std::string_view source, const GroupKept& kept
             tokens.push_back(std::move(token));
         if (depth > 0 && !keep) {
             keep = kept(tokens.back(), inGroup++);
-            if (keep == false)
+            if (keep == false) {
+                // The rest of a group turned down is passed over unmade,
+                // where making its tokens was most of looking for a font
+                // in a table of megabytes (convertbench's "--from table");
+                // its closing brace comes next.
                 tokens.resize(groupStart);
+                const int passed = depth;
+                depth = 1;
+                return passed;
+            }
         }
+        return 0;
     });
     return tokens;
 }
