@@ -101,26 +101,28 @@ void PutLayoutItems(
 
 DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout)
 {
-    DotGrid::CellSet cells;
+    // Put together a row at a time, where a cell at a time was a twentieth
+    // of reading a table (convertbench's "--from table").
+    DotGrid::CellRows rows{};
     std::size_t next = 0;
     const auto item = [&]() -> unsigned { return next < items.size() ? items[next++].value : 0U; };
-    // Dot k of count in value, the first in the top bit unless lsbFirst.
-    const auto dot = [&layout](unsigned value, int k, int count) {
-        return (value >> (layout.lsbFirst ? k : count - 1 - k) & 1) != 0;
-    };
     const int width = window.Columns();
-    const auto put
-        = [&cells](int r, int c, bool lit) { cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = lit; };
     if (layout.order == ExportLayout::Order::ColumnPages) {
         for (int page = 0; page < Pages(window); ++page) {
             for (int c = 1; c <= width; ++c) {
                 const unsigned value = item();
-                for (int k = 0; k < PageRows && page * PageRows + k < window.Rows(); ++k)
-                    put(page * PageRows + k + 1, c, dot(value, k, PageRows));
+                // Dot k of the column's byte, the first in the top bit
+                // unless lsbFirst.
+                for (int k = 0; k < PageRows && page * PageRows + k < window.Rows(); ++k) {
+                    const unsigned lit = value >> (layout.lsbFirst ? k : PageRows - 1 - k) & 1U;
+                    const int r = page * PageRows + k;
+                    rows[static_cast<std::size_t>(r)] |= static_cast<std::uint16_t>(lit << (c - 1));
+                }
             }
         }
-        return cells;
+        return DotGrid::FromRows(rows);
     }
+    const unsigned inWindow = (1U << width) - 1;
     for (int r = 1; r <= window.Rows(); ++r) {
         unsigned row = item();
         if (width > ByteBits && layout.wideRows != ExportLayout::WideRows::Word) {
@@ -128,10 +130,12 @@ DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow wi
             row = layout.wideRows == ExportLayout::WideRows::HighByteFirst ? row << ByteBits | second
                                                                            : second << ByteBits | row;
         }
-        for (int c = 1; c <= width; ++c)
-            put(r, c, dot(row, c - 1, width));
+        // The first dot in the top bit of the row's width unless lsbFirst;
+        // the set's rows hold it in bit 0.
+        rows[static_cast<std::size_t>(r - 1)]
+            = layout.lsbFirst ? static_cast<std::uint16_t>(row & inWindow) : FirstDotHighest(row & inWindow, width);
     }
-    return cells;
+    return DotGrid::FromRows(rows);
 }
 
 int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)

@@ -23,6 +23,22 @@ DotGrid::CellSet DotGrid::FromWords(const CellWords& words)
     return CellSet(words[0]) | CellSet(words[1]) << WordBits | CellSet(words[2]) << (2 * WordBits);
 }
 
+DotGrid::CellSet DotGrid::FromRows(const CellRows& rows)
+{
+    constexpr std::size_t WordBits = 64;
+    CellWords words{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t bit = r * Side;
+        const std::size_t inWord = bit % WordBits;
+        const std::uint64_t row = rows[r] & ((1U << Side) - 1);
+        words[bit / WordBits] |= row << inWord;
+        // A row that starts near a word's end goes on in the next one.
+        if (inWord > WordBits - Side)
+            words[bit / WordBits + 1] |= row >> (WordBits - inWord);
+    }
+    return FromWords(words);
+}
+
 DotGrid::CellRows DotGrid::Rows(const CellSet& cells)
 {
     return Rows(Words(cells));

@@ -35,6 +35,8 @@ public:
     static CellWords Words(const CellSet& cells);
     static CellSet FromWords(const CellWords& words);
     static CellRows Rows(const CellWords& words);
+    // The set whose rows are rows, the inverse of Rows.
+    static CellSet FromRows(const CellRows& rows);
 
     // Told once per operation of the cells whose state really changed; the
     // grid already holds their new states. Nothing changed, nothing told.

@@ -27,8 +27,12 @@ TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, con
     // table of words.
     const bool wideBytes = layout.order == ExportLayout::Order::Rows && window.Columns() > 8 && !words;
     const std::size_t whole = numbers.size() / static_cast<std::size_t>(per) * static_cast<std::size_t>(per);
+    // Room for every character at once, and one list of items for all
+    // (convertbench's "--from table").
+    read.characters.reserve(whole / static_cast<std::size_t>(per));
+    std::vector<ExportItem> items;
     for (std::size_t first = 0; first < whole; first += static_cast<std::size_t>(per)) {
-        std::vector<ExportItem> items;
+        items.clear();
         for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
             const TableNumber& number = numbers[k];
             if (number.value > itemMask) {
