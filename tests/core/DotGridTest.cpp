@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -215,4 +216,27 @@ TEST(GridWindow, HasCellsOnlyWithinTheGrid)
     }
     EXPECT_TRUE(glyph::GridWindow(40, 12).IsSquare());
     EXPECT_FALSE(glyph::GridWindow(5, 7).IsSquare());
+}
+
+// A set read as rows or words and put together again is the same set, and
+// row r holds the cell of column c in bit c - 1, across the words' seams
+// (rows 6 and 11 start in one word and end in the next).
+TEST(DotGrid, RowsAndWordsHoldEveryCell)
+{
+    std::mt19937 random(144);
+    for (int round = 0; round < 200; ++round) {
+        glyph::DotGrid::CellSet cells;
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            cells[k] = random() % (1 + round % 5) == 0;
+        const glyph::DotGrid::CellRows rows = glyph::DotGrid::Rows(cells);
+        for (int r = 1; r <= glyph::GridSide; ++r) {
+            for (int c = 1; c <= glyph::GridSide; ++c)
+                ASSERT_EQ((rows[static_cast<std::size_t>(r - 1)] >> (c - 1) & 1U) != 0,
+                    cells[static_cast<std::size_t>(glyph::DotGrid::CellIndex(r, c) - 1)])
+                    << r << ", " << c;
+        }
+        EXPECT_EQ(glyph::DotGrid::FromRows(rows), cells);
+        EXPECT_EQ(glyph::DotGrid::FromWords(glyph::DotGrid::Words(cells)), cells);
+        EXPECT_EQ(glyph::DotGrid::Rows(glyph::DotGrid::Words(cells)), rows);
+    }
 }
