@@ -233,9 +233,13 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
         if (character.code <= last)
             sorted.push_back(&character);
     }
-    // Kept in their order within a code, so that the first of each stays.
+    // Kept in their order within a code, so that the first of each stays;
+    // a font most often comes in code order, which is looked at first, as
+    // sorting it anyway showed in every export by code (convertbench's
+    // rows).
     const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
-    std::stable_sort(sorted.begin(), sorted.end(), byCode);
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byCode))
+        std::stable_sort(sorted.begin(), sorted.end(), byCode);
     sorted.erase(std::unique(sorted.begin(), sorted.end(),
                      [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
         sorted.end());
@@ -347,7 +351,9 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
         if (!characters[k].outsidePage)
             seen.emplace_back(characters[k].code, k);
     }
-    std::sort(seen.begin(), seen.end());
+    // Most fonts come in code order, already sorted so.
+    if (!std::is_sorted(seen.begin(), seen.end()))
+        std::sort(seen.begin(), seen.end());
     constexpr std::size_t First = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> firstOfCode(characters.size(), First);
     for (std::size_t at = 1, runStart = 0; at < seen.size(); ++at) {
