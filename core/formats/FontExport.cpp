@@ -249,31 +249,39 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 std::vector<ExportCharacter> FilledByCode(
     const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last)
 {
+    std::vector<ExportCharacter> filled;
+    // As many as the font has, where it has no gaps.
+    filled.reserve(characters.size());
+    EachByCode(
+        characters, fallback, last, [&filled](const ExportCharacter& character) { filled.push_back(character); });
+    return filled;
+}
+
+void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last,
+    const std::function<void(const ExportCharacter&)>& each)
+{
     const std::vector<const ExportCharacter*> byCode = ByCode(characters, last);
     if (byCode.empty())
-        return {};
+        return;
     const GridWindow window = CommonWindow(characters, fallback, last);
-    std::vector<ExportCharacter> filled;
     const char32_t first = byCode.front()->code;
     const char32_t highest = byCode.back()->code;
-    filled.reserve(static_cast<std::size_t>(highest - first) + 1);
     auto next = byCode.begin();
+    ExportCharacter blank;
+    blank.window = window;
+    blank.blank = true;
+    blank.block.width = window.Columns();
+    blank.block.height = window.Rows();
     for (char32_t code = first; code <= highest; ++code) {
         if (next != byCode.end() && (*next)->code == code) {
-            filled.push_back(**next);
+            each(**next);
             ++next;
             continue;
         }
-        ExportCharacter blank;
         blank.code = code;
-        blank.window = window;
-        blank.blank = true;
         blank.block.name = NameOfCode(code);
-        blank.block.width = window.Columns();
-        blank.block.height = window.Rows();
-        filled.push_back(std::move(blank));
+        each(blank);
     }
-    return filled;
 }
 
 namespace {

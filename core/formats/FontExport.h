@@ -184,6 +184,10 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 // fallback), where the font has none; of the characters up to last only.
 std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback,
     char32_t last = std::numeric_limits<char32_t>::max());
+// The same characters handed to each in turn, the font's own not copied,
+// for a writer that needs them once (convertbench's --format max7219).
+void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last,
+    const std::function<void(const ExportCharacter&)>& each);
 
 // What keeps the export from being right: rows wider than the target
 // takes, data lines that disagree with the record, codes used twice, gaps

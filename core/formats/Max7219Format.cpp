@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace glyph {
 namespace {
@@ -58,25 +59,31 @@ public:
     void Write(
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
-        const std::vector<ExportCharacter> byCode = FilledByCode(characters, options.window, LastMatrixCode);
-        const unsigned first = byCode.empty() ? 0x20 : byCode.front().code;
-        const unsigned last = byCode.empty() ? 0x20 : byCode.back().code;
+        // Looked through twice, for the header and for the columns, where
+        // a copy of the font filled in by code stood beside it
+        // (convertbench's --format max7219).
+        std::optional<unsigned> first;
+        unsigned last = 0x20;
         int height = 1;
-        for (const ExportCharacter& character : byCode)
+        EachByCode(characters, options.window, LastMatrixCode, [&](const ExportCharacter& character) {
+            first = first.value_or(character.code);
+            last = character.code;
             height = std::max(height, std::min(character.window.Rows(), ModuleRows));
+        });
         text += "#include <stdint.h>\n\n";
         text += "// " + options.name
             + ": MAX7219 LED-mátrix betűkészlet az MD_MAX72XX setFont()-jához; kódonként egy szélesség, majd annyi "
               "oszlop, a felső pont a 0. bit.\n";
         text += "const uint8_t " + options.name + "[] PROGMEM = {\n";
-        text += "    'F', 2, " + Hex(first >> 8) + ", " + Hex(first & 0xFF) + ", " + Hex(last >> 8) + ", "
+        const unsigned start = first.value_or(0x20);
+        text += "    'F', 2, " + Hex(start >> 8) + ", " + Hex(start & 0xFF) + ", " + Hex(last >> 8) + ", "
             + Hex(last & 0xFF) + ", " + std::to_string(height) + ",\n";
         std::string line;
-        for (const ExportCharacter& character : byCode) {
+        EachByCode(characters, options.window, LastMatrixCode, [&](const ExportCharacter& character) {
             PutComments(text, character, "//");
             if (character.blank) {
                 text += "    0,\n";
-                continue;
+                return;
             }
             const std::vector<unsigned> columns = Columns(character, options);
             line = "    " + std::to_string(columns.size());
@@ -86,7 +93,7 @@ public:
             }
             line += ",\n";
             text += line;
-        }
+        });
         text += "};\n";
     }
 
