@@ -142,14 +142,24 @@ BlockCodec::RecordLetters BlockCodec::Letters(const DotGrid::CellSet& cells)
     // set, turned end for end, read a 64-bit word at a time, as an import
     // writes thousands of records at once and an export a record for
     // every character (convertbench's rows).
+    // Eight letters are made at once, the way PackLetters takes them
+    // apart: eight groups spread to a byte each, "A" added to every byte.
     constexpr std::size_t WordBits = 64;
+    constexpr std::size_t PerPack = 8;
     DotGrid::CellWords words = DotGrid::Words(cells);
     for (std::uint64_t& word : words)
         word = ReversedGroups(word);
     RecordLetters code{};
-    for (std::size_t g = 0; g < CodeLength; ++g) {
-        const std::size_t bit = g * DotGrid::GroupSize;
-        code[g] = static_cast<char>('A' + (words[bit / WordBits] >> (bit % WordBits) & 0xFU));
+    for (std::size_t at = 0; at < CodeLength; at += PerPack) {
+        const std::size_t bit = at * DotGrid::GroupSize;
+        std::uint64_t spread = words[bit / WordBits] >> (bit % WordBits) & 0xFFFFFFFFU;
+        spread = (spread | spread << 16) & 0x0000FFFF0000FFFFU;
+        spread = (spread | spread << 8) & 0x00FF00FF00FF00FFU;
+        spread = (spread | spread << 4) & 0x0F0F0F0F0F0F0F0FU;
+        spread += 0x4141414141414141U;
+        if constexpr (std::endian::native == std::endian::big)
+            spread = __builtin_bswap64(spread);
+        std::memcpy(code.data() + at, &spread, std::min(PerPack, CodeLength - at));
     }
     return code;
 }
