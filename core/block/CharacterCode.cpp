@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <system_error>
 
 namespace glyph {
 
@@ -19,12 +20,16 @@ std::optional<char32_t> CodeOfName(std::string_view name)
     const bool prefixed
         = name.starts_with("0x") || name.starts_with("0X") || name.starts_with("U+") || name.starts_with("u+");
     const std::string_view digits = prefixed ? name.substr(2) : std::string_view();
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    if (digits.empty() || digits.size() > 6)
         return std::nullopt;
-    // Without a string made for it: the overview reads the code of every
-    // name of a font whenever names change.
+    // Without a string made for it, and checked as it is read: the
+    // overview reads the code of every name of a font whenever names
+    // change, and an export every character's (convertbench's rows).
     std::uint32_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    const char* const end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
     return value <= LastCode ? std::optional<char32_t>(value) : std::nullopt;
 }
 

@@ -252,8 +252,10 @@ TEST(FontExport, CodesAndProblems)
     EXPECT_EQ(CodeOfName("Ő"), U'Ő');
     EXPECT_EQ(CodeOfName("0x41"), U'A');
     EXPECT_EQ(CodeOfName("U+0150"), U'Ő');
-    EXPECT_EQ(CodeOfName("AB"), std::nullopt);
-    EXPECT_EQ(CodeOfName(""), std::nullopt);
+    EXPECT_EQ(CodeOfName("u+00e9"), U'é');
+    // A code is hexadecimal to its end, and names a character.
+    for (const char* none : {"AB", "", "U+", "U+41G", "0x-41", "0x+41", "U+ 41", "0x110000"})
+        EXPECT_EQ(CodeOfName(none), std::nullopt) << none;
 
     // C, E, E: a gap after C and a code used twice; the last block's row
     // is 12 bits wide and its data lines edited by hand.
