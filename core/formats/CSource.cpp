@@ -139,6 +139,18 @@ template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
     std::size_t at = 0;
     while (at < source.size()) {
         const char ch = source[at];
+        // While a group is passed over, only what may end a line, start a
+        // comment, a literal or a preprocessor line, or be a brace is
+        // looked at: every other byte is passed one by one, where reading
+        // names and numbers was most of the passing (convertbench's
+        // "--from table").
+        const bool mayMatter
+            = ch == '\n' || ch == '#' || ch == '/' || ch == '"' || ch == '\'' || ch == '{' || ch == '}';
+        if (passing > 0 && !mayMatter) {
+            lineStart = lineStart && IsSpace(ch);
+            ++at;
+            continue;
+        }
         if (ch == '\n') {
             ++line;
             ++at;

@@ -781,9 +781,10 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
 // cut short. Its tokens kept are those of the whole source, pruned alike.
 TEST(LibraryFont, CTokensPrunedKeepWhatTheWholeSourceHoldsOutsideTheGroupsTurnedDown)
 {
-    static const std::vector<std::string> pieces = {"{", "{", "}", "}", "'{'", "'}'", "'\\''", "\"a{b}\\\"c\"",
-        "\"x\\\n{\"", "\"cut {\n", "'\n", "// { }\n", "/* } \n { */", "\n#define X {\\\n }\n", "\n# }\n", "0x1F", "12",
-        "-3", "- 4", "'F'", "1", "2", "name", ",", ";", "\n", " ", "(", ")", "/", "*", "\\"};
+    static const std::vector<std::string> pieces
+        = {"{", "{", "}", "}", "'{'", "'}'", "'\\''", "\"a{b}\\\"c\"", "\"x\\\n{\"", "\"cut {\n", "'\n", "// { }\n",
+            "/* } \n { */", "\n#define X {\\\n }\n", "\n# }\n", "\n  \t#if {\n", "0x1F", "12", "-3", "- 4", "'F'", "1",
+            "2", "name", ",", ";", "\n", " ", "(", ")", "/", "*", "\\"};
     std::mt19937 random(7);
     for (int round = 0; round < 2000; ++round) {
         std::string source;
