@@ -286,17 +286,18 @@ void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallb
 
 namespace {
 
-// The character of a block, the count'th of the output: one without a
-// name that is a code takes its place after the first code.
-ExportCharacter ExportedBlock(FontCharacter&& block, std::size_t count, const ExportOptions& options)
+// The character of a block put after the others: one without a name that
+// is a code takes its place after the first code. Made where it is kept,
+// as an export makes one for every block (convertbench's rows).
+void PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& block, const ExportOptions& options)
 {
-    ExportCharacter character;
+    const std::size_t count = characters.size();
+    ExportCharacter& character = characters.emplace_back();
     character.character = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(count));
     character.code = character.character;
     character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
     character.cells = ClearOutside(block.cells, character.window);
     character.block = std::move(block);
-    return character;
 }
 
 } // namespace
@@ -308,7 +309,7 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
     std::vector<ExportCharacter> characters;
     characters.reserve(static_cast<std::size_t>(index.Count()));
     for (FontCharacter& block : index.Characters())
-        characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
+        PutExportedBlock(characters, std::move(block), options);
     PlaceInCodePage(characters, options);
     return characters;
 }
@@ -317,9 +318,8 @@ std::vector<ExportCharacter> ExportCharacters(
     const std::function<void(const TextPieces&)>& read, const ExportOptions& options)
 {
     std::vector<ExportCharacter> characters;
-    BlockStream blocks(options.settings, [&](FontCharacter&& block) {
-        characters.push_back(ExportedBlock(std::move(block), characters.size(), options));
-    });
+    BlockStream blocks(
+        options.settings, [&](FontCharacter&& block) { PutExportedBlock(characters, std::move(block), options); });
     // Room for as many characters as a file of its size may hold, made at
     // once: grown by doubling, they were moved again and again, a seventh
     // of the time (convertbench's rows). A block is seldom shorter than a
