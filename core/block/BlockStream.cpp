@@ -12,9 +12,15 @@ BlockStream::BlockStream(const OutputSettings& settings, BlockCodec::Found found
 
 void BlockStream::Add(std::string_view piece)
 {
-    // A large piece is read a part at a time, so that a whole text handed
-    // on at once is not held a second time while its blocks are looked for
-    // (convertbench's "--from table").
+    // The first piece is read where it stands, and only what it leaves
+    // unread is kept; a large piece later is read a part at a time. A
+    // whole text handed on at once is so never held a second time while
+    // its blocks are looked for (convertbench's "--from table").
+    if (m_held.empty() && m_line == 0 && m_from == 0) {
+        const BlockCodec::ReadStop stop = m_codec.ReadFrom(piece, 0, m_line, false, m_found);
+        Keep(piece.substr(stop.above), stop.at - stop.above);
+        return;
+    }
     constexpr std::size_t Part = std::size_t{256} << 10;
     std::size_t at = 0;
     do {
@@ -34,7 +40,13 @@ void BlockStream::AddPart(std::string_view piece)
         return;
     const BlockCodec::ReadStop stop = m_codec.ReadFrom(m_held, m_from, m_line, false, m_found);
     m_held.erase(0, stop.above);
-    m_from = stop.at - stop.above;
+    Keep({}, stop.at - stop.above);
+}
+
+void BlockStream::Keep(std::string_view unread, std::size_t from)
+{
+    m_held += unread;
+    m_from = from;
     m_nextRead = m_held.size() + (m_held.size() - m_from);
 }
 

@@ -23,6 +23,9 @@ public:
 
 private:
     void AddPart(std::string_view piece);
+    // Puts unread after what is held, the lines not yet read starting at
+    // from in it.
+    void Keep(std::string_view unread, std::size_t from);
 
     BlockCodec m_codec;
     BlockCodec::Found m_found;
