@@ -99,7 +99,7 @@ Plausible Plausibility(const std::vector<DotGrid::CellSet>& characters, GridWind
 
 } // namespace
 
-bool BitsBeyondWindow(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout)
+bool BitsBeyondWindow(std::span<const TableNumber> numbers, GridWindow window, const ExportLayout& layout)
 {
     // Each item's bits that a dot fills, as the layout writes a character
     // whose every dot is lit.
@@ -116,7 +116,7 @@ bool BitsBeyondWindow(const std::vector<TableNumber>& numbers, GridWindow window
 }
 
 std::vector<TableGuess> GuessTableLayouts(
-    const std::vector<TableNumber>& numbers, const GridWindow* window, int count, std::optional<GridWindow> preferred)
+    std::span<const TableNumber> numbers, const GridWindow* window, int count, std::optional<GridWindow> preferred)
 {
     std::vector<TableGuess> guesses;
     std::vector<GridWindow> windows;

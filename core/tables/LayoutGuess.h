@@ -5,6 +5,7 @@
 #include "tables/TableNumbers.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace glyph {
@@ -24,12 +25,12 @@ struct TableGuess {
 // only its size is tried; otherwise every size from 3 × 3 to 12 × 12, the
 // preferred one first of those that score alike. A guess is only ever a
 // proposal, to be shown before it is applied.
-std::vector<TableGuess> GuessTableLayouts(const std::vector<TableNumber>& numbers, const GridWindow* window = nullptr,
+std::vector<TableGuess> GuessTableLayouts(std::span<const TableNumber> numbers, const GridWindow* window = nullptr,
     int count = 3, std::optional<GridWindow> preferred = std::nullopt);
 
 // The numbers hold bits that no dot of the window fills in the layout, as
 // a wrong size or layout gives them: above a row's width, below a page's
 // last row, above the dots of a wide row's high byte.
-bool BitsBeyondWindow(const std::vector<TableNumber>& numbers, GridWindow window, const ExportLayout& layout);
+bool BitsBeyondWindow(std::span<const TableNumber> numbers, GridWindow window, const ExportLayout& layout);
 
 } // namespace glyph

@@ -49,7 +49,7 @@ TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, con
     return read;
 }
 
-ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, ExportLayout::WideRows bytes)
+ExportLayout::WideRows WideRowsOf(std::span<const TableNumber> numbers, ExportLayout::WideRows bytes)
 {
     const bool word = std::any_of(numbers.begin(), numbers.end(),
         [](const TableNumber& number) { return number.value > 0xFF && number.value <= 0xFFFF; });
@@ -284,7 +284,7 @@ TextCharacters CharactersOfTable(
     numbers = {};
     std::vector<TableNumber>().swap(afterHeader);
     for (FoundTable& each : found.scan.tables)
-        std::vector<TableNumber>().swap(each.numbers);
+        each.numbers = {};
     // Made room for at once: grown by doubling, a large table's characters
     // stood in memory twice (convertbench's "--from table").
     found.characters.reserve(found.read.characters.size());

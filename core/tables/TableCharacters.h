@@ -34,7 +34,7 @@ TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, con
 // not say: as 16-bit words when a number is wider than a byte, as no table
 // of bytes has one, and as bytes in the order given otherwise. What the C
 // export writes by default is then read back as it was written.
-ExportLayout::WideRows WideRowsOf(const std::vector<TableNumber>& numbers, ExportLayout::WideRows bytes);
+ExportLayout::WideRows WideRowsOf(std::span<const TableNumber> numbers, ExportLayout::WideRows bytes);
 
 // The characters a text holds: its blocks, as the walk reads them, where it
 // has record lines found with settings; otherwise its numbers read as a

@@ -182,7 +182,7 @@ bool Condition(std::string_view expression, const std::map<std::string, std::int
 TableScan ScanTable(std::string_view text)
 {
     TableScan scan;
-    std::vector<TableNumber> others;
+    NumberList others;
     // The first number outside every table; others counts them all.
     std::optional<WrittenNumber> firstOther;
     std::vector<WideNumber> othersWide;
@@ -222,7 +222,7 @@ TableScan ScanTable(std::string_view text)
         at = found == std::string_view::npos ? text.size() : found;
     };
     const auto inData = [&] { return braces > 0 || dataLine; };
-    const auto tableFor = [&]() -> std::vector<TableNumber>& {
+    const auto tableFor = [&]() -> NumberList& {
         if (braces > 0)
             return scan.tables[*initializerTable].numbers;
         if (!labelTable || *labelTable + 1 != scan.tables.size() || scan.tables[*labelTable].name != label) {
@@ -251,7 +251,7 @@ TableScan ScanTable(std::string_view text)
             return;
         }
         if (inData()) {
-            std::vector<TableNumber>& table = tableFor();
+            NumberList& table = tableFor();
             table.push_back({*value, line});
             if (*value > 0xFF)
                 scan.wide.push_back({braces > 0 ? *initializerTable : *labelTable, said(), *value});
@@ -545,7 +545,8 @@ std::vector<TableNumber> TableNumbers(std::string_view text)
 {
     const TableScan scan = ScanTable(text);
     const FoundTable* chosen = ChosenTable(scan);
-    return chosen != nullptr ? chosen->numbers : std::vector<TableNumber>{};
+    return chosen != nullptr ? std::vector<TableNumber>(chosen->numbers.begin(), chosen->numbers.end())
+                             : std::vector<TableNumber>{};
 }
 
 } // namespace glyph

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/NumberList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,13 +12,6 @@
 namespace glyph {
 
 // Numbers out of a font table written for a compiler or an assembler.
-
-// One number of a table.
-struct TableNumber {
-    std::uint32_t value = 0;
-    // The line it stands on, from 0.
-    int line = 0;
-};
 
 // A number as the text writes it, on its line (from 0), and what it
 // stands after there: the line's instruction (movlw), or nothing.
@@ -32,7 +27,7 @@ struct WrittenNumber {
 struct FoundTable {
     std::string name;
     int line = 0;
-    std::vector<TableNumber> numbers;
+    NumberList numbers;
 };
 
 // A number of a table (its index among the scan's tables; NoTable for one

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,36 @@ std::vector<ExportLayout> CommonLayouts()
 }
 
 } // namespace
+
+// A table's numbers as they were put, through the growth of their room,
+// copies, moves and assignments.
+TEST(TableReader, NumberListsKeepTheirNumbersInOrder)
+{
+    NumberList grown;
+    std::vector<TableNumber> put;
+    for (std::uint32_t k = 0; k < 5000; ++k) {
+        const TableNumber number{k * 7919U, static_cast<int>(k / 3)};
+        grown.push_back(number);
+        put.push_back(number);
+    }
+    const auto same = [](const NumberList& list, const std::vector<TableNumber>& numbers) {
+        return std::equal(list.begin(), list.end(), numbers.begin(), numbers.end(),
+            [](const TableNumber& one, const TableNumber& other) {
+                return one.value == other.value && one.line == other.line;
+            });
+    };
+    EXPECT_TRUE(same(grown, put));
+    NumberList copied(grown);
+    NumberList assigned;
+    assigned = copied;
+    NumberList moved(std::move(grown));
+    EXPECT_TRUE(same(copied, put));
+    EXPECT_TRUE(same(assigned, put));
+    EXPECT_TRUE(same(moved, put));
+    moved = {};
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(std::span<const TableNumber>(copied).size(), put.size());
+}
 
 TEST(TableReader, ReadsEveryFormOfNumber)
 {

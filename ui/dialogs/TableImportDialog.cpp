@@ -316,9 +316,10 @@ void TableImportDialog::ShowTableChoices(bool shown)
 std::vector<glyph::TableNumber> TableImportDialog::ChosenNumbers() const
 {
     const int chosen = Table->currentIndex();
-    if (chosen >= 0 && chosen < static_cast<int>(m_scan.tables.size()))
-        return m_scan.tables[static_cast<std::size_t>(chosen)].numbers;
-    return {};
+    if (chosen < 0 || chosen >= static_cast<int>(m_scan.tables.size()))
+        return {};
+    const glyph::NumberList& numbers = m_scan.tables[static_cast<std::size_t>(chosen)].numbers;
+    return {numbers.begin(), numbers.end()};
 }
 
 void TableImportDialog::SetOutputFont(std::function<std::vector<glyph::FontCharacter>()> outputFont)
