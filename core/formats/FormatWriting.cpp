@@ -192,9 +192,14 @@ std::vector<unsigned> PackedBits(const ExportCharacter& character, const GlyphBo
 
 std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, bool proportional)
 {
+    // As many as PackedBits makes, a box's dots in whole bytes, counted
+    // without packing them: the check of a font's size packed every glyph
+    // a second time (convertbench's --format gfx and lvgl).
     std::size_t bytes = 0;
-    for (const ExportCharacter* character : characters)
-        bytes += PackedBits(*character, BoxOf(*character, proportional)).size();
+    for (const ExportCharacter* character : characters) {
+        const GlyphBox box = BoxOf(*character, proportional);
+        bytes += static_cast<std::size_t>(box.width * box.height + ByteBits - 1) / ByteBits;
+    }
     return bytes;
 }
 

@@ -471,20 +471,21 @@ TEST(ExportCommand, TheClassicColumnFontComesBackByteForByte)
 // What each format's target cannot hold is told, and fails the check.
 TEST(ExportCommand, TellsWhatTheTargetCannotHold)
 {
-    // 4,000 12 × 12 glyphs are 72,000 bytes of bitmap: past what GFX's
-    // 16-bit offsets reach.
+    // 4,000 12 × 11 glyphs are 68,000 bytes of bitmap, each glyph's 132
+    // dots rounded up to 17 whole bytes: past what GFX's 16-bit offsets
+    // reach (and within them, were the bytes not rounded up).
     std::string many;
     for (unsigned code = 0x100; code < 0x100 + 4000; ++code) {
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", code);
-        many += ";CHAR [" + std::string(name) + "]\n;EC:" + std::string(36, 'P') + "\n";
-        for (int r = 0; r < 12; ++r)
+        many += ";CHAR [" + std::string(name) + "]\n;EC:" + std::string(33, 'P') + std::string(3, 'A') + "\n";
+        for (int r = 0; r < 11; ++r)
             many += "RETLW B'111111111111'\n";
     }
     const Ran gfx = Call({"--check", "--format", "gfx"}, many);
     EXPECT_EQ(gfx.status, 1);
     EXPECT_NE(
-        gfx.output.find("Adafruit GFX: 72000 bájt bitkép, de a betűkészlet csak 65535 bájtot címez"), std::string::npos)
+        gfx.output.find("Adafruit GFX: 68000 bájt bitkép, de a betűkészlet csak 65535 bájtot címez"), std::string::npos)
         << gfx.output.substr(0, 500);
 
     // A code past Unicode's last has no place in BDF.
