@@ -139,11 +139,11 @@ BlockCodec::RecordLetters BlockCodec::Letters(const DotGrid::CellSet& cells)
 {
     // Each group's dots are the binary digits of its letter's distance
     // from "A", the first dot the highest: a group is four bits of the
-    // set, turned end for end, read a 64-bit word at a time, as an import
-    // writes thousands of records at once and an export a record for
-    // every character (convertbench's rows).
-    // Eight letters are made at once, the way PackLetters takes them
-    // apart: eight groups spread to a byte each, "A" added to every byte.
+    // set, turned end for end. Eight letters are made at once, the way
+    // PackLetters takes them apart: eight groups spread to a byte each,
+    // "A" added to every byte, as an import writes thousands of records
+    // at once and an export a record for every character (convertbench's
+    // rows).
     constexpr std::size_t WordBits = 64;
     constexpr std::size_t PerPack = 8;
     DotGrid::CellWords words = DotGrid::Words(cells);
@@ -211,14 +211,7 @@ std::vector<std::string> BlockCodec::Block(
 void BlockCodec::PutBlock(std::string& text, const DotGrid::CellSet& cells, GridWindow window, std::string_view name,
     std::string_view lineBreak) const
 {
-    text += m_headerStart;
-    text += name;
-    text += ']';
-    text += lineBreak;
-    const RecordLetters letters = Letters(cells);
-    text += m_marker;
-    text += std::string_view(letters.data(), letters.size());
-    text += lineBreak;
+    PutHeaderAndRecord(text, m_settings.commentSign, name, cells, lineBreak);
     const DotGrid::CellRows rows = DotGrid::Rows(cells);
     for (int r = 1; r <= window.Rows(); ++r) {
         PutDataLine(text, m_settings, rows, window, r);

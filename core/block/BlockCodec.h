@@ -81,6 +81,25 @@ public:
     // line was most of its time (convertbench's --format asm).
     void PutBlock(std::string& text, const DotGrid::CellSet& cells, GridWindow window, std::string_view name,
         std::string_view lineBreak) const;
+    // The header and record lines of a block whose comment sign is sign,
+    // each ended by lineBreak, at the end of text (a string, or anything
+    // that takes pieces of one as it does): also what an export writes as
+    // comments, so that pasted back they walk.
+    template <typename Text>
+    static void PutHeaderAndRecord(Text& text, std::string_view sign, std::string_view name,
+        const DotGrid::CellSet& cells, std::string_view lineBreak)
+    {
+        const RecordLetters letters = Letters(cells);
+        text += sign;
+        text += HeaderOpening;
+        text += name;
+        text += ']';
+        text += lineBreak;
+        text += sign;
+        text += RecordOpening;
+        text += std::string_view(letters.data(), letters.size());
+        text += lineBreak;
+    }
 
     // The name in a header line; nothing when line is none.
     std::optional<std::string_view> HeaderName(std::string_view line) const;

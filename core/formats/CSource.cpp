@@ -6,13 +6,8 @@
 namespace glyph {
 namespace {
 
-// ASCII's, without a call into the C library for every byte of a source
-// (convertbench's "--from table"), and the same in every locale.
-bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
-}
-
+// ASCII's, as IsDigit: the same in every locale, and without a call into
+// the C library for every byte (convertbench's "--from table").
 bool IsSpace(char ch)
 {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
@@ -100,7 +95,7 @@ int DigitValue(char ch)
     // Asked of every digit of a table, twice: the C library's tests, a
     // call each, were a tenth of a table's reading (convertbench's
     // "--from table").
-    if (ch >= '0' && ch <= '9')
+    if (IsDigit(ch))
         return ch - '0';
     if (ch >= 'a' && ch <= 'f')
         return ch - 'a' + 10;

@@ -27,6 +27,13 @@ struct CToken {
 
 // The value of a digit of any radix up to 16; 99 for what is none.
 int DigitValue(char ch);
+// ASCII's decimal digits, in every locale, without a call into the C
+// library for every byte of a source or a table (convertbench's
+// "--from table").
+inline bool IsDigit(char ch)
+{
+    return ch >= '0' && ch <= '9';
+}
 
 // One character of a string or character literal from at on, its escape
 // read as C reads it (\n, \101, \x41): its code, at past it.

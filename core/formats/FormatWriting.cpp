@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
 
 namespace glyph {
 
@@ -22,18 +21,9 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
         text += std::string(sign) + " " + CodeText(character.code) + ": üres, ilyen karakter nincs a betűkészletben\n";
         return;
     }
-    // The lines a codec of this sign would write, put straight into the
-    // text: a codec and its strings for every character were a sixth of
-    // an export (convertbench's --format c).
-    const BlockCodec::RecordLetters letters = BlockCodec::Letters(character.block.cells);
-    text += sign;
-    text += HeaderOpening;
-    text += character.block.name;
-    text += "]\n";
-    text += sign;
-    text += RecordOpening;
-    text += std::string_view(letters.data(), letters.size());
-    text += '\n';
+    // Put straight into the text: a codec and its strings for every
+    // character were a sixth of an export (convertbench's --format c).
+    BlockCodec::PutHeaderAndRecord(text, sign, character.block.name, character.block.cells, "\n");
 }
 
 void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax)
@@ -58,7 +48,15 @@ std::string ItemText(ExportItem item, int radix, ItemSyntax syntax)
 
 std::string Hex(unsigned value)
 {
-    return "0x" + HexDigits(value, 2);
+    std::string text;
+    PutHex(text, value);
+    return text;
+}
+
+void PutHex(std::string& text, unsigned value)
+{
+    text += "0x";
+    PutLeastHexDigits(text, value, 2);
 }
 
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r)
@@ -216,8 +214,9 @@ std::vector<std::size_t> PutBitmaps(
         if (!bytes.empty()) {
             line = "    ";
             for (std::size_t k = 0; k < bytes.size(); ++k) {
-                line += k > 0 ? ", 0x" : "0x";
-                PutHexDigits(line, bytes[k], 2);
+                if (k > 0)
+                    line += ", ";
+                PutHex(line, bytes[k]);
             }
             line += ",\n";
             text += line;

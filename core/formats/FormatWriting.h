@@ -31,8 +31,10 @@ enum class ItemSyntax { Pic, C };
 std::string ItemText(ExportItem item, int radix, ItemSyntax syntax);
 void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax);
 
-// A byte, or a code of a code page, as C writes it: 0x41.
+// A byte, or a code of a code page, as C writes it: 0x41; and the same
+// appended to text.
 std::string Hex(unsigned value);
+void PutHex(std::string& text, unsigned value);
 
 // Row r of a character's dots as a picture: "#" lit, "." dark.
 std::string PictureRow(const DotGrid::CellSet& cells, GridWindow window, int r);

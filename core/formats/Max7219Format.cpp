@@ -88,8 +88,8 @@ public:
             const std::vector<unsigned> columns = Columns(character, options);
             line = "    " + std::to_string(columns.size());
             for (const unsigned column : columns) {
-                line += ", 0x";
-                PutHexDigits(line, column, 2);
+                line += ", ";
+                PutHex(line, column);
             }
             line += ",\n";
             text += line;

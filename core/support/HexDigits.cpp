@@ -20,13 +20,19 @@ void PutHexDigits(std::string& text, unsigned value, int digits)
         text += Digits[value >> (DigitBits * k) & 0xFU];
 }
 
-std::string HexDigits(unsigned value, int digits)
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+void PutLeastHexDigits(std::string& text, unsigned value, int digits)
 {
     constexpr int MostDigits = 8;
     while (digits < MostDigits && (value >> (DigitBits * digits)) != 0)
         ++digits;
-    std::string text;
     PutHexDigits(text, value, digits);
+}
+
+std::string HexDigits(unsigned value, int digits)
+{
+    std::string text;
+    PutLeastHexDigits(text, value, digits);
     return text;
 }
 

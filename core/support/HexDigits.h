@@ -11,7 +11,8 @@ namespace glyph {
 void PutHexDigits(std::string& text, unsigned value, int digits);
 
 // Value's hexadecimal digits in capitals, at least digits of them, as
-// "%0*X" writes them.
+// "%0*X" writes them, appended; and the same as a text of their own.
+void PutLeastHexDigits(std::string& text, unsigned value, int digits);
 std::string HexDigits(unsigned value, int digits);
 
 } // namespace glyph

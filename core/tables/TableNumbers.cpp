@@ -35,18 +35,13 @@ bool AllDigits(std::string_view digits, int radix)
         && std::all_of(digits.begin(), digits.end(), [radix](char ch) { return DigitValue(ch) < radix; });
 }
 
-// ASCII's letters and digits, asked of every byte of a table: the C
+// ASCII's letters, as IsDigit, asked of every byte of a table: the C
 // library's, a call each, were a tenth of a table's scan (convertbench's
 // "--from table"), and would take other letters for names in a locale of
 // 8-bit characters.
 bool IsLetter(char ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
-}
-
-bool IsDigit(char ch)
-{
-    return ch >= '0' && ch <= '9';
 }
 
 bool IsNameStart(char ch)
