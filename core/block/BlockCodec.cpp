@@ -341,8 +341,10 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     });
 }
 
+// From and until bound the range read, in that order.
 BlockCodec::ReadStop BlockCodec::ReadFrom(
-    std::string_view text, std::size_t from, int& line, bool whole, const Found& found) const
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    std::string_view text, std::size_t from, std::size_t until, int& line, bool whole, const Found& found) const
 {
     const std::size_t size = text.size();
     const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
@@ -386,13 +388,15 @@ BlockCodec::ReadStop BlockCodec::ReadFrom(
             return stopAt(whole ? size : startOf(size, from));
         }
         const std::size_t begin = startOf(markerAt, from);
+        if (begin >= until)
+            return stopAt(until);
         const ReadStop atRecord = stopAt(begin);
         from = begin;
         const std::size_t end = endOf(markerAt);
         if (!ended(end))
             return atRecord;
         std::optional<std::string_view> above;
-        if (line > 0)
+        if (line > 0 || begin > 0)
             above = text.substr(atRecord.above, aboveEndOf(begin) - atRecord.above);
         const std::size_t nextMarker = FindFirst(text, m_marker, end);
         // The lines after the record are read in turn, where each begins

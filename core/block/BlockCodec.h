@@ -115,15 +115,21 @@ public:
     // line, each as Read reads it, found in order in one pass over the text
     // where it stands, with no index of its lines (convertbench's rows).
     // Where more of the text is to come (not whole), a block whose lines
-    // may go on past its end is left for then. Where the reading stopped:
-    // a line start, all before it read and line its number, and the start
-    // of the line above it, which a header may be.
+    // may go on past its end is left for then. A record line that starts
+    // at until or later is left too, so that text can be read in ranges
+    // that each start at a record line. Where the reading stopped: a line
+    // start, all before it read and line its number, and the start of the
+    // line above it, which a header may be. A range that starts past the
+    // text's start has a line above it, though its lines count from 0.
     struct ReadStop {
         std::size_t at = 0;
         std::size_t above = 0;
     };
     using Found = std::function<void(FontCharacter&&)>;
-    ReadStop ReadFrom(std::string_view text, std::size_t from, int& line, bool whole, const Found& found) const;
+    // From and until bound the range read, in that order.
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    ReadStop ReadFrom(
+        std::string_view text, std::size_t from, std::size_t until, int& line, bool whole, const Found& found) const;
 
 private:
     OutputSettings m_settings;

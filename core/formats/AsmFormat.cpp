@@ -16,12 +16,12 @@ public:
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const BlockCodec codec(options.settings);
-        std::string block;
-        for (const ExportCharacter& character : characters) {
-            block.clear();
-            codec.PutBlock(block, character.block.cells, character.window, character.block.name, options.lineBreak);
-            text += block;
-        }
+        PutEach(text, characters.size(), [&] {
+            return [&](std::string& part, std::size_t k) {
+                const ExportCharacter& character = characters[k];
+                codec.PutBlock(part, character.block.cells, character.window, character.block.name, options.lineBreak);
+            };
+        });
     }
 
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override

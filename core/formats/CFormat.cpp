@@ -116,16 +116,8 @@ public:
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         const ExportLayout& layout = options.layout;
-        // One list of items and one line for all characters, each put in
-        // the text whole (convertbench's --format c).
-        std::vector<ExportItem> items;
-        std::string line;
-        bool wide = false;
-        for (const ExportCharacter& character : characters) {
-            PutLayoutItems(items, CellsFromThePen(character, options), character.window, layout);
-            for (const ExportItem item : items)
-                wide = wide || item.bits > ByteBits;
-        }
+        const bool wide = std::any_of(characters.begin(), characters.end(),
+            [&layout](const ExportCharacter& character) { return HasWideItems(character.window, layout); });
         PutCHead(text, options);
         text += "// " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)
             + "\n";
@@ -133,33 +125,37 @@ public:
         text += CArray(options, wide ? "uint16_t" : "uint8_t", options.name + "[]") + "\n";
         // Binary is drawn, as C cannot write it.
         const bool pictures = options.pictures || layout.radix == 2;
-        for (const ExportCharacter& character : characters) {
-            PutComments(text, character, "//");
-            const DotGrid::CellSet cells = CellsFromThePen(character, options);
-            PutLayoutItems(items, cells, character.window, layout);
-            if (items.empty())
-                continue;
-            if (!pictures) {
-                line = "    ";
-                PutCItems(line, items, layout.radix);
-                line += ",\n";
-                text += line;
-                continue;
-            }
-            if (layout.order == ExportLayout::Order::Rows) {
-                // A row's items, and the row beside them.
-                const std::size_t perRow = items.size() / static_cast<std::size_t>(character.window.Rows());
+        // Each range keeps one list of items for all its characters
+        // (convertbench's --format c).
+        PutEach(text, characters.size(), [&] {
+            return [&, items = std::vector<ExportItem>()](std::string& part, std::size_t k) mutable {
+                const ExportCharacter& character = characters[k];
+                PutComments(part, character, "//");
+                const DotGrid::CellSet cells = CellsFromThePen(character, options);
+                PutLayoutItems(items, cells, character.window, layout);
+                if (items.empty())
+                    return;
+                if (!pictures) {
+                    part += "    ";
+                    PutCItems(part, items, layout.radix);
+                    part += ",\n";
+                    return;
+                }
+                if (layout.order == ExportLayout::Order::Rows) {
+                    // A row's items, and the row beside them.
+                    const std::size_t perRow = items.size() / static_cast<std::size_t>(character.window.Rows());
+                    for (int r = 1; r <= character.window.Rows(); ++r)
+                        part += "    "
+                            + CItems(std::span(items).subspan(static_cast<std::size_t>(r - 1) * perRow, perRow),
+                                layout.radix)
+                            + ", // " + PictureRow(cells, character.window, r) + "\n";
+                    return;
+                }
                 for (int r = 1; r <= character.window.Rows(); ++r)
-                    text += "    "
-                        + CItems(
-                            std::span(items).subspan(static_cast<std::size_t>(r - 1) * perRow, perRow), layout.radix)
-                        + ", // " + PictureRow(cells, character.window, r) + "\n";
-                continue;
-            }
-            for (int r = 1; r <= character.window.Rows(); ++r)
-                text += "    // " + PictureRow(cells, character.window, r) + "\n";
-            text += "    " + CItems(items, layout.radix) + ",\n";
-        }
+                    part += "    // " + PictureRow(cells, character.window, r) + "\n";
+                part += "    " + CItems(items, layout.radix) + ",\n";
+            };
+        });
         text += "};\n";
         if (options.widths) {
             text += "\n// Minden karakter szélessége, pontokban.\n";

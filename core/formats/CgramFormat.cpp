@@ -36,26 +36,25 @@ public:
         text += CArray(options, "uint8_t", options.name + "[][8]") + "\n";
         // Binary is drawn, as C cannot write it.
         const bool pictures = options.pictures || rows.radix == 2;
-        // One list of items and one line for all characters
+        // Each range keeps one list of items for all its characters
         // (convertbench's --format cgram).
-        std::vector<ExportItem> items;
-        std::string line;
-        for (std::size_t k = 0; k < characters.size(); ++k) {
-            if (k % CgramSet == 0)
-                text += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
-            const ExportCharacter& character = characters[k];
-            PutComments(text, character, "//");
-            const DotGrid::CellSet cells = Input(character);
-            if (pictures) {
-                for (int r = 1; r <= CgramWindow.Rows(); ++r)
-                    text += "    // " + PictureRow(cells, CgramWindow, r) + "\n";
-            }
-            PutLayoutItems(items, cells, CgramWindow, rows);
-            line = "    {";
-            PutCItems(line, items, rows.radix);
-            line += "},\n";
-            text += line;
-        }
+        PutEach(text, characters.size(), [&] {
+            return [&, items = std::vector<ExportItem>()](std::string& part, std::size_t k) mutable {
+                if (k % CgramSet == 0)
+                    part += "    // " + std::to_string(k / CgramSet + 1) + ". készlet\n";
+                const ExportCharacter& character = characters[k];
+                PutComments(part, character, "//");
+                const DotGrid::CellSet cells = Input(character);
+                if (pictures) {
+                    for (int r = 1; r <= CgramWindow.Rows(); ++r)
+                        part += "    // " + PictureRow(cells, CgramWindow, r) + "\n";
+                }
+                PutLayoutItems(items, cells, CgramWindow, rows);
+                part += "    {";
+                PutCItems(part, items, rows.radix);
+                part += "},\n";
+            };
+        });
         text += "};\n\n#endif\n";
     }
 

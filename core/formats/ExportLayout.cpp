@@ -146,6 +146,13 @@ int ItemsPerCharacter(GridWindow window, const ExportLayout& layout)
     return window.Rows() * (split ? 2 : 1);
 }
 
+bool HasWideItems(GridWindow window, const ExportLayout& layout)
+{
+    // A page's column is a byte, and so is each half of a row split in two.
+    return layout.order == ExportLayout::Order::Rows && layout.wideRows == ExportLayout::WideRows::Word
+        && window.Columns() > ByteBits && window.Rows() > 0;
+}
+
 void PutItemDigits(std::string& text, ExportItem item, int radix)
 {
     if (radix == 2) {

@@ -61,8 +61,10 @@ void PutLayoutItems(
 // the window are not read.
 DotGrid::CellSet LayoutCells(const std::vector<ExportItem>& items, GridWindow window, const ExportLayout& layout);
 
-// How many items a character of the window's size has in the layout.
+// How many items a character of the window's size has in the layout, and
+// whether any of them holds more than a byte's bits.
 int ItemsPerCharacter(GridWindow window, const ExportLayout& layout);
+bool HasWideItems(GridWindow window, const ExportLayout& layout);
 
 // The item's digits in radix: binary with as many digits as its bits,
 // hexadecimal with two a byte, decimal as it is.

@@ -287,17 +287,20 @@ void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallb
 namespace {
 
 // The character of a block put after the others: one without a name that
-// is a code takes its place after the first code. Made where it is kept,
-// as an export makes one for every block (convertbench's rows).
-void PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& block, const ExportOptions& options)
+// is a code takes its place after the first code, counted among these
+// characters; false for such a one. Made where it is kept, as an export
+// makes one for every block (convertbench's rows).
+bool PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& block, const ExportOptions& options)
 {
     const std::size_t count = characters.size();
     ExportCharacter& character = characters.emplace_back();
-    character.character = CodeOfName(block.name).value_or(options.firstCode + static_cast<char32_t>(count));
+    const std::optional<char32_t> named = CodeOfName(block.name);
+    character.character = named.value_or(options.firstCode + static_cast<char32_t>(count));
     character.code = character.character;
     character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
     character.cells = ClearOutside(block.cells, character.window);
     character.block = std::move(block);
+    return named.has_value();
 }
 
 } // namespace
@@ -315,11 +318,43 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 }
 
 std::vector<ExportCharacter> ExportCharacters(
-    const std::function<void(const TextPieces&)>& read, const ExportOptions& options)
+    const std::function<void(const TextPieces&)>& read, const ExportOptions& options, const BlockStream::Cut& cut)
 {
     std::vector<ExportCharacter> characters;
-    BlockStream blocks(
-        options.settings, [&](FontCharacter&& block) { PutExportedBlock(characters, std::move(block), options); });
+    // Each range's characters are made on its own thread, and placed after
+    // those before them once all are read; so are the places of those
+    // named by no code. Each range's lists on cache lines of their own, as
+    // their threads write them all the time.
+    struct alignas(64) Range {
+        std::vector<ExportCharacter> characters;
+        std::vector<std::size_t> unnamed;
+    };
+    std::vector<Range> ranges(cut.ranges);
+    const auto found = [&](std::size_t range, FontCharacter&& block) {
+        Range& own = ranges[range];
+        if (!PutExportedBlock(own.characters, std::move(block), options))
+            own.unnamed.push_back(own.characters.size() - 1);
+    };
+    const auto gathered = [&](std::size_t range, int lineBase) {
+        Range& own = ranges[range];
+        const std::size_t first = characters.size();
+        characters.insert(characters.end(), std::make_move_iterator(own.characters.begin()),
+            std::make_move_iterator(own.characters.end()));
+        for (auto at = characters.begin() + static_cast<std::ptrdiff_t>(first); at != characters.end(); ++at)
+            at->block.recordLine += lineBase;
+        for (const std::size_t at : own.unnamed) {
+            ExportCharacter& character = characters[first + at];
+            character.character += static_cast<char32_t>(first);
+            character.code = character.character;
+        }
+        own.characters.clear();
+        own.unnamed.clear();
+    };
+    const auto dropped = [&](std::size_t range) {
+        ranges[range].characters.clear();
+        ranges[range].unnamed.clear();
+    };
+    BlockStream blocks(options.settings, {found, gathered, dropped}, cut);
     // Room for as many characters as a file of its size may hold, made at
     // once: grown by doubling, they were moved again and again, a seventh
     // of the time (convertbench's rows). A block is seldom shorter than a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block/BlockCodec.h"
+#include "block/BlockStream.h"
 #include "block/OutputSettings.h"
 #include "block/Problem.h"
 #include "formats/CodePage.h"
@@ -163,13 +164,13 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 // The same of a text read in pieces, as the converter reads its input:
 // read is handed what takes each piece, and what is told, before the
 // pieces of a file, how many bytes they hold; the characters are read as
-// the pieces come, the whole text never held.
+// the pieces come, the whole text never held, cut into ranges as cut says.
 struct TextPieces {
     std::function<void(std::string_view piece)> piece;
     std::function<void(std::size_t bytes)> sized;
 };
-std::vector<ExportCharacter> ExportCharacters(
-    const std::function<void(const TextPieces&)>& read, const ExportOptions& options);
+std::vector<ExportCharacter> ExportCharacters(const std::function<void(const TextPieces&)>& read,
+    const ExportOptions& options, const BlockStream::Cut& cut = BlockStream::MachineCut());
 
 // Each character's code set from the character it stands for: its code
 // in the code page of the options, where the format takes one.

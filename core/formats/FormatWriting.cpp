@@ -2,6 +2,7 @@
 
 #include "block/CharacterCode.h"
 #include "grid/GridTransforms.h"
+#include "support/InParallel.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +14,7 @@ void LightAt(DotGrid::CellSet& cells, int r, int c)
     cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
 }
 
-void PutComments(TextSink& text, const ExportCharacter& character, std::string_view sign)
+template <typename Text> void PutComments(Text& text, const ExportCharacter& character, std::string_view sign)
 {
     // A blank holds a place and is no block: pasted back, it stays a
     // comment.
@@ -24,6 +25,39 @@ void PutComments(TextSink& text, const ExportCharacter& character, std::string_v
     // Put straight into the text: a codec and its strings for every
     // character were a sixth of an export (convertbench's --format c).
     BlockCodec::PutHeaderAndRecord(text, sign, character.block.name, character.block.cells, "\n");
+}
+
+template void PutComments(TextSink&, const ExportCharacter&, std::string_view);
+template void PutComments(std::string&, const ExportCharacter&, std::string_view);
+
+void PutEach(TextSink& text, std::size_t count, const std::function<EachPut()>& putter)
+{
+    // A range long enough for its thread's start to pay for itself; a
+    // batch of ranges short enough that the texts made and not yet handed
+    // on stay small beside the font.
+    constexpr std::size_t Range = 2048;
+    const std::size_t parts = std::clamp<std::size_t>((count + Range - 1) / Range, 1, ParallelParts());
+    // Each on a cache line of its own, as its thread writes it all the
+    // time.
+    struct alignas(64) Part {
+        EachPut put;
+        std::string text;
+    };
+    std::vector<Part> made(parts);
+    for (Part& part : made)
+        part.put = putter();
+    for (std::size_t first = 0; first < count; first += parts * Range) {
+        InParallel(parts, [&](std::size_t k) {
+            Part& part = made[k];
+            part.text.clear();
+            const std::size_t begin = std::min(count, first + k * Range);
+            const std::size_t end = std::min(count, begin + Range);
+            for (std::size_t at = begin; at < end; ++at)
+                part.put(part.text, at);
+        });
+        for (const Part& part : made)
+            text += part.text;
+    }
 }
 
 void PutItemText(std::string& text, ExportItem item, int radix, ItemSyntax syntax)

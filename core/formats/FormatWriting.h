@@ -3,6 +3,8 @@
 #include "formats/FontExport.h"
 #include "support/HexDigits.h"
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +25,17 @@ void LightAt(DotGrid::CellSet& cells, int r, int c);
 // The header and the record line of the character written with sign, so
 // that the export pasted back into the output box walks with that sign.
 // They start their lines, where the output box reads a header.
-void PutComments(TextSink& text, const ExportCharacter& character, std::string_view sign);
+// Text is a sink, or a string that a character's text is made in.
+template <typename Text> void PutComments(Text& text, const ExportCharacter& character, std::string_view sign);
+
+// The text of each of count characters, put in text in their order, as the
+// put that putter makes writes character k's at the end of a string. The
+// texts are made on all of the machine's threads, a range of characters
+// each, with a put of its own for each range and the scratch it keeps: an
+// export writes one for every character of a font of tens of thousands
+// (convertbench's rows).
+using EachPut = std::function<void(std::string& text, std::size_t k)>;
+void PutEach(TextSink& text, std::size_t count, const std::function<EachPut()>& putter);
 
 // How a number is written: PIC's B'…', D'…', or C's plain decimal; both
 // write hexadecimal as 0x…, and C writes it for binary too.

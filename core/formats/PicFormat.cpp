@@ -19,20 +19,20 @@ public:
         const ExportLayout layout = Bytes(options.layout);
         text += "; " + options.name + ": " + std::to_string(characters.size()) + " karakter, " + LayoutSaid(layout)
             + "; egy RETLW egy bájt\n";
-        // One list of items and one line for all characters
+        // Each range keeps one list of items for all its characters
         // (convertbench's --format pic).
-        std::vector<ExportItem> items;
-        std::string line;
-        for (const ExportCharacter& character : characters) {
-            PutComments(text, character, ";");
-            PutLayoutItems(items, character.cells, character.window, layout);
-            for (const ExportItem item : items) {
-                line = "\tRETLW ";
-                PutItemText(line, item, layout.radix, ItemSyntax::Pic);
-                line += '\n';
-                text += line;
-            }
-        }
+        PutEach(text, characters.size(), [&] {
+            return [&, items = std::vector<ExportItem>()](std::string& part, std::size_t k) mutable {
+                const ExportCharacter& character = characters[k];
+                PutComments(part, character, ";");
+                PutLayoutItems(items, character.cells, character.window, layout);
+                for (const ExportItem item : items) {
+                    part += "\tRETLW ";
+                    PutItemText(part, item, layout.radix, ItemSyntax::Pic);
+                    part += '\n';
+                }
+            };
+        });
     }
 
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override

@@ -23,6 +23,14 @@ public:
 
     TextSink& operator+=(std::string_view text)
     {
+        // A text as large as a piece goes on as it is, not copied first:
+        // the formats that make their characters' texts on many threads
+        // hand them on so (convertbench's rows).
+        if (m_drain && text.size() >= m_pieceSize) {
+            Flush();
+            m_drain(text);
+            return *this;
+        }
         m_text += text;
         Drained();
         return *this;

@@ -111,8 +111,14 @@ TEST(StreamingExport, ReadsTheCharactersTheIndexFinds)
         std::mt19937 random(20270103);
         for (int round = 0; round < 400; ++round) {
             const std::string text = RandomOutput(random, settings);
+            // Cut into ranges of any size, each read as a whole text is.
+            const auto below = [&random](int bound) {
+                return static_cast<std::size_t>(std::uniform_int_distribution<int>(0, bound - 1)(random));
+            };
+            const BlockStream::Cut cut{1 + below(5), below(3) * 8, below(3) * 300};
             std::vector<FontCharacter> read;
-            BlockStream blocks(settings, [&read](FontCharacter&& character) { read.push_back(character); });
+            BlockStream blocks(
+                settings, [&read](FontCharacter&& character) { read.push_back(character); }, cut);
             InPieces(random, text, [&blocks](std::string_view piece) { blocks.Add(piece); });
             blocks.End();
             ASSERT_EQ(read, IndexedCharacters(text, settings)) << "round " << round << ": " << text;
@@ -128,11 +134,17 @@ TEST(StreamingExport, ReadsAWholeTextHandedOnAtOnce)
     std::string text;
     while (text.size() < std::size_t{900} << 10)
         text += RandomOutput(random, OutputSettings{}) + "\n";
-    std::vector<FontCharacter> read;
-    BlockStream blocks(OutputSettings{}, [&read](FontCharacter&& character) { read.push_back(character); });
-    blocks.Add(text);
-    blocks.End();
-    EXPECT_EQ(read, IndexedCharacters(text, OutputSettings{}));
+    const std::vector<FontCharacter> indexed = IndexedCharacters(text, OutputSettings{});
+    // As this machine cuts it, and in ranges of a fixed size.
+    constexpr std::size_t Range = std::size_t{64} << 10;
+    for (const BlockStream::Cut cut : {BlockStream::MachineCut(), BlockStream::Cut{6, Range, 6 * Range}}) {
+        std::vector<FontCharacter> read;
+        BlockStream blocks(
+            OutputSettings{}, [&read](FontCharacter&& character) { read.push_back(character); }, cut);
+        blocks.Add(text);
+        blocks.End();
+        EXPECT_EQ(read, indexed) << cut.ranges << " ranges";
+    }
 }
 
 TEST(StreamingExport, WritesWhatTheWholeExportWrites)
@@ -157,7 +169,14 @@ TEST(StreamingExport, WritesWhatTheWholeExportWrites)
                     take.sized(text.size() / 2);
                     InPieces(random, text, take.piece);
                 },
-                options);
+                options, BlockStream::Cut{2 + static_cast<std::size_t>(round % 3), 0, 0});
+            // The characters read in ranges are numbered and placed as those
+            // read whole, unnamed ones too.
+            ASSERT_EQ(streamed.size(), indexed.size());
+            for (std::size_t k = 0; k < streamed.size(); ++k) {
+                ASSERT_EQ(streamed[k].block, indexed[k].block) << k << ", round " << round << ": " << text;
+                ASSERT_EQ(streamed[k].character, indexed[k].character) << k << ", round " << round << ": " << text;
+            }
             // Pieces far smaller than a line, and the size the converter
             // writes in.
             for (const std::size_t pieceSize : {std::size_t{7}, std::size_t{1} << 20})
