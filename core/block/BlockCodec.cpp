@@ -341,95 +341,95 @@ std::optional<FontCharacter> BlockCodec::Read(const OutputLines& output, int lin
     });
 }
 
+namespace {
+
+bool IsBreak(char ch)
+{
+    return ch == '\r' || ch == '\n';
+}
+
+// The start of the line of text that holds at, no earlier than floor.
+std::size_t StartOf(std::string_view text, std::size_t at, std::size_t floor)
+{
+    while (at > floor && !IsBreak(text[at - 1]))
+        --at;
+    return at;
+}
+
+// Where the line above the line that starts at at ends.
+std::size_t AboveEndOf(std::string_view text, std::size_t at)
+{
+    const bool crLf = at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n';
+    return at - (crLf ? 2 : 1);
+}
+
+} // namespace
+
+std::size_t BlockCodec::AboveOf(std::string_view text, std::size_t at)
+{
+    return at == 0 ? 0 : StartOf(text, AboveEndOf(text, at), 0);
+}
+
 // From and until bound the range read, in that order.
-BlockCodec::ReadStop BlockCodec::ReadFrom(
+void BlockCodec::ReadFrom(
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    std::string_view text, std::size_t from, std::size_t until, int& line, bool whole, const Found& found) const
+    std::string_view text, std::size_t from, std::size_t until, int& line, const Found& found) const
 {
     const std::size_t size = text.size();
-    const auto isBreak = [](char ch) { return ch == '\r' || ch == '\n'; };
     // The line that begins at at ends at the next CR or LF; the next begins
     // after it, a CR LF being one break.
     const auto endOf = [&](std::size_t at) { return FindLineBreak(text, at); };
     const auto after = [&](std::size_t end) { return end + (text.substr(end, 2) == "\r\n" ? 2 : 1); };
-    // The start of the line that holds at, no earlier than floor.
-    const auto startOf = [&](std::size_t at, std::size_t floor) {
-        while (at > floor && !isBreak(text[at - 1]))
-            --at;
-        return at;
-    };
-    // Where the line above the line that starts at at ends, and begins.
-    const auto aboveEndOf = [&](std::size_t at) {
-        const bool crLf = at >= 2 && text[at - 2] == '\r' && text[at - 1] == '\n';
-        return at - (crLf ? 2 : 1);
-    };
-    const auto aboveOf = [&](std::size_t at) { return at == 0 ? std::size_t{0} : startOf(aboveEndOf(at), 0); };
-    // A line is all there, while more may come, when its break is. One
-    // that ends in a CR whose LF is yet to come is read as it will be: its
-    // next line seems to start at the LF, and counts from there as the
-    // second half of its break.
-    const auto ended = [&](std::size_t end) { return whole || end < size; };
-    // Counts the lines from from to at, a line start, and stops there.
-    const auto stopAt = [&](std::size_t at) {
+    // Counts the lines from from to at, a line start.
+    const auto countTo = [&](std::size_t at) {
         for (std::size_t k = FindLineBreak(text, from); k < at; k = FindLineBreak(text, k + 1))
             line += text[k] == '\n' && k > 0 && text[k - 1] == '\r' ? 0 : 1;
-        return ReadStop{at, aboveOf(at)};
     };
+    const std::size_t last = std::min(until, size);
     // A line holds no break, so a marker with one is in no line.
-    if (m_marker.find_first_of("\r\n") != std::string::npos)
-        return stopAt(size);
+    if (m_marker.find_first_of("\r\n") != std::string::npos) {
+        countTo(last);
+        return;
+    }
     // Each marker is looked for once: the first after a record line either
     // ends its data lines, where the line holding it starts, or lies past
     // them, and is the next record's either way.
     std::size_t markerAt = FindFirst(text, m_marker, from);
     while (from < size) {
-        if (markerAt == std::string_view::npos) {
-            // The last line may yet be a record's, while more may come.
-            return stopAt(whole ? size : startOf(size, from));
+        const std::size_t begin = markerAt == std::string_view::npos ? size : StartOf(text, markerAt, from);
+        if (begin >= last) {
+            countTo(last);
+            return;
         }
-        const std::size_t begin = startOf(markerAt, from);
-        if (begin >= until)
-            return stopAt(until);
-        const ReadStop atRecord = stopAt(begin);
+        countTo(begin);
         from = begin;
         const std::size_t end = endOf(markerAt);
-        if (!ended(end))
-            return atRecord;
         std::optional<std::string_view> above;
-        if (line > 0 || begin > 0)
-            above = text.substr(atRecord.above, aboveEndOf(begin) - atRecord.above);
+        if (begin > 0) {
+            const std::size_t aboveStart = AboveOf(text, begin);
+            above = text.substr(aboveStart, AboveEndOf(text, begin) - aboveStart);
+        }
         const std::size_t nextMarker = FindFirst(text, m_marker, end);
         // The lines after the record are read in turn, where each begins
         // kept, and the search goes on at the first that is no data line.
-        // A block whose lines may go on past the text waits for the rest.
         std::array<std::size_t, GridSide + 2> begins{};
         begins[1] = end < size ? after(end) : size;
-        bool cut = false;
         FontCharacter character = ReadBlock(*this, text.substr(begin, end - begin), markerAt - begin, above, line,
             [&](int r) -> std::optional<std::string_view> {
                 const std::size_t at = begins[static_cast<std::size_t>(r)];
-                if (at >= size) {
-                    cut = !whole;
+                if (at >= size)
                     return std::nullopt;
-                }
                 const std::size_t lineEnd = endOf(at);
-                if (!ended(lineEnd)) {
-                    cut = true;
-                    return std::nullopt;
-                }
                 if (nextMarker < lineEnd)
                     return std::nullopt;
                 begins[static_cast<std::size_t>(r) + 1] = lineEnd < size ? after(lineEnd) : size;
                 return text.substr(at, lineEnd - at);
             });
-        if (cut)
-            return atRecord;
         from = begins[static_cast<std::size_t>(character.height) + 1];
         line += character.height + 1;
         markerAt = nextMarker;
         found(std::move(character));
     }
-    return {from, aboveOf(from)};
 }
 
 } // namespace glyph

@@ -112,24 +112,19 @@ public:
     // their checks; nothing when the line holds no record marker.
     std::optional<FontCharacter> Read(const OutputLines& output, int line) const;
     // The characters of text from from on, a line start whose number is
-    // line, each as Read reads it, found in order in one pass over the text
-    // where it stands, with no index of its lines (convertbench's rows).
-    // Where more of the text is to come (not whole), a block whose lines
-    // may go on past its end is left for then. A record line that starts
-    // at until or later is left too, so that text can be read in ranges
-    // that each start at a record line. Where the reading stopped: a line
-    // start, all before it read and line its number, and the start of the
-    // line above it, which a header may be. A range that starts past the
-    // text's start has a line above it, though its lines count from 0.
-    struct ReadStop {
-        std::size_t at = 0;
-        std::size_t above = 0;
-    };
+    // line, up to the record lines that start at until or later, each as
+    // Read reads it, found in order in one pass over the text where it
+    // stands, with no index of its lines (convertbench's rows). Read so,
+    // text may be cut into ranges that each start at a record line. Line is
+    // then the number of the line at until, or past the text's last line.
+    // The line above a record is the text's line above it, if any.
     using Found = std::function<void(FontCharacter&&)>;
     // From and until bound the range read, in that order.
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    ReadStop ReadFrom(
-        std::string_view text, std::size_t from, std::size_t until, int& line, bool whole, const Found& found) const;
+    void ReadFrom(std::string_view text, std::size_t from, std::size_t until, int& line, const Found& found) const;
+    // The start of the line above the line that starts at at; at itself
+    // for the first line.
+    static std::size_t AboveOf(std::string_view text, std::size_t at);
 
 private:
     OutputSettings m_settings;

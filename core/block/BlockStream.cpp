@@ -11,12 +11,14 @@ namespace glyph {
 
 BlockStream::Cut BlockStream::MachineCut()
 {
-    // A range is large enough for its thread's start to pay for itself,
-    // and small enough to stay in the cache while it is read; a batch holds
-    // one such range for each thread.
-    constexpr std::size_t Range = std::size_t{256} << 10;
+    // A range is large enough for its thread to pay for its wait, and a
+    // batch small enough that the last, read once the input has ended and
+    // with nothing else to do beside it, is soon read; on a machine of few
+    // threads it is still large enough to be worth handing on.
+    constexpr std::size_t Range = std::size_t{64} << 10;
+    constexpr std::size_t LeastBatch = std::size_t{1} << 20;
     const std::size_t ranges = ParallelParts();
-    return {ranges, Range / 2, ranges * Range};
+    return {ranges, Range / 2, std::max(ranges * Range, LeastBatch)};
 }
 
 BlockStream::BlockStream(const OutputSettings& settings, Takers takers, Cut cut)
@@ -25,6 +27,12 @@ BlockStream::BlockStream(const OutputSettings& settings, Takers takers, Cut cut)
     , m_cut(cut)
     , m_nextRead(cut.batch)
 {
+    // Room for a batch and the piece that completes it, made once for each
+    // of the two texts that take turns: grown as pieces came, each batch's
+    // text was new memory, copied into and touched page by page, a tenth
+    // of the time (convertbench's rows).
+    m_held.reserve(cut.batch + Part);
+    m_reading.reserve(cut.batch + Part);
 }
 
 BlockStream::BlockStream(const OutputSettings& settings, const BlockCodec::Found& found, Cut cut)
@@ -32,7 +40,7 @@ BlockStream::BlockStream(const OutputSettings& settings, const BlockCodec::Found
 {
     // Each range's characters wait until the ranges before them are handed
     // on.
-    auto held = std::make_shared<std::vector<std::vector<FontCharacter>>>(cut.ranges);
+    auto held = std::make_shared<std::vector<std::vector<FontCharacter>>>(2 * cut.ranges);
     m_takers.found
         = [held](std::size_t range, FontCharacter&& character) { (*held)[range].push_back(std::move(character)); };
     m_takers.gathered = [held, found](std::size_t range, int lineBase) {
@@ -42,7 +50,13 @@ BlockStream::BlockStream(const OutputSettings& settings, const BlockCodec::Found
         }
         (*held)[range].clear();
     };
-    m_takers.dropped = [held](std::size_t range) { (*held)[range].clear(); };
+}
+
+BlockStream::~BlockStream()
+{
+    // The threads reading a batch read this stream's text.
+    if (m_inFlight)
+        m_read.wait();
 }
 
 void BlockStream::Add(std::string_view piece)
@@ -52,12 +66,18 @@ void BlockStream::Add(std::string_view piece)
     // a time. A whole text handed on at once is so never held a second
     // time while its blocks are looked for (convertbench's "--from
     // table").
-    if (m_held.empty() && m_line == 0 && m_from == 0 && piece.size() >= m_cut.batch) {
-        const BlockCodec::ReadStop stop = Read(piece, 0, false);
-        Keep(piece.substr(stop.above), stop.at - stop.above);
-        return;
+    if (!m_inFlight && m_held.empty() && m_line == 0 && piece.size() >= m_cut.batch) {
+        const std::size_t end = BatchEnd(piece, 0);
+        if (end != std::string_view::npos) {
+            Begin(piece, 0, end);
+            Wait();
+            HandOn();
+            const std::size_t above = BlockCodec::AboveOf(piece, end);
+            m_held.assign(piece.substr(above));
+            m_from = end - above;
+            return;
+        }
     }
-    constexpr std::size_t Part = std::size_t{256} << 10;
     std::size_t at = 0;
     do {
         AddPart(piece.substr(at, Part));
@@ -68,77 +88,111 @@ void BlockStream::Add(std::string_view piece)
 void BlockStream::AddPart(std::string_view piece)
 {
     m_held += piece;
-    // What is left unread waits for the rest of its lines, and is looked
-    // through again only once as much again has come: a line longer than a
-    // piece, or an input with no break at all, would otherwise be read
-    // through again at every piece.
     if (m_held.size() < m_nextRead)
         return;
-    const BlockCodec::ReadStop stop = Read(m_held, m_from, false);
-    m_held.erase(0, stop.above);
-    Keep({}, stop.at - stop.above);
+    const std::size_t end = BatchEnd(m_held, m_from);
+    if (end == std::string_view::npos) {
+        // What is held is looked through again only once as much again has
+        // come: a line longer than a batch, or an input with no record at
+        // all, would otherwise be looked through at every piece.
+        m_nextRead = m_held.size() + (m_held.size() - m_from);
+        return;
+    }
+    if (m_inFlight)
+        Wait();
+    // The batch keeps the text it reads; what follows its last record line
+    // and the line above that is held on for the next.
+    std::swap(m_reading, m_held);
+    const std::size_t above = BlockCodec::AboveOf(m_reading, end);
+    m_held.assign(m_reading, above);
+    const std::size_t from = m_from;
+    m_from = end - above;
+    Begin(m_reading, from, end);
+    // The batch before is handed on while this one is read.
+    HandOn();
+    m_nextRead = m_cut.batch;
 }
 
-BlockCodec::ReadStop BlockStream::Read(std::string_view text, std::size_t from, bool whole)
+std::size_t BlockStream::BatchEnd(std::string_view text, std::size_t from) const
+{
+    // The line of the last marker all there: though the line may go on, it
+    // ends the data lines of the block above it, and begins after a break.
+    const std::size_t markerAt = text.rfind(m_codec.Marker());
+    if (markerAt == std::string_view::npos || markerAt < from)
+        return std::string_view::npos;
+    std::size_t start = markerAt;
+    while (start > from && text[start - 1] != '\n' && text[start - 1] != '\r')
+        --start;
+    return start > from ? start : std::string_view::npos;
+}
+
+void BlockStream::Begin(std::string_view text, std::size_t from, std::size_t until)
 {
     // Each range starts at the line of the first record past its share of
     // the text.
-    std::vector<std::size_t> starts{from};
-    const std::size_t unread = text.size() - from;
+    m_starts.assign(1, from);
+    const std::size_t unread = std::min(until, text.size()) - from;
     const std::string& marker = m_codec.Marker();
     for (std::size_t range = 1; range < m_cut.ranges && unread / m_cut.ranges >= m_cut.least; ++range) {
         const std::size_t markerAt = FindFirst(text, marker, from + unread / m_cut.ranges * range);
-        if (markerAt == std::string_view::npos)
+        if (markerAt == std::string_view::npos || markerAt >= until)
             break;
         std::size_t start = markerAt;
-        while (start > starts.back() && text[start - 1] != '\n' && text[start - 1] != '\r')
+        while (start > m_starts.back() && text[start - 1] != '\n' && text[start - 1] != '\r')
             --start;
-        if (start > starts.back())
-            starts.push_back(start);
+        if (start > m_starts.back())
+            m_starts.push_back(start);
     }
-    const std::size_t ranges = starts.size();
+    m_starts.push_back(until);
     // The first range's lines count on from the input's; the others' from
     // 0, raised once those before them are counted.
-    std::vector<int> lines(ranges, 0);
-    lines[0] = m_line;
-    std::vector<BlockCodec::ReadStop> stops(ranges);
-    InParallel(ranges, [&](std::size_t range) {
-        const std::size_t until = range + 1 < ranges ? starts[range + 1] : std::string_view::npos;
-        // Counted where no other thread writes: beside the others' counts,
-        // every line counted took the cache line from them.
-        int line = lines[range];
-        const BlockCodec::ReadStop stop = m_codec.ReadFrom(text, starts[range], until, line, whole,
-            [this, range](FontCharacter&& character) { m_takers.found(range, std::move(character)); });
-        lines[range] = line;
-        stops[range] = stop;
+    m_lines.assign(m_starts.size() - 1, 0);
+    m_lines[0] = m_line;
+    // Batches take turns at two sets of range numbers, as one is read while
+    // the one before is handed on.
+    m_firstRange = m_firstRange == 0 ? m_cut.ranges : 0;
+    m_read = std::async(std::launch::async, [this, text] {
+        InParallel(m_lines.size(), [&](std::size_t range) {
+            // Counted where no other thread writes: beside the others'
+            // counts, every line counted took the cache line from them.
+            int line = m_lines[range];
+            const std::size_t number = m_firstRange + range;
+            m_codec.ReadFrom(text, m_starts[range], m_starts[range + 1], line,
+                [this, number](FontCharacter&& character) { m_takers.found(number, std::move(character)); });
+            m_lines[range] = line;
+        });
     });
-    // A range stops short of the next only where its last block may go on
-    // past the text, which it then waits for: the ranges after it are read
-    // again then.
-    std::size_t last = 0;
-    while (last + 1 < ranges && stops[last].at == starts[last + 1])
-        ++last;
-    m_takers.gathered(0, 0);
-    m_line = lines[0];
-    for (std::size_t range = 1; range <= last; ++range) {
-        m_takers.gathered(range, m_line);
-        m_line += lines[range];
-    }
-    for (std::size_t range = last + 1; range < ranges; ++range)
-        m_takers.dropped(range);
-    return stops[last];
+    m_inFlight = true;
 }
 
-void BlockStream::Keep(std::string_view unread, std::size_t from)
+void BlockStream::Wait()
 {
-    m_held += unread;
-    m_from = from;
-    m_nextRead = std::max(m_held.size() + (m_held.size() - m_from), m_cut.batch);
+    m_inFlight = false;
+    m_read.get();
+    m_lineBases.assign(1, 0);
+    m_line = m_lines[0];
+    for (std::size_t range = 1; range < m_lines.size(); ++range) {
+        m_lineBases.push_back(m_line);
+        m_line += m_lines[range];
+    }
+    m_firstRead = m_firstRange;
+}
+
+void BlockStream::HandOn()
+{
+    for (std::size_t range = 0; range < m_lineBases.size(); ++range)
+        m_takers.gathered(m_firstRead + range, m_lineBases[range]);
+    m_lineBases.clear();
 }
 
 void BlockStream::End()
 {
-    Read(m_held, m_from, true);
+    if (m_inFlight)
+        Wait();
+    Begin(m_held, m_from, std::string_view::npos);
+    HandOn();
+    Wait();
+    HandOn();
     m_held.clear();
     m_from = 0;
     m_nextRead = m_cut.batch;

@@ -329,7 +329,7 @@ std::vector<ExportCharacter> ExportCharacters(
         std::vector<ExportCharacter> characters;
         std::vector<std::size_t> unnamed;
     };
-    std::vector<Range> ranges(cut.ranges);
+    std::vector<Range> ranges(2 * cut.ranges);
     const auto found = [&](std::size_t range, FontCharacter&& block) {
         Range& own = ranges[range];
         if (!PutExportedBlock(own.characters, std::move(block), options))
@@ -350,11 +350,7 @@ std::vector<ExportCharacter> ExportCharacters(
         own.characters.clear();
         own.unnamed.clear();
     };
-    const auto dropped = [&](std::size_t range) {
-        ranges[range].characters.clear();
-        ranges[range].unnamed.clear();
-    };
-    BlockStream blocks(options.settings, {found, gathered, dropped}, cut);
+    BlockStream blocks(options.settings, {found, gathered}, cut);
     // Room for as many characters as a file of its size may hold, made at
     // once: grown by doubling, they were moved again and again, a seventh
     // of the time (convertbench's rows). A block is seldom shorter than a
