@@ -115,14 +115,32 @@ void BlockStream::AddPart(std::string_view piece)
 
 std::size_t BlockStream::BatchEnd(std::string_view text, std::size_t from) const
 {
+    // The start of the last line, which may go on: no line before it
+    // starts a record where none holds a marker.
+    const std::size_t lastBreak = text.find_last_of("\r\n");
+    const std::size_t lastLine
+        = lastBreak == std::string_view::npos || lastBreak < from ? std::string_view::npos : lastBreak + 1;
+    const std::size_t markerAt = FindLast(text, m_codec.Marker());
+    if (markerAt == std::string_view::npos || markerAt < from)
+        return lastLine;
     // The line of the last marker all there: though the line may go on, it
     // ends the data lines of the block above it, and begins after a break.
-    const std::size_t markerAt = text.rfind(m_codec.Marker());
-    if (markerAt == std::string_view::npos || markerAt < from)
-        return std::string_view::npos;
     std::size_t start = markerAt;
     while (start > from && text[start - 1] != '\n' && text[start - 1] != '\r')
         --start;
+    // Its own block has ended where more lines than a block's follow it,
+    // and the last line then ends the batch, as where there is no marker:
+    // a record followed by a long text holds none of it.
+    if (lastLine != std::string_view::npos) {
+        std::size_t line = start;
+        int passed = 0;
+        for (; passed <= GridSide && line < lastLine; ++passed) {
+            const std::size_t end = FindLineBreak(text, line);
+            line = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+        }
+        if (passed > GridSide)
+            return lastLine;
+    }
     return start > from ? start : std::string_view::npos;
 }
 

@@ -67,42 +67,44 @@ public:
         text += "STARTPROPERTIES 4\nFONT_ASCENT " + std::to_string(highest) + "\nFONT_DESCENT "
             + std::to_string(-lowest) + "\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
         text += "CHARS " + std::to_string(sorted.size()) + "\n";
-        std::string entry;
-        for (const ExportCharacter* character : sorted) {
-            // Each glyph's box is its ink, as the font tools write glyphs.
-            const GlyphBox box = BoxOf(*character, options.proportional);
-            if (character->block.name.size() > LongestName) {
-                ExportCharacter named = *character;
-                named.block.name = CodeText(character->code);
-                PutComments(text, named, "COMMENT ");
-            } else {
-                PutComments(text, *character, "COMMENT ");
-            }
-            // Each glyph put together in one kept text (convertbench's
-            // --format bdf).
-            entry = "STARTCHAR ";
-            entry += CodeText(character->code);
-            entry += "\nENCODING ";
-            entry += std::to_string(character->code);
-            // The scalable width of the advance at this size, in thousandths.
-            entry += "\nSWIDTH ";
-            entry += std::to_string(box.advance * 1000 / pixels);
-            entry += " 0\nDWIDTH ";
-            entry += std::to_string(box.advance);
-            entry += " 0\nBBX ";
-            for (const int field : {box.width, box.height, box.penToLeft}) {
-                entry += std::to_string(field);
-                entry += ' ';
-            }
-            entry += std::to_string(BottomAboveBaseline(box, baseline));
-            entry += "\nBITMAP\n";
-            for (const unsigned row : Rows(*character, box)) {
-                PutHexDigits(entry, row, box.width > ByteBits ? 4 : 2);
-                entry += '\n';
-            }
-            entry += "ENDCHAR\n";
-            text += entry;
-        }
+        // Each glyph put together in its range's text (convertbench's
+        // --format bdf).
+        PutEach(text, sorted.size(), [&] {
+            return [&](std::string& entry, std::size_t k) {
+                const ExportCharacter* character = sorted[k];
+                // Each glyph's box is its ink, as the font tools write glyphs.
+                const GlyphBox box = BoxOf(*character, options.proportional);
+                if (character->block.name.size() > LongestName) {
+                    ExportCharacter named = *character;
+                    named.block.name = CodeText(character->code);
+                    PutComments(entry, named, "COMMENT ");
+                } else {
+                    PutComments(entry, *character, "COMMENT ");
+                }
+                entry += "STARTCHAR ";
+                entry += CodeText(character->code);
+                entry += "\nENCODING ";
+                entry += std::to_string(character->code);
+                // The scalable width of the advance at this size, in
+                // thousandths.
+                entry += "\nSWIDTH ";
+                entry += std::to_string(box.advance * 1000 / pixels);
+                entry += " 0\nDWIDTH ";
+                entry += std::to_string(box.advance);
+                entry += " 0\nBBX ";
+                for (const int field : {box.width, box.height, box.penToLeft}) {
+                    entry += std::to_string(field);
+                    entry += ' ';
+                }
+                entry += std::to_string(BottomAboveBaseline(box, baseline));
+                entry += "\nBITMAP\n";
+                for (const unsigned row : Rows(*character, box)) {
+                    PutHexDigits(entry, row, box.width > ByteBits ? 4 : 2);
+                    entry += '\n';
+                }
+                entry += "ENDCHAR\n";
+            };
+        });
         text += "ENDFONT\n";
     }
 

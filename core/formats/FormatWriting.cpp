@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 namespace glyph {
 
@@ -35,7 +36,7 @@ void PutEach(TextSink& text, std::size_t count, const std::function<EachPut()>& 
     // A range long enough for its thread's start to pay for itself; a
     // batch of ranges short enough that the texts made and not yet handed
     // on stay small beside the font.
-    constexpr std::size_t Range = 2048;
+    constexpr std::size_t Range = 1024;
     const std::size_t parts = std::clamp<std::size_t>((count + Range - 1) / Range, 1, ParallelParts());
     // Each on a cache line of its own, as its thread writes it all the
     // time.
@@ -238,25 +239,28 @@ std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, b
 std::vector<std::size_t> PutBitmaps(
     TextSink& text, const std::vector<const ExportCharacter*>& characters, bool proportional)
 {
-    std::vector<std::size_t> offsets{0};
-    // Each character's bytes in one kept line, not in a text for each
-    // byte (convertbench's --format gfx and lvgl).
-    std::string line;
-    for (const ExportCharacter* character : characters) {
-        PutComments(text, *character, "//");
-        const std::vector<unsigned> bytes = PackedBits(*character, BoxOf(*character, proportional));
-        if (!bytes.empty()) {
-            line = "    ";
-            for (std::size_t k = 0; k < bytes.size(); ++k) {
-                if (k > 0)
+    // Each character's bytes in its range's text, not in a text for each
+    // byte (convertbench's --format gfx and lvgl); each one's count is its
+    // own, so the places are added up once all are written.
+    std::vector<std::size_t> offsets(characters.size() + 1, 0);
+    PutEach(text, characters.size(), [&] {
+        return [&](std::string& line, std::size_t k) {
+            const ExportCharacter& character = *characters[k];
+            PutComments(line, character, "//");
+            const std::vector<unsigned> bytes = PackedBits(character, BoxOf(character, proportional));
+            offsets[k + 1] = bytes.size();
+            if (bytes.empty())
+                return;
+            line += "    ";
+            for (std::size_t at = 0; at < bytes.size(); ++at) {
+                if (at > 0)
                     line += ", ";
-                PutHex(line, bytes[k]);
+                PutHex(line, bytes[at]);
             }
             line += ",\n";
-            text += line;
-        }
-        offsets.push_back(offsets.back() + bytes.size());
-    }
+        };
+    });
+    std::partial_sum(offsets.begin(), offsets.end(), offsets.begin());
     if (offsets.back() == 0)
         text += "    0x00,\n";
     return offsets;

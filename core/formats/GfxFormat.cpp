@@ -52,35 +52,46 @@ public:
         text += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
         const char32_t first = sorted.empty() ? 0x20 : sorted.front()->code;
         const char32_t last = sorted.empty() ? 0x20 : sorted.back()->code;
-        std::size_t next = 0;
         int widest = 1;
         for (const ExportCharacter* character : sorted)
             widest = std::max(widest, character->window.Columns());
-        std::string entry;
-        for (char32_t code = first; code <= last; ++code) {
-            // A code no character has is an empty glyph as wide as the widest.
-            const bool drawn = next < sorted.size() && sorted[next]->code == code;
-            const ExportCharacter* character = drawn ? sorted[next] : nullptr;
-            const std::size_t at = offsets[next];
-            const GlyphBox box = drawn ? BoxOf(*character, options.proportional) : GlyphBox{};
-            const int advance = drawn ? box.advance : widest + 1;
-            // An empty glyph's top is the baseline's row: 1 - 0.
-            const int yOffset = drawn && box.height > 0 ? box.top - baseline : 1;
-            // Put together in one kept line (convertbench's --format gfx).
-            entry = "    {";
-            for (const long long field : std::initializer_list<long long>{
-                     static_cast<long long>(at), box.width, box.height, advance, box.penToLeft, yOffset}) {
-                entry += std::to_string(field);
-                entry += ", ";
-            }
-            entry.resize(entry.size() - 2);
-            entry += "}, // ";
-            entry += CodeText(code);
-            entry += '\n';
-            text += entry;
-            if (drawn)
-                ++next;
-        }
+        const std::size_t codes = sorted.empty() ? 1 : static_cast<std::size_t>(last - first) + 1;
+        // Each range of codes put together in its own text (convertbench's
+        // --format gfx), the glyph at or after its first code looked up
+        // once: a put is handed one range of codes after another.
+        PutEach(text, codes, [&] {
+            return [&, next = std::size_t{0}, following = std::size_t{0}](std::string& entry, std::size_t k) mutable {
+                const char32_t code = first + static_cast<char32_t>(k);
+                if (k == 0 || k != following) {
+                    next = static_cast<std::size_t>(
+                        std::lower_bound(sorted.begin(), sorted.end(), code,
+                            [](const ExportCharacter* character, char32_t wanted) { return character->code < wanted; })
+                        - sorted.begin());
+                }
+                following = k + 1;
+                // A code no character has is an empty glyph as wide as the
+                // widest.
+                const bool drawn = next < sorted.size() && sorted[next]->code == code;
+                const ExportCharacter* character = drawn ? sorted[next] : nullptr;
+                const std::size_t at = offsets[next];
+                const GlyphBox box = drawn ? BoxOf(*character, options.proportional) : GlyphBox{};
+                const int advance = drawn ? box.advance : widest + 1;
+                // An empty glyph's top is the baseline's row: 1 - 0.
+                const int yOffset = drawn && box.height > 0 ? box.top - baseline : 1;
+                entry += "    {";
+                for (const long long field : std::initializer_list<long long>{
+                         static_cast<long long>(at), box.width, box.height, advance, box.penToLeft, yOffset}) {
+                    entry += std::to_string(field);
+                    entry += ", ";
+                }
+                entry.resize(entry.size() - 2);
+                entry += "}, // ";
+                entry += CodeText(code);
+                entry += '\n';
+                if (drawn)
+                    ++next;
+            };
+        });
         text += "};\n\n";
         // The line advances by the font's height, its ascent and descent, as
         // the converter takes it from FreeType's reading of the BDF export.

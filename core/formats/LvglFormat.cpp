@@ -123,24 +123,24 @@ public:
 
         text += "static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {\n"
                 "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0}, // 0: nincs\n";
-        // Each glyph's line put together in one kept text (convertbench's
-        // --format lvgl).
-        std::string entry;
-        for (std::size_t k = 0; k < sorted.size(); ++k) {
-            const GlyphBox box = BoxOf(*sorted[k], options.proportional);
-            const std::pair<std::string_view, long long> fields[] = {{"    {.bitmap_index = ", offsets[k]},
-                {", .adv_w = ", box.advance * AdvanceUnits}, {", .box_w = ", box.width}, {", .box_h = ", box.height},
-                {", .ofs_x = ", box.penToLeft}, {", .ofs_y = ", BottomAboveBaseline(box, baseline)}};
-            entry.clear();
-            for (const auto& [said, value] : fields) {
-                entry += said;
-                entry += std::to_string(value);
-            }
-            entry += "}, // ";
-            entry += CodeText(sorted[k]->code);
-            entry += '\n';
-            text += entry;
-        }
+        // Each glyph's line put together in its range's text
+        // (convertbench's --format lvgl).
+        PutEach(text, sorted.size(), [&] {
+            return [&](std::string& entry, std::size_t k) {
+                const GlyphBox box = BoxOf(*sorted[k], options.proportional);
+                const std::pair<std::string_view, long long> fields[]
+                    = {{"    {.bitmap_index = ", offsets[k]}, {", .adv_w = ", box.advance * AdvanceUnits},
+                        {", .box_w = ", box.width}, {", .box_h = ", box.height}, {", .ofs_x = ", box.penToLeft},
+                        {", .ofs_y = ", BottomAboveBaseline(box, baseline)}};
+                for (const auto& [said, value] : fields) {
+                    entry += said;
+                    entry += std::to_string(value);
+                }
+                entry += "}, // ";
+                entry += CodeText(sorted[k]->code);
+                entry += '\n';
+            };
+        });
         text += "};\n\n";
 
         std::vector<Cmap> cmaps = CmapsOf(sorted);

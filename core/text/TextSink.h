@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,10 +24,10 @@ public:
 
     TextSink& operator+=(std::string_view text)
     {
-        // A text as large as a piece goes on as it is, not copied first:
-        // the formats that make their characters' texts on many threads
-        // hand them on so (convertbench's rows).
-        if (m_drain && text.size() >= m_pieceSize) {
+        // A large text goes on as it is, not copied first: the formats that
+        // make their characters' texts on many threads hand them on so
+        // (convertbench's rows).
+        if (m_drain && text.size() >= std::min(m_pieceSize, LargeText)) {
             Flush();
             m_drain(text);
             return *this;
@@ -49,6 +50,7 @@ public:
 
 private:
     static constexpr std::size_t DefaultPiece = std::size_t{1} << 20;
+    static constexpr std::size_t LargeText = std::size_t{32} << 10;
 
     void Drained()
     {

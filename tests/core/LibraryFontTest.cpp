@@ -773,3 +773,103 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
     EXPECT_EQ(ExportProblemText(differences.front(), led->font.characters),
         "a betűkészlet: a header[1] értéke a forrásban 1, újraírva 2");
 }
+
+// A font large enough to be written in many parts on any machine, each on
+// a thread of its own: every library still finds each character at its
+// own place and draws its own dots, and the C table holds its rows in
+// order. A gap now and then leaves codes without a character between
+// parts.
+TEST(LibraryFont, ALargeFontHasEveryCharacterInItsPlace)
+{
+    constexpr int Characters = 40000;
+    constexpr GridWindow Window{5, 7};
+    std::mt19937 random(53);
+    const BlockCodec codec({});
+    std::string output;
+    std::map<char32_t, DotGrid::CellSet> drawn;
+    char32_t code = 0x21;
+    for (int k = 0; k < Characters; ++k, ++code) {
+        if (random() % 500 == 0)
+            code += 1 + random() % 300;
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= Window.Rows(); ++r) {
+            for (int c = 1; c <= Window.Columns(); ++c)
+                cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)] = random() % 2 == 0;
+        }
+        drawn[code] = cells;
+        for (const std::string& line : codec.Block(cells, Window, CodeText(code)))
+            output += line + "\n";
+    }
+    const auto exported = [&output](const char* id) {
+        ExportOptions options;
+        options.format = FindFormat(id);
+        options.layout = options.format->DefaultLayout();
+        return Exported(output, options);
+    };
+    {
+        SCOPED_TRACE("gfx");
+        // Adafruit's drawChar: the glyph of code - first, its bits from its
+        // offset on, the first in the top bit, row after row of its box,
+        // from xOffset right of the pen and yOffset below the baseline.
+        const std::string text = exported("gfx");
+        const std::vector<long> bitmaps = NumbersIn(text, "fontBitmaps[]");
+        const std::vector<long> glyphs = NumbersIn(text, "fontGlyphs[]");
+        // The GFXfont ends in first, last and yAdvance.
+        const std::vector<long> font = NumbersIn(text, "const GFXfont font");
+        ASSERT_GE(font.size(), 3U);
+        const long first = font[font.size() - 3];
+        ASSERT_EQ(glyphs.size(), static_cast<std::size_t>(font[font.size() - 2] - first + 1) * 6);
+        for (const auto& [at, cells] : drawn) {
+            const auto entry = static_cast<std::size_t>(static_cast<long>(at) - first) * 6;
+            const long offset = glyphs[entry];
+            const long width = glyphs[entry + 1];
+            const long height = glyphs[entry + 2];
+            DotGrid::CellSet seen;
+            for (long bit = 0; bit < width * height; ++bit) {
+                const auto byte = static_cast<std::size_t>(offset + bit / 8);
+                ASSERT_LT(byte, bitmaps.size()) << CodeText(at);
+                if ((bitmaps[byte] >> (7 - bit % 8) & 1) != 0)
+                    seen.set(static_cast<std::size_t>(
+                        DotGrid::CellIndex(static_cast<int>(Window.Rows() + glyphs[entry + 5] + bit / width),
+                            static_cast<int>(glyphs[entry + 4] + 1 + bit % width))
+                        - 1));
+            }
+            ASSERT_EQ(seen, cells) << CodeText(at);
+        }
+    }
+    {
+        SCOPED_TRACE("lvgl");
+        const LvglReader reader(exported("lvgl"));
+        for (const auto& [at, cells] : drawn) {
+            const long id = reader.Id(at);
+            ASSERT_GT(id, 0) << CodeText(at);
+            ASSERT_EQ(reader.Draw(id).cells, cells) << CodeText(at);
+        }
+    }
+    {
+        SCOPED_TRACE("u8g2");
+        const U8g2Reader reader(CString(exported("u8g2")));
+        for (const auto& [at, cells] : drawn) {
+            const auto place = reader.Find(at);
+            ASSERT_TRUE(place.has_value()) << CodeText(at);
+            ASSERT_EQ(reader.Draw(*place, Window.Rows()).cells, cells) << CodeText(at);
+        }
+    }
+    {
+        SCOPED_TRACE("c");
+        // A row a byte, the leftmost dot in the top bit of the row's five.
+        const std::vector<long> items = NumbersIn(exported("c"), "font[]");
+        ASSERT_EQ(items.size(), drawn.size() * static_cast<std::size_t>(Window.Rows()));
+        std::size_t next = 0;
+        for (const auto& [at, cells] : drawn) {
+            DotGrid::CellSet seen;
+            for (int r = 1; r <= Window.Rows(); ++r, ++next) {
+                for (int c = 1; c <= Window.Columns(); ++c) {
+                    if ((items[next] >> (Window.Columns() - c) & 1) != 0)
+                        seen.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+                }
+            }
+            ASSERT_EQ(seen, cells) << CodeText(at);
+        }
+    }
+}

@@ -14,9 +14,10 @@ using namespace glyph;
 
 namespace {
 
-// An output as hands and programs leave it: blocks whole and broken,
-// headers without records, records without headers or data lines, data
-// lines of every width, stray text, and every kind of line break, mixed.
+// An output as hands and programs leave it: blocks whole and broken, the
+// longest among them, headers without records, records without headers or
+// data lines, data lines of every width, stray text, and every kind of line
+// break, mixed.
 std::string RandomOutput(std::mt19937& random, const OutputSettings& settings)
 {
     const std::string marker = RecordMarker(settings);
@@ -55,7 +56,15 @@ std::string RandomOutput(std::mt19937& random, const OutputSettings& settings)
             break;
         }
         case 7:
-            text += "";
+            // An empty line, or a record with all twelve data lines, the
+            // longest block there is.
+            if (below(2) == 0) {
+                const int width = 5 + below(8);
+                text += marker + code(36);
+                for (int row = 0; row < 12; ++row)
+                    text += breaks[below(std::size(breaks))] + settings.dataLineStart + bits(width)
+                        + settings.dataLineEnd;
+            }
             break;
         case 8:
             text += marker;
