@@ -2,6 +2,7 @@
 
 #include "block/CharacterCode.h"
 #include "formats/CSource.h"
+#include "support/InParallel.h"
 
 #include <algorithm>
 #include <array>
@@ -318,9 +319,31 @@ std::size_t UnpartedBits(const RunShape& shape, RunWidths widths)
     return pairBits + (shape.pairs - 1 - shape.repeats) * (pairBits + 1) + shape.repeats + 1;
 }
 
+// The glyphs cut into ranges, one for each of the machine's threads, each
+// range's runs in a list of its own: the runs of every glyph are counted in
+// 35 pairs of widths, and encoded, a range on each thread (convertbench's
+// --format u8g2).
+struct GlyphRanges {
+    explicit GlyphRanges(const std::vector<Glyph>& glyphs)
+        : count(glyphs.size())
+        , runs(ParallelRanges(glyphs.size(), LeastRange))
+    {
+        InParallel(runs.size(), [&](std::size_t part) {
+            for (std::size_t k = Begin(part); k < Begin(part + 1); ++k)
+                runs[part].Add(glyphs[k]);
+        });
+    }
+
+    std::size_t Begin(std::size_t part) const { return RangeBegin(count, runs.size(), part); }
+
+    static constexpr std::size_t LeastRange = 256;
+    std::size_t count;
+    std::vector<RunList> runs;
+};
+
 // The widths of the run counts that make the font smallest, the first
 // such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
-RunWidths SmallestRuns(const RunList& runs, const Fields& fields, const std::vector<Glyph>& glyphs)
+RunWidths SmallestRuns(const GlyphRanges& ranges, const Fields& fields, const std::vector<Glyph>& glyphs)
 {
     // Each glyph is counted in every pair of widths while its runs are at
     // hand, where a pass over all glyphs for each pair fetched every glyph
@@ -330,28 +353,43 @@ RunWidths SmallestRuns(const RunList& runs, const Fields& fields, const std::vec
     constexpr int FirstLit = 2;
     constexpr int LastLit = 6;
     constexpr int LitWidths = LastLit - FirstLit + 1;
-    std::array<std::size_t, static_cast<std::size_t>((LastDark - FirstDark + 1) * LitWidths)> bytes{};
+    using Sizes = std::array<std::size_t, static_cast<std::size_t>((LastDark - FirstDark + 1) * LitWidths)>;
+    // Each range's sums on a cache line of its own.
+    struct alignas(64) RangeSizes {
+        Sizes bytes{};
+    };
+    std::vector<RangeSizes> sizes(ranges.runs.size());
     const auto head = static_cast<std::size_t>(HeadBits(fields));
-    for (std::size_t k = 0; k < runs.Count(); ++k) {
-        const std::size_t codeBytes = glyphs[k].code > 0xFF ? 3 : 2;
-        // Where the widths part no run, the stream's length is counted
-        // from the glyph's shape, not written: most of the 35 trials are
-        // such, and writing each was a third of the export (convertbench's
-        // --format u8g2).
-        const RunShape shape = ShapeOf(runs.Of(k));
-        for (int dark = FirstDark; dark <= LastDark; ++dark) {
-            for (int lit = FirstLit; lit <= LastLit; ++lit) {
-                std::size_t bits = head;
-                const bool parted = shape.longestDark >= (1U << dark) - 1 || shape.longestLit >= (1U << lit) - 1;
-                if (parted)
-                    PutRuns(runs.Of(k), {dark, lit},
-                        [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
-                else
-                    bits += UnpartedBits(shape, {dark, lit});
-                bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
-                    += codeBytes + (bits + ByteBits - 1) / ByteBits;
+    InParallel(ranges.runs.size(), [&](std::size_t part) {
+        Sizes bytes{};
+        const RunList& runs = ranges.runs[part];
+        for (std::size_t k = 0; k < runs.Count(); ++k) {
+            const std::size_t codeBytes = glyphs[ranges.Begin(part) + k].code > 0xFF ? 3 : 2;
+            // Where the widths part no run, the stream's length is counted
+            // from the glyph's shape, not written: most of the 35 trials are
+            // such, and writing each was a third of the export
+            // (convertbench's --format u8g2).
+            const RunShape shape = ShapeOf(runs.Of(k));
+            for (int dark = FirstDark; dark <= LastDark; ++dark) {
+                for (int lit = FirstLit; lit <= LastLit; ++lit) {
+                    std::size_t bits = head;
+                    const bool parted = shape.longestDark >= (1U << dark) - 1 || shape.longestLit >= (1U << lit) - 1;
+                    if (parted)
+                        PutRuns(runs.Of(k), {dark, lit},
+                            [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
+                    else
+                        bits += UnpartedBits(shape, {dark, lit});
+                    bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
+                        += codeBytes + (bits + ByteBits - 1) / ByteBits;
+                }
             }
         }
+        sizes[part].bytes = bytes;
+    });
+    Sizes bytes{};
+    for (const RangeSizes& range : sizes) {
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+            bytes[k] += range.bytes[k];
     }
     // The first smallest, in the order tried.
     const auto smallest = static_cast<int>(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
@@ -424,10 +462,33 @@ struct U8g2Font {
 U8g2Font FontOf(const std::vector<Glyph>& glyphs)
 {
     const Fields fields = FieldsOf(glyphs);
-    RunList runs;
-    for (const Glyph& glyph : glyphs)
-        runs.Add(glyph);
-    const RunWidths widths = SmallestRuns(runs, fields, glyphs);
+    const GlyphRanges ranges(glyphs);
+    const RunWidths widths = SmallestRuns(ranges, fields, glyphs);
+    // Every glyph encoded in its range's bytes, put in place after.
+    struct alignas(64) RangeBytes {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::size_t> ends;
+    };
+    std::vector<RangeBytes> encoded(ranges.runs.size());
+    InParallel(ranges.runs.size(), [&](std::size_t part) {
+        RangeBytes& range = encoded[part];
+        for (std::size_t k = 0; k < ranges.runs[part].Count(); ++k) {
+            const std::vector<std::uint8_t> bytes
+                = Encoded(glyphs[ranges.Begin(part) + k], ranges.runs[part].Of(k), fields, widths);
+            range.bytes.insert(range.bytes.end(), bytes.begin(), bytes.end());
+            range.ends.push_back(range.bytes.size());
+        }
+    });
+    // The bytes of glyph k, found by its range.
+    std::size_t part = 0;
+    const auto bytesOf = [&](std::size_t k) {
+        while (k >= ranges.Begin(part + 1))
+            ++part;
+        const RangeBytes& range = encoded[part];
+        const std::size_t at = k - ranges.Begin(part);
+        const std::size_t begin = at == 0 ? 0 : range.ends[at - 1];
+        return std::span<const std::uint8_t>(range.bytes).subspan(begin, range.ends[at] - begin);
+    };
     const Frame frame = FrameOf(glyphs);
     const int capitalAscent = Ascent(Find(glyphs, 'A')) > 0 ? Ascent(Find(glyphs, 'A')) : Ascent(Find(glyphs, '1'));
     const Glyph* g = Find(glyphs, 'g');
@@ -442,7 +503,7 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
     std::size_t k = 0;
     std::vector<std::size_t> glyphAt;
     for (; k < glyphs.size() && glyphs[k].code <= 0xFF; ++k) {
-        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs.Of(k), fields, widths);
+        const std::span<const std::uint8_t> bytes = bytesOf(k);
         glyphAt.push_back(font.size());
         font.insert(font.end(), bytes.begin(), bytes.end());
     }
@@ -460,7 +521,7 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
     std::size_t step = font.size() - table;
     std::size_t anchor = font.size();
     for (; k < glyphs.size(); ++k) {
-        const std::vector<std::uint8_t> bytes = Encoded(glyphs[k], runs.Of(k), fields, widths);
+        const std::span<const std::uint8_t> bytes = bytesOf(k);
         glyphAt.push_back(font.size());
         font.insert(font.end(), bytes.begin(), bytes.end());
         // Each entry tells how far its hundred glyphs start from the last
@@ -516,13 +577,17 @@ std::vector<Glyph> GlyphsOf(const std::vector<ExportCharacter>& characters, cons
     std::vector<const ExportCharacter*>& kept)
 {
     const int baseline = Baseline(characters, options);
-    std::vector<Glyph> glyphs;
     for (const ExportCharacter* character : ByCode(characters, LastU8g2Code)) {
-        if (character->code < FirstU8g2Code)
-            continue;
-        kept.push_back(character);
-        glyphs.push_back(GlyphOf(*character, options, baseline));
+        if (character->code >= FirstU8g2Code)
+            kept.push_back(character);
     }
+    // Each made on the threads, a range of characters each (convertbench's
+    // --format u8g2).
+    std::vector<Glyph> glyphs(kept.size());
+    InParallelRanges(kept.size(), GlyphRanges::LeastRange, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            glyphs[k] = GlyphOf(*kept[k], options, baseline);
+    });
     return glyphs;
 }
 
@@ -557,16 +622,21 @@ public:
             text += "#ifdef U8G2_USE_LARGE_FONTS\n";
         text += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name
             + "\") =\n";
-        std::size_t at = 0;
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            // The header, or the 8-bit part's end mark and the look-up table.
-            if (font.glyphAt[k] > at)
-                text += "  " + Quoted(bytes.data() + at, font.glyphAt[k] - at) + "\n";
-            PutComments(text, *kept[k], "//");
-            const std::size_t length = bytes[font.glyphAt[k] + (glyphs[k].code > 0xFF ? 2 : 1)];
-            text += "  " + Quoted(bytes.data() + font.glyphAt[k], length) + "\n";
-            at = font.glyphAt[k] + length;
-        }
+        // The glyph k's length, and where the one before it ended: the
+        // header, or the 8-bit part's end mark and the look-up table, stand
+        // between.
+        const auto lengthOf = [&](std::size_t k) { return bytes[font.glyphAt[k] + (glyphs[k].code > 0xFF ? 2 : 1)]; };
+        const auto endBefore = [&](std::size_t k) { return k == 0 ? 0 : font.glyphAt[k - 1] + lengthOf(k - 1); };
+        PutEach(text, kept.size(), [&] {
+            return [&](std::string& part, std::size_t k) {
+                const std::size_t at = endBefore(k);
+                if (font.glyphAt[k] > at)
+                    part += "  " + Quoted(bytes.data() + at, font.glyphAt[k] - at) + "\n";
+                PutComments(part, *kept[k], "//");
+                part += "  " + Quoted(bytes.data() + font.glyphAt[k], lengthOf(k)) + "\n";
+            };
+        });
+        const std::size_t at = endBefore(kept.size());
         // The last zero is the string's own.
         text += "  " + Quoted(bytes.data() + at, bytes.size() - 1 - at) + ";\n";
         if (large)
@@ -582,10 +652,9 @@ public:
         const Glyph glyph = GlyphOf(character, options, baseline);
         const std::vector<Glyph> one{glyph};
         const Fields fields = FieldsOf(one);
-        RunList runs;
-        runs.Add(glyph);
-        const RunWidths widths = SmallestRuns(runs, fields, one);
-        const std::vector<std::uint8_t> bytes = Encoded(glyph, runs.Of(0), fields, widths);
+        const GlyphRanges ranges(one);
+        const RunWidths widths = SmallestRuns(ranges, fields, one);
+        const std::vector<std::uint8_t> bytes = Encoded(glyph, ranges.runs.front().Of(0), fields, widths);
         const Glyph drawn = Decoded(bytes, glyph.code > 0xFF ? 3 : 2, fields, widths, glyph.code);
         DotGrid::CellSet cells;
         for (int k = 0; k < drawn.width * drawn.height; ++k) {

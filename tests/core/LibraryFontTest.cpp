@@ -453,15 +453,21 @@ TEST(LibraryFont, U8g2TakesTheRunWidthsOfTheSmallestFont)
 {
     // Large fonts of every window, and many small ones of stripes, runs
     // and scattered dots, where a bit more or less in one glyph's stream
-    // decides between two widths.
+    // decides between two widths; the last of them large enough to be
+    // weighed in many parts, each on a thread of its own.
     std::vector<TestFont> fonts{FontOfEveryWindow(41), FontOfEveryWindow(2027)};
     std::mt19937 random(5);
     const BlockCodec codec({});
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 301; ++k) {
         TestFont& font = fonts.emplace_back();
-        const int glyphs = 1 + static_cast<int>(random() % 4);
+        const int glyphs = k == 300 ? 6000 : 1 + static_cast<int>(random() % 4);
         for (int g = 0; g < glyphs; ++g) {
             const GridWindow window(3 + static_cast<int>(random() % 10), 3 + static_cast<int>(random() % 10));
+            // The large font's last glyphs all lit, after glyphs of no dot,
+            // which every width writes alike: the last part weighed alone
+            // decides its widths.
+            const bool large = k == 300;
+            const bool allLit = large && g >= 5700;
             const unsigned period = 1 + random() % 6;
             const unsigned litEvery = 1 + random() % period;
             const bool striped = random() % 2 == 0;
@@ -470,10 +476,10 @@ TEST(LibraryFont, U8g2TakesTheRunWidthsOfTheSmallestFont)
                 for (int c = 1; c <= window.Columns(); ++c) {
                     const auto place = static_cast<unsigned>((r - 1) * window.Columns() + c - 1);
                     cells[static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1)]
-                        = striped ? place % period < litEvery : random() % period == 0;
+                        = large ? allLit : (striped ? place % period < litEvery : random() % period == 0);
                 }
             }
-            const char32_t code = 0x41 + static_cast<char32_t>(g);
+            const char32_t code = (k == 300 ? 0x100 : 0x41) + static_cast<char32_t>(g);
             font.drawn[code] = {window, cells};
             for (const std::string& line : codec.Block(cells, window, CodeText(code)))
                 font.output += line + "\n";
