@@ -249,39 +249,46 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 std::vector<ExportCharacter> FilledByCode(
     const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last)
 {
+    const FontByCode font(characters, fallback, last);
     std::vector<ExportCharacter> filled;
-    // As many as the font has, where it has no gaps.
-    filled.reserve(characters.size());
-    EachByCode(
-        characters, fallback, last, [&filled](const ExportCharacter& character) { filled.push_back(character); });
+    filled.reserve(font.Count());
+    FontByCode::Walk walk{font.Blank()};
+    for (std::size_t place = 0; place < font.Count(); ++place)
+        filled.push_back(font.At(place, walk));
     return filled;
 }
 
-void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last,
-    const std::function<void(const ExportCharacter&)>& each)
+FontByCode::FontByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last)
+    : m_byCode(ByCode(characters, last))
+    , m_window(CommonWindow(characters, fallback, last))
+    , m_count(m_byCode.empty() ? 0 : static_cast<std::size_t>(m_byCode.back()->code - m_byCode.front()->code) + 1)
 {
-    const std::vector<const ExportCharacter*> byCode = ByCode(characters, last);
-    if (byCode.empty())
-        return;
-    const GridWindow window = CommonWindow(characters, fallback, last);
-    const char32_t first = byCode.front()->code;
-    const char32_t highest = byCode.back()->code;
-    auto next = byCode.begin();
+}
+
+ExportCharacter FontByCode::Blank() const
+{
     ExportCharacter blank;
-    blank.window = window;
+    blank.window = m_window;
     blank.blank = true;
-    blank.block.width = window.Columns();
-    blank.block.height = window.Rows();
-    for (char32_t code = first; code <= highest; ++code) {
-        if (next != byCode.end() && (*next)->code == code) {
-            each(**next);
-            ++next;
-            continue;
-        }
-        blank.code = code;
-        blank.block.name = NameOfCode(code);
-        each(blank);
-    }
+    blank.block.width = m_window.Columns();
+    blank.block.height = m_window.Rows();
+    return blank;
+}
+
+const ExportCharacter& FontByCode::At(std::size_t place, Walk& walk) const
+{
+    const char32_t code = First() + static_cast<char32_t>(place);
+    if (place == 0 || place != walk.following)
+        walk.next = static_cast<std::size_t>(
+            std::lower_bound(m_byCode.begin(), m_byCode.end(), code,
+                [](const ExportCharacter* character, char32_t wanted) { return character->code < wanted; })
+            - m_byCode.begin());
+    walk.following = place + 1;
+    if (walk.next < m_byCode.size() && m_byCode[walk.next]->code == code)
+        return *m_byCode[walk.next++];
+    walk.blank.code = code;
+    walk.blank.block.name = NameOfCode(code);
+    return walk.blank;
 }
 
 namespace {

@@ -185,10 +185,38 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 // fallback), where the font has none; of the characters up to last only.
 std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback,
     char32_t last = std::numeric_limits<char32_t>::max());
-// The same characters handed to each in turn, the font's own not copied,
-// for a writer that needs them once (convertbench's --format max7219).
-void EachByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last,
-    const std::function<void(const ExportCharacter&)>& each);
+// The same characters found by their place from the first code on, the
+// font's own not copied, for a writer that makes them on many threads
+// (convertbench's --format max7219): the character of the place, or the
+// blank of its code made in blank. Places asked for in turn are found in
+// turn; any other is looked up.
+class FontByCode {
+public:
+    FontByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback, char32_t last);
+
+    // How many places, and the code of the first.
+    std::size_t Count() const { return m_count; }
+    char32_t First() const { return m_byCode.empty() ? 0 : m_byCode.front()->code; }
+    // The font's own characters by code, each code once, and whether a
+    // place is a blank.
+    const std::vector<const ExportCharacter*>& Characters() const { return m_byCode; }
+    bool HasBlanks() const { return m_count > m_byCode.size(); }
+    // A blank of the common window, made once for each user.
+    ExportCharacter Blank() const;
+    // What a user keeps of its place in the walk: its blank, and where the
+    // next character by code is.
+    struct Walk {
+        ExportCharacter blank;
+        std::size_t next = 0;
+        std::size_t following = 0;
+    };
+    const ExportCharacter& At(std::size_t place, Walk& walk) const;
+
+private:
+    std::vector<const ExportCharacter*> m_byCode;
+    GridWindow m_window;
+    std::size_t m_count = 0;
+};
 
 // What keeps the export from being right: rows wider than the target
 // takes, data lines that disagree with the record, codes used twice, gaps

@@ -59,40 +59,40 @@ public:
     void Write(
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
-        // Looked through twice, for the header and for the columns, where
-        // a copy of the font filled in by code stood beside it
+        // Found by code where they stand, where a copy of the font filled
+        // in by code stood beside it, and written on the threads
         // (convertbench's --format max7219).
-        std::optional<unsigned> first;
-        unsigned last = 0x20;
+        const FontByCode font(characters, options.window, LastMatrixCode);
         int height = 1;
-        EachByCode(characters, options.window, LastMatrixCode, [&](const ExportCharacter& character) {
-            first = first.value_or(character.code);
-            last = character.code;
-            height = std::max(height, std::min(character.window.Rows(), ModuleRows));
-        });
+        for (const ExportCharacter* character : font.Characters())
+            height = std::max(height, std::min(character->window.Rows(), ModuleRows));
+        if (font.HasBlanks())
+            height = std::max(height, std::min(font.Blank().window.Rows(), ModuleRows));
         text += "#include <stdint.h>\n\n";
         text += "// " + options.name
             + ": MAX7219 LED-mátrix betűkészlet az MD_MAX72XX setFont()-jához; kódonként egy szélesség, majd annyi "
               "oszlop, a felső pont a 0. bit.\n";
         text += "const uint8_t " + options.name + "[] PROGMEM = {\n";
-        const unsigned start = first.value_or(0x20);
+        const unsigned start = font.Count() > 0 ? font.First() : 0x20;
+        const unsigned last = font.Count() > 0 ? start + static_cast<unsigned>(font.Count()) - 1 : 0x20;
         text += "    'F', 2, " + Hex(start >> 8) + ", " + Hex(start & 0xFF) + ", " + Hex(last >> 8) + ", "
             + Hex(last & 0xFF) + ", " + std::to_string(height) + ",\n";
-        std::string line;
-        EachByCode(characters, options.window, LastMatrixCode, [&](const ExportCharacter& character) {
-            PutComments(text, character, "//");
-            if (character.blank) {
-                text += "    0,\n";
-                return;
-            }
-            const std::vector<unsigned> columns = Columns(character, options);
-            line = "    " + std::to_string(columns.size());
-            for (const unsigned column : columns) {
-                line += ", ";
-                PutHex(line, column);
-            }
-            line += ",\n";
-            text += line;
+        PutEach(text, font.Count(), [&] {
+            return [&, walk = FontByCode::Walk{font.Blank()}](std::string& line, std::size_t k) mutable {
+                const ExportCharacter& character = font.At(k, walk);
+                PutComments(line, character, "//");
+                if (character.blank) {
+                    line += "    0,\n";
+                    return;
+                }
+                const std::vector<unsigned> columns = Columns(character, options);
+                line += "    " + std::to_string(columns.size());
+                for (const unsigned column : columns) {
+                    line += ", ";
+                    PutHex(line, column);
+                }
+                line += ",\n";
+            };
         });
         text += "};\n";
     }

@@ -782,8 +782,8 @@ TEST(LibraryFont, FontsOfTheLibrariesOwnToolsReadRight)
 
 // A font large enough to be written in many parts on any machine, each on
 // a thread of its own: every library still finds each character at its
-// own place and draws its own dots, and the C table holds its rows in
-// order. A gap now and then leaves codes without a character between
+// own place and draws its own dots, MAX7219's font holds each code's
+// columns in turn, and the C table holds its rows in order. A gap now and then leaves codes without a character between
 // parts.
 TEST(LibraryFont, ALargeFontHasEveryCharacterInItsPlace)
 {
@@ -860,6 +860,38 @@ TEST(LibraryFont, ALargeFontHasEveryCharacterInItsPlace)
             ASSERT_TRUE(place.has_value()) << CodeText(at);
             ASSERT_EQ(reader.Draw(*place, Window.Rows()).cells, cells) << CodeText(at);
         }
+    }
+    {
+        SCOPED_TRACE("max7219");
+        // MD_MAX72XX's font: 'F', 2, the first and last code in two bytes
+        // each and the height; then for each code its width and as many
+        // columns, the top dot in bit 0; a code without a character is 0
+        // wide.
+        const std::vector<long> bytes = NumbersIn(exported("max7219"), "font[]");
+        ASSERT_GE(bytes.size(), 6U);
+        const long first = bytes[1] << 8 | bytes[2];
+        const long last = bytes[3] << 8 | bytes[4];
+        EXPECT_EQ(first, static_cast<long>(drawn.begin()->first));
+        EXPECT_EQ(last, static_cast<long>(drawn.rbegin()->first));
+        std::size_t at = 6;
+        for (long each = first; each <= last; ++each) {
+            ASSERT_LT(at, bytes.size());
+            const long width = bytes[at++];
+            const auto found = drawn.find(static_cast<char32_t>(each));
+            if (found == drawn.end()) {
+                ASSERT_EQ(width, 0) << CodeText(static_cast<char32_t>(each));
+                continue;
+            }
+            DotGrid::CellSet seen;
+            for (long c = 1; c <= width; ++c, ++at) {
+                for (int r = 1; r <= Window.Rows(); ++r) {
+                    if ((bytes[at] >> (r - 1) & 1) != 0)
+                        seen.set(static_cast<std::size_t>(DotGrid::CellIndex(r, static_cast<int>(c)) - 1));
+                }
+            }
+            ASSERT_EQ(seen, found->second) << CodeText(found->first);
+        }
+        EXPECT_EQ(at, bytes.size());
     }
     {
         SCOPED_TRACE("c");
