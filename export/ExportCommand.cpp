@@ -11,6 +11,7 @@
 #include "support/Utf8.h"
 #include "tables/LayoutGuess.h"
 #include "tables/TableCharacters.h"
+#include "text/TextSink.h"
 
 #include <algorithm>
 #include <iostream>
@@ -311,23 +312,23 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
             return 2;
         return faults ? 1 : 0;
     }
-    // Told a block of lines at a time: the standard error stream writes
-    // each piece as it comes, and a font of many thousands of characters
-    // may have as many lines to tell (convertbench's --format gfx, max7219
-    // and u8g2).
+    // Told a block of lines at a time, made on all threads as a format's
+    // text is: the standard error stream writes each piece as it comes,
+    // and a font of many thousands of characters may have as many lines to
+    // tell (convertbench's --format gfx, max7219 and u8g2).
     constexpr std::size_t ToldAtOnce = std::size_t{1} << 16;
-    std::string told;
-    for (const glyph::Problem& problem : problems) {
-        const char* said = glyph::IsNotice(problem) ? ": megjegyzés: "
-            : call->strict                          ? ": hiba: "
-                                                    : ": figyelmeztetés: ";
-        told += std::string(Program) + said + glyph::ExportProblemText(problem, characters) + "\n";
-        if (told.size() >= ToldAtOnce) {
-            errors << told;
-            told.clear();
-        }
-    }
-    errors << told;
+    glyph::TextSink told(
+        [&errors](std::string_view piece) { errors.write(piece.data(), static_cast<std::streamsize>(piece.size())); },
+        ToldAtOnce);
+    glyph::PutEach(told, problems.size(), [&] {
+        return [&](std::string& line, std::size_t k) {
+            line += Program;
+            line += glyph::IsNotice(problems[k]) ? ": megjegyzés: " : call->strict ? ": hiba: " : ": figyelmeztetés: ";
+            line += glyph::ExportProblemText(problems[k], characters);
+            line += '\n';
+        };
+    });
+    told.Flush();
     if (call->strict && faults)
         return 1;
     if (call->outputFile) {

@@ -40,22 +40,31 @@ public:
             thread.join();
     }
 
-    // Runs every part, the caller's thread taking its share; one run at a
-    // time, and none from within a part.
+    // Runs every part, the caller's thread taking its share, with no more
+    // threads than parts woken to help; one run at a time, and none from
+    // within a part.
     void Run(std::size_t parts, const std::function<void(std::size_t)>& run)
     {
         const std::lock_guard runs(m_running);
+        const std::size_t helpers = std::min(m_threads.size(), parts - 1);
         {
             const std::lock_guard lock(m_mutex);
             m_work = &run;
             m_parts = parts;
             m_next = 0;
-            m_busy = m_threads.size();
-            ++m_generation;
+            m_wanted = helpers;
+            m_joined = 0;
+            m_busy = 0;
+            m_generation.fetch_add(1, std::memory_order_release);
         }
-        m_wake.notify_all();
+        for (std::size_t k = 0; k < helpers; ++k)
+            m_wake.notify_one();
+        // The caller takes parts until none are left, so a helper that
+        // comes late, or not at all, only leaves it more to do; then the
+        // run takes no more helpers, and waits for those it has.
         TakeParts(run, parts);
         std::unique_lock lock(m_mutex);
+        m_wanted = m_joined;
         m_idle.wait(lock, [this] { return m_busy == 0; });
         m_work = nullptr;
     }
@@ -75,14 +84,25 @@ private:
     {
         std::uint64_t seen = 0;
         for (;;) {
+            // A run that soon follows the last is joined without sleeping
+            // first: waking a sleeping thread took longer than many a part
+            // (convertbench's rows).
+            constexpr int Spins = 100000;
+            for (int spin = 0; spin < Spins && m_generation.load(std::memory_order_acquire) == seen; ++spin) { }
             const std::function<void(std::size_t)>* work = nullptr;
             std::size_t parts = 0;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
+                // A run with all the help it wants goes on without this one.
+                while (!m_stopping && (m_generation.load() == seen || m_joined == m_wanted)) {
+                    seen = m_generation.load();
+                    m_wake.wait(lock);
+                }
                 if (m_stopping)
                     return;
-                seen = m_generation;
+                seen = m_generation.load();
+                ++m_joined;
+                ++m_busy;
                 work = m_work;
                 parts = m_parts;
             }
@@ -107,8 +127,10 @@ private:
     const std::function<void(std::size_t)>* m_work = nullptr;
     std::size_t m_parts = 0;
     std::atomic<std::size_t> m_next = 0;
+    std::size_t m_wanted = 0;
+    std::size_t m_joined = 0;
     std::size_t m_busy = 0;
-    std::uint64_t m_generation = 0;
+    std::atomic<std::uint64_t> m_generation = 0;
     bool m_stopping = false;
 };
 
