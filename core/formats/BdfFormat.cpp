@@ -1,6 +1,7 @@
 #include "formats/FormatWriting.h"
 
 #include "block/CharacterCode.h"
+#include "support/InParallel.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +13,8 @@ namespace {
 // Of a name in a COMMENT line: bdftopcf reads a line of 1,000 bytes of a
 // name, and not one of 1,020.
 constexpr std::size_t LongestName = 1000;
+// Glyphs a thread takes at least.
+constexpr std::size_t LeastRange = 4096;
 
 // A BDF 2.1 font.
 class Bdf final : public ExportFormat {
@@ -50,10 +53,13 @@ public:
         text += "STARTFONT 2.1\n";
         // At 72 dots an inch a point is a pixel: the size is the pixels'
         // own, as the font tools read it (at 75, 12 points are 12.5 pixels).
-        std::vector<int> advances;
-        advances.reserve(sorted.size());
-        for (const ExportCharacter* character : sorted)
-            advances.push_back(BoxOf(*character, options.proportional).advance);
+        // Each range's advances found on a thread of its own (convertbench's
+        // --format bdf).
+        std::vector<int> advances(sorted.size());
+        InParallelRanges(sorted.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                advances[k] = BoxOf(*sorted[k], options.proportional).advance;
+        });
         const bool oneAdvance
             = std::adjacent_find(advances.begin(), advances.end(), std::not_equal_to<>()) == advances.end();
         const int sum = std::accumulate(advances.begin(), advances.end(), 0);

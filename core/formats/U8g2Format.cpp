@@ -328,8 +328,8 @@ struct GlyphRanges {
         : count(glyphs.size())
         , runs(ParallelRanges(glyphs.size(), LeastRange))
     {
-        InParallel(runs.size(), [&](std::size_t part) {
-            for (std::size_t k = Begin(part); k < Begin(part + 1); ++k)
+        InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
                 runs[part].Add(glyphs[k]);
         });
     }
@@ -584,7 +584,7 @@ std::vector<Glyph> GlyphsOf(const std::vector<ExportCharacter>& characters, cons
     // Each made on the threads, a range of characters each (convertbench's
     // --format u8g2).
     std::vector<Glyph> glyphs(kept.size());
-    InParallelRanges(kept.size(), GlyphRanges::LeastRange, [&](std::size_t begin, std::size_t end) {
+    InParallelRanges(kept.size(), GlyphRanges::LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
             glyphs[k] = GlyphOf(*kept[k], options, baseline);
     });

@@ -174,12 +174,12 @@ std::size_t ParallelRanges(std::size_t count, std::size_t least)
     return std::clamp<std::size_t>(least == 0 ? count : count / least, 1, ParallelParts());
 }
 
-void InParallelRanges(
-    std::size_t count, std::size_t least, const std::function<void(std::size_t begin, std::size_t end)>& work)
+void InParallelRanges(std::size_t count, std::size_t least,
+    const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work)
 {
     const std::size_t ranges = ParallelRanges(count, least);
-    InParallel(
-        ranges, [&](std::size_t part) { work(RangeBegin(count, ranges, part), RangeBegin(count, ranges, part + 1)); });
+    InParallel(ranges,
+        [&](std::size_t part) { work(part, RangeBegin(count, ranges, part), RangeBegin(count, ranges, part + 1)); });
 }
 
 } // namespace glyph

@@ -17,14 +17,14 @@ void InParallel(std::size_t parts, const std::function<void(std::size_t)>& work)
 
 // Count items cut into ranges of at least least items, at most one for each
 // thread: how many ranges, and where range part begins (and the one before
-// it ends). InParallelRanges runs work(begin, end) for each range as
+// it ends). InParallelRanges runs work(part, begin, end) for each range as
 // InParallel runs its parts.
 std::size_t ParallelRanges(std::size_t count, std::size_t least);
 inline std::size_t RangeBegin(std::size_t count, std::size_t ranges, std::size_t part)
 {
     return count * part / ranges;
 }
-void InParallelRanges(
-    std::size_t count, std::size_t least, const std::function<void(std::size_t begin, std::size_t end)>& work);
+void InParallelRanges(std::size_t count, std::size_t least,
+    const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
 } // namespace glyph
