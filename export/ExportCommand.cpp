@@ -277,7 +277,7 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
                 if (text)
                     seen(*text);
                 else
-                    read = ReadInputPieces(call->files, input, error, seen, take.sized);
+                    read = ReadInputPieces(call->files, input, error, seen, take.sized, take.room);
             },
             call->preview != nullptr ? call->preview->Export(options) : options);
         if (!read) {

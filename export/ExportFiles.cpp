@@ -41,21 +41,25 @@ std::string Said(const std::string& what, const std::string& name, int error = e
 
 // Hands what stream holds to piece as it is read, counting it in total;
 // false once total would pass the bound. last is the last byte handed on.
-bool ReadAll(std::istream& stream, std::size_t& total, const InputPiece& piece, char& last)
+bool ReadAll(std::istream& stream, std::size_t& total, const InputPiece& piece, const InputRoom& room, char& last)
 {
     // A piece is small enough to stay in the cache while it is read
-    // (convertbench's rows).
+    // (convertbench's rows), and read where it is taken, where room is
+    // given: copied there from a buffer of its own, each byte of the input
+    // was copied twice.
     constexpr std::size_t PieceSize = std::size_t{1} << 18;
-    std::vector<char> buffer(PieceSize);
-    while (stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || stream.gcount() > 0) {
+    std::vector<char> buffer(room ? 0 : PieceSize);
+    for (;;) {
+        const std::span<char> into = room ? room(PieceSize) : std::span<char>(buffer);
+        if (!stream.read(into.data(), static_cast<std::streamsize>(into.size())) && stream.gcount() == 0)
+            return true;
         const auto got = static_cast<std::size_t>(stream.gcount());
         total += got;
         if (total > MaximumInput)
             return false;
-        piece(std::string_view(buffer.data(), got));
-        last = buffer[got - 1];
+        piece(std::string_view(into.data(), got));
+        last = into[got - 1];
     }
-    return true;
 }
 
 // As many links as the system follows in a path.
@@ -84,7 +88,7 @@ std::string TooLarge()
 } // namespace
 
 bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input, std::string& error,
-    const InputPiece& piece, const std::function<void(std::size_t)>& sized)
+    const InputPiece& piece, const std::function<void(std::size_t)>& sized, const InputRoom& room)
 {
     std::size_t total = 0;
     // Each input ends with a line break, so that the next one's first line
@@ -92,7 +96,7 @@ bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input,
     const auto read = [&](std::istream& stream) {
         const std::size_t before = total;
         char last = '\n';
-        if (!ReadAll(stream, total, piece, last)) {
+        if (!ReadAll(stream, total, piece, room, last)) {
             error = TooLarge();
             return false;
         }

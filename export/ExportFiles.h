@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,14 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
 
 // The same, handed to piece as it is read, a piece at a time, where it
 // need never be held whole; sized is told the size of each regular file
-// before its pieces come, where it is within the bound. False, with error, as ReadInputs fails, after
-// the pieces read before.
+// before its pieces come, where it is within the bound. Where room is
+// given, each piece is read straight into the room it gives for so many
+// bytes, and handed to piece where it stands there. False, with error, as
+// ReadInputs fails, after the pieces read before.
 using InputPiece = std::function<void(std::string_view)>;
+using InputRoom = std::function<std::span<char>(std::size_t most)>;
 bool ReadInputPieces(const std::vector<std::string>& files, std::istream& input, std::string& error,
-    const InputPiece& piece, const std::function<void(std::size_t)>& sized = {});
+    const InputPiece& piece, const std::function<void(std::size_t)>& sized = {}, const InputRoom& room = {});
 
 // The converter's one output, written in pieces as they are made: through a
 // file of its own beside path, put in path's place by Commit only once it

@@ -59,8 +59,33 @@ BlockStream::~BlockStream()
         m_read.wait();
 }
 
+std::span<char> BlockStream::Room(std::size_t most)
+{
+    LetGoOfRoom();
+    m_room = m_held.size();
+    m_held.resize(m_room + most);
+    return {m_held.data() + m_room, most};
+}
+
+void BlockStream::LetGoOfRoom()
+{
+    if (m_room == std::string::npos)
+        return;
+    m_held.resize(m_room);
+    m_room = std::string::npos;
+}
+
 void BlockStream::Add(std::string_view piece)
 {
+    // A piece read into the room given is held already.
+    if (m_room != std::string::npos && piece.data() == m_held.data() + m_room
+        && piece.size() <= m_held.size() - m_room) {
+        m_held.resize(m_room + piece.size());
+        m_room = std::string::npos;
+        Held();
+        return;
+    }
+    LetGoOfRoom();
     // A first piece as large as a batch is read where it stands, and only
     // what it leaves unread is kept; a large piece later is read a part at
     // a time. A whole text handed on at once is so never held a second
@@ -88,6 +113,11 @@ void BlockStream::Add(std::string_view piece)
 void BlockStream::AddPart(std::string_view piece)
 {
     m_held += piece;
+    Held();
+}
+
+void BlockStream::Held()
+{
     if (m_held.size() < m_nextRead)
         return;
     const std::size_t end = BatchEnd(m_held, m_from);
@@ -205,6 +235,7 @@ void BlockStream::HandOn()
 
 void BlockStream::End()
 {
+    LetGoOfRoom();
     if (m_inFlight)
         Wait();
     Begin(m_held, m_from, std::string_view::npos);

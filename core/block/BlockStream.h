@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     ~BlockStream();
 
     void Add(std::string_view piece);
+    // Room at the end of what is held for a piece of at most most bytes,
+    // to be read into and handed to Add where it stands there, not copied
+    // (convertbench's rows); room not so handed on is let go.
+    std::span<char> Room(std::size_t most);
     // The input has ended: what is held is read as its last lines.
     void End();
 
@@ -63,6 +68,10 @@ private:
     static constexpr std::size_t Part = std::size_t{256} << 10;
 
     void AddPart(std::string_view piece);
+    // Reads a batch of what is held, once enough has come.
+    void Held();
+    // Lets go of room given that no piece was read into.
+    void LetGoOfRoom();
     // Where a batch of text, read from from on, ends: the start of its last
     // record line, whose marker is all there; none where no record starts
     // past from.
@@ -83,8 +92,10 @@ private:
     std::string m_held;
     std::size_t m_from = 0;
     int m_line = 0;
-    // How much m_held holds when a batch is taken from it next.
+    // How much m_held holds when a batch is taken from it next, and where
+    // the room last given starts in it.
     std::size_t m_nextRead;
+    std::size_t m_room = std::string::npos;
     // The batch being read: its text, where its ranges start, their lines
     // counted, and the number of its first range.
     std::string m_reading;

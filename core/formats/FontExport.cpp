@@ -365,7 +365,8 @@ std::vector<ExportCharacter> ExportCharacters(
     // never given memory.
     constexpr std::size_t ShortBlock = 64;
     const auto sized = [&characters](std::size_t bytes) { characters.reserve(characters.size() + bytes / ShortBlock); };
-    read({[&blocks](std::string_view piece) { blocks.Add(piece); }, sized});
+    read({[&blocks](std::string_view piece) { blocks.Add(piece); }, sized,
+        [&blocks](std::size_t most) { return blocks.Room(most); }});
     blocks.End();
     PlaceInCodePage(characters, options);
     return characters;

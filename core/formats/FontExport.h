@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -168,6 +169,9 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
 struct TextPieces {
     std::function<void(std::string_view piece)> piece;
     std::function<void(std::size_t bytes)> sized;
+    // Where the next piece of at most so many bytes may be read into, and
+    // then handed to piece where it stands (BlockStream::Room).
+    std::function<std::span<char>(std::size_t most)> room;
 };
 std::vector<ExportCharacter> ExportCharacters(const std::function<void(const TextPieces&)>& read,
     const ExportOptions& options, const BlockStream::Cut& cut = BlockStream::MachineCut());

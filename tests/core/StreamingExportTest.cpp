@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,12 +93,26 @@ std::vector<FontCharacter> IndexedCharacters(const std::string& text, const Outp
 
 // The text handed on in pieces of random sizes, some of a byte, so that
 // every line and every break is cut somewhere in one round or another.
-void InPieces(std::mt19937& random, std::string_view text, const std::function<void(std::string_view)>& take)
+// Where room is given, now and then a piece is read into it as the
+// converter reads a file, room is asked for and left unused, or more room
+// is asked for than the piece fills.
+void InPieces(std::mt19937& random, std::string_view text, const std::function<void(std::string_view)>& take,
+    const std::function<std::span<char>(std::size_t)>& room = {})
 {
     const int most = std::uniform_int_distribution<int>(1, 3)(random) == 1 ? 1 : 64;
+    const auto below = [&random](int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random); };
     for (std::size_t at = 0; at < text.size();) {
-        const auto size = static_cast<std::size_t>(std::uniform_int_distribution<int>(1, most)(random));
-        take(text.substr(at, size));
+        const auto size
+            = std::min(text.size() - at, static_cast<std::size_t>(std::uniform_int_distribution<int>(1, most)(random)));
+        if (room && below(3) == 0) {
+            const std::span<char> into = room(size + static_cast<std::size_t>(below(2) * below(100)));
+            if (below(4) == 0)
+                continue;
+            std::copy_n(text.data() + at, size, into.data());
+            take(std::string_view(into.data(), size));
+        } else {
+            take(text.substr(at, size));
+        }
         at += size;
     }
 }
@@ -128,7 +144,9 @@ TEST(StreamingExport, ReadsTheCharactersTheIndexFinds)
             std::vector<FontCharacter> read;
             BlockStream blocks(
                 settings, [&read](FontCharacter&& character) { read.push_back(character); }, cut);
-            InPieces(random, text, [&blocks](std::string_view piece) { blocks.Add(piece); });
+            InPieces(
+                random, text, [&blocks](std::string_view piece) { blocks.Add(piece); },
+                [&blocks](std::size_t most) { return blocks.Room(most); });
             blocks.End();
             ASSERT_EQ(read, IndexedCharacters(text, settings)) << "round " << round << ": " << text;
         }
@@ -176,7 +194,7 @@ TEST(StreamingExport, WritesWhatTheWholeExportWrites)
                     // Told too little, as of a file that grows while it
                     // is read.
                     take.sized(text.size() / 2);
-                    InPieces(random, text, take.piece);
+                    InPieces(random, text, take.piece, take.room);
                 },
                 options, BlockStream::Cut{2 + static_cast<std::size_t>(round % 3), 0, 0});
             // The characters read in ranges are numbered and placed as those
