@@ -5,6 +5,7 @@
 #include "block/FontIndex.h"
 #include "block/ProblemText.h"
 #include "grid/GridTransforms.h"
+#include "support/InParallel.h"
 #include "support/Utf8.h"
 
 #include <algorithm>
@@ -382,6 +383,61 @@ void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptio
     }
 }
 
+namespace {
+
+// Where a character's code was first used, when another was first.
+constexpr std::size_t FirstOfItsCode = std::numeric_limits<std::size_t>::max();
+
+// What every character is checked against.
+struct Checks {
+    const ExportOptions& options;
+    FormatLimits limits;
+    bool byCode = false;
+    bool paged = false;
+    // The size most characters have.
+    GridWindow common;
+};
+
+// The problems of character k, in the order they are told, at the end of
+// found.
+void CharacterProblems(std::vector<Problem>& found, const std::vector<ExportCharacter>& characters, std::size_t k,
+    const Checks& checks, std::size_t firstOfCode)
+{
+    const ExportOptions& options = checks.options;
+    const FormatLimits& limits = checks.limits;
+    const bool byCode = checks.byCode;
+    const bool paged = checks.paged;
+    const GridWindow common = checks.common;
+    const ExportCharacter& character = characters[k];
+    if (character.outsidePage) {
+        found.emplace_back(problem::NotInCodePage{k, character.character, CodePageId(options.codePage)});
+        return;
+    }
+    const GridWindow size = character.window;
+    if (limits.rowBits && size.Columns() > *limits.rowBits)
+        found.emplace_back(problem::RowsTooWide{k, size.Columns(), *limits.rowBits});
+    if (limits.window && (size.Columns() > limits.window->Columns() || size.Rows() > limits.window->Rows()))
+        found.emplace_back(problem::TooLarge{k, size, *limits.window, limits.target});
+    if (options.format->TakesByCode() && size != common)
+        found.emplace_back(problem::SizeDiffers{k, size, common});
+    if (character.block.disagrees)
+        found.emplace_back(problem::DataLinesDisagree{k});
+    if (character.block.malformed)
+        found.emplace_back(problem::MalformedRecord{k});
+    if (firstOfCode != FirstOfItsCode)
+        found.emplace_back(problem::CodeRepeated{k, firstOfCode, character.code, paged});
+    // By code, a gap is filled, and told as the codes filled blank.
+    if (!byCode && k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
+        && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
+        found.emplace_back(problem::CodeGap{k - 1, k});
+    if (limits.lastCode && character.code > *limits.lastCode)
+        found.emplace_back(problem::CodeTooHigh{k, character.code, *limits.lastCode, limits.target});
+    if (limits.firstCode && character.code < *limits.firstCode)
+        found.emplace_back(problem::CodeTooLow{k, character.code, *limits.firstCode, limits.target});
+}
+
+} // namespace
+
 std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
     const FormatLimits limits = options.format->Limits();
@@ -401,8 +457,7 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // Most fonts come in code order, already sorted so.
     if (!std::is_sorted(seen.begin(), seen.end()))
         std::sort(seen.begin(), seen.end());
-    constexpr std::size_t First = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> firstOfCode(characters.size(), First);
+    std::vector<std::size_t> firstOfCode(characters.size(), FirstOfItsCode);
     for (std::size_t at = 1, runStart = 0; at < seen.size(); ++at) {
         if (seen[at].first == seen[runStart].first)
             firstOfCode[seen[at].second] = seen[runStart].second;
@@ -411,35 +466,23 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     }
     // A table read by a character's place holds one size: the one most
     // characters have.
-    const GridWindow common = CommonWindow(characters, options.window);
-    for (std::size_t k = 0; k < characters.size(); ++k) {
-        const ExportCharacter& character = characters[k];
-        if (character.outsidePage) {
-            problems.emplace_back(problem::NotInCodePage{k, character.character, CodePageId(options.codePage)});
-            continue;
-        }
-        const GridWindow size = character.window;
-        if (limits.rowBits && size.Columns() > *limits.rowBits)
-            problems.emplace_back(problem::RowsTooWide{k, size.Columns(), *limits.rowBits});
-        if (limits.window && (size.Columns() > limits.window->Columns() || size.Rows() > limits.window->Rows()))
-            problems.emplace_back(problem::TooLarge{k, size, *limits.window, limits.target});
-        if (options.format->TakesByCode() && size != common)
-            problems.emplace_back(problem::SizeDiffers{k, size, common});
-        if (character.block.disagrees)
-            problems.emplace_back(problem::DataLinesDisagree{k});
-        if (character.block.malformed)
-            problems.emplace_back(problem::MalformedRecord{k});
-        if (firstOfCode[k] != First)
-            problems.emplace_back(problem::CodeRepeated{k, firstOfCode[k], character.code, paged});
-        // By code, a gap is filled, and told as the codes filled blank.
-        if (!byCode && k > 0 && OneCharacter(character.block.name) && OneCharacter(characters[k - 1].block.name)
-            && character.code != characters[k - 1].code + 1 && character.code != characters[k - 1].code)
-            problems.emplace_back(problem::CodeGap{k - 1, k});
-        if (limits.lastCode && character.code > *limits.lastCode)
-            problems.emplace_back(problem::CodeTooHigh{k, character.code, *limits.lastCode, limits.target});
-        if (limits.firstCode && character.code < *limits.firstCode)
-            problems.emplace_back(problem::CodeTooLow{k, character.code, *limits.firstCode, limits.target});
-    }
+    const Checks checks{options, limits, byCode, paged, CommonWindow(characters, options.window)};
+    // Each range of characters looked at on a thread of its own, its
+    // problems put after those of the ranges before it (convertbench's
+    // rows, where a large font in a small format has tens of thousands).
+    constexpr std::size_t LeastRange = 4096;
+    struct alignas(64) RangeProblems {
+        std::vector<Problem> problems;
+    };
+    std::vector<RangeProblems> ranges(ParallelRanges(characters.size(), LeastRange));
+    InParallelRanges(characters.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        std::vector<Problem>& found = ranges[part].problems;
+        for (std::size_t k = begin; k < end; ++k)
+            CharacterProblems(found, characters, k, checks, firstOfCode[k]);
+    });
+    for (RangeProblems& range : ranges)
+        problems.insert(problems.end(), std::make_move_iterator(range.problems.begin()),
+            std::make_move_iterator(range.problems.end()));
     if (byCode && !seen.empty()) {
         // Each run of codes the font lacks, between its lowest and highest.
         for (std::size_t at = 1; at < seen.size(); ++at) {
