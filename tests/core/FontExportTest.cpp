@@ -472,3 +472,38 @@ TEST(FontExport, EveryFormatReadsBackProportionalCharactersFromThePen)
         }
     }
 }
+
+// A font large enough to be checked in many parts on any machine, each on
+// a thread of its own: its problems come in the order of its characters,
+// every one of them, a code used again told with the place it was first
+// used at.
+TEST(FontExport, ALargeFontsProblemsComeInOrder)
+{
+    constexpr std::size_t Characters = 30000;
+    std::vector<ExportCharacter> characters(Characters);
+    for (std::size_t k = 0; k < Characters; ++k) {
+        characters[k].code = characters[k].character = 0x20 + static_cast<char32_t>(k % 7 == 3 ? k - 1 : k);
+        characters[k].window = {5, 7};
+        characters[k].block.malformed = k % 5 == 0;
+    }
+    ExportOptions options;
+    options.format = FindFormat("c");
+    std::vector<std::size_t> malformed;
+    std::vector<std::pair<std::size_t, std::size_t>> repeated;
+    for (const Problem& problem : ExportProblems(characters, options)) {
+        if (const auto* each = std::get_if<problem::MalformedRecord>(&problem))
+            malformed.push_back(each->character);
+        if (const auto* each = std::get_if<problem::CodeRepeated>(&problem))
+            repeated.emplace_back(each->character, each->first);
+    }
+    std::vector<std::size_t> everyFifth;
+    std::vector<std::pair<std::size_t, std::size_t>> everySeventh;
+    for (std::size_t k = 0; k < Characters; ++k) {
+        if (k % 5 == 0)
+            everyFifth.push_back(k);
+        if (k % 7 == 3)
+            everySeventh.emplace_back(k, k - 1);
+    }
+    EXPECT_EQ(malformed, everyFifth);
+    EXPECT_EQ(repeated, everySeventh);
+}
