@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -506,4 +508,40 @@ TEST(FontExport, ALargeFontsProblemsComeInOrder)
     }
     EXPECT_EQ(malformed, everyFifth);
     EXPECT_EQ(repeated, everySeventh);
+}
+
+// By code, each code once, its first character in the font's order: in a
+// large font, codes repeated, codes out of order, and codes past the last
+// asked for, as a plain stable sort of the whole font finds them, though a
+// font in code order is not sorted.
+TEST(FontExport, ALargeFontByCodeHasEachCodesFirstCharacter)
+{
+    constexpr std::size_t Characters = 40000;
+    std::mt19937 random(61);
+    // In order, each code two or three times; each half in order, the
+    // second's codes below the first's; backwards; at random.
+    const std::vector<std::function<char32_t(std::size_t)>> layouts{
+        [](std::size_t k) { return static_cast<char32_t>(k / 2); },
+        [](std::size_t k) { return static_cast<char32_t>(k / 3); },
+        [](std::size_t k) { return static_cast<char32_t>((k + Characters / 2) % Characters / 2); },
+        [](std::size_t k) { return static_cast<char32_t>(Characters - k / 5); },
+        [&random](std::size_t) { return static_cast<char32_t>(random() % 9000); },
+    };
+    for (std::size_t which = 0; which < layouts.size(); ++which) {
+        std::vector<ExportCharacter> characters(Characters);
+        for (std::size_t k = 0; k < Characters; ++k)
+            characters[k].code = layouts[which](k);
+        constexpr char32_t Last = 12000;
+        std::vector<const ExportCharacter*> expected;
+        for (const ExportCharacter& character : characters) {
+            if (character.code <= Last)
+                expected.push_back(&character);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; });
+        expected.erase(std::unique(expected.begin(), expected.end(),
+                           [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
+            expected.end());
+        EXPECT_EQ(ByCode(characters, Last), expected) << "layout " << which;
+    }
 }
