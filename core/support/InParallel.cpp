@@ -1,5 +1,9 @@
 #include "support/InParallel.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -143,7 +147,19 @@ std::size_t ParallelParts()
     // More parts than this gain nothing on a font's text, whose parts
     // would be too small for a thread to pay for itself.
     constexpr std::size_t Most = 16;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, Most);
+    // The processors this program may run on, where the system tells: a
+    // program kept to fewer than the machine has, with taskset or by a
+    // container, only waited on threads it had no processor for.
+    static const std::size_t processors = [] {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            return static_cast<std::size_t>(CPU_COUNT(&allowed));
+#endif
+        return static_cast<std::size_t>(std::thread::hardware_concurrency());
+    }();
+    return std::clamp<std::size_t>(processors, 1, Most);
 }
 
 void InParallel(std::size_t parts, const std::function<void(std::size_t)>& work)
