@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -39,7 +40,11 @@ struct Picture {
 
 Picture Preview(const std::vector<std::string>& args, const std::string& extension)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("pontmatrix-preview-test" + extension);
+    // A file of each test's own: the tests run at once, each a process of
+    // its own, and one's picture removed or written over another's failed
+    // both now and then.
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("pontmatrix-preview-test-" + std::to_string(::getpid()) + extension);
     std::filesystem::remove(file);
     std::vector<std::string> all = args;
     all.insert(all.end(), {"-o", file.string()});
