@@ -198,12 +198,29 @@ GridWindow CommonWindow(const std::vector<ExportCharacter>& characters, GridWind
     char32_t last = std::numeric_limits<char32_t>::max())
 {
     // Counted in a table of every size, the narrowest and then the lowest
-    // first, so that a tie goes to the first of them.
-    std::array<std::array<std::size_t, GridSide + 1>, GridSide + 1> counts{};
-    for (const ExportCharacter& character : characters) {
-        if (character.code <= last)
-            ++counts[static_cast<std::size_t>(character.window.Columns())]
-                    [static_cast<std::size_t>(character.window.Rows())];
+    // first, so that a tie goes to the first of them; a range of the font
+    // on each thread, in a table of its own (convertbench's rows).
+    using Counts = std::array<std::array<std::size_t, GridSide + 1>, GridSide + 1>;
+    constexpr std::size_t LeastRange = 8192;
+    struct alignas(64) RangeCounts {
+        Counts counts{};
+    };
+    std::vector<RangeCounts> ranges(ParallelRanges(characters.size(), LeastRange));
+    InParallelRanges(characters.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        Counts& own = ranges[part].counts;
+        for (std::size_t k = begin; k < end; ++k) {
+            const ExportCharacter& character = characters[k];
+            if (character.code <= last)
+                ++own[static_cast<std::size_t>(character.window.Columns())]
+                     [static_cast<std::size_t>(character.window.Rows())];
+        }
+    });
+    Counts counts{};
+    for (const RangeCounts& range : ranges) {
+        for (std::size_t columns = 0; columns < counts.size(); ++columns) {
+            for (std::size_t rows = 0; rows < counts[columns].size(); ++rows)
+                counts[columns][rows] += range.counts[columns][rows];
+        }
     }
     std::size_t most = 0;
     GridWindow common = fallback;
@@ -387,6 +404,11 @@ namespace {
 
 // Where a character's code was first used, when another was first.
 constexpr std::size_t FirstOfItsCode = std::numeric_limits<std::size_t>::max();
+// The code that stands for a character the code page has no place for,
+// which no character has.
+constexpr char32_t OutsidePage = std::numeric_limits<char32_t>::max();
+// Characters a thread checks at least.
+constexpr std::size_t LeastCheckRange = 4096;
 
 // What every character is checked against.
 struct Checks {
@@ -448,12 +470,16 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // code first: where a code was first used, and which codes the font
     // lacks, read off it (convertbench's rows, where a tree of the codes
     // took a tenth of the time).
-    std::vector<std::pair<char32_t, std::size_t>> seen;
-    seen.reserve(characters.size());
-    for (std::size_t k = 0; k < characters.size(); ++k) {
-        if (!characters[k].outsidePage)
-            seen.emplace_back(characters[k].code, k);
-    }
+    std::vector<std::pair<char32_t, std::size_t>> seen(characters.size());
+    // Each range's codes fetched on a thread of its own, those outside the
+    // code page then left out.
+    InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            seen[k] = {characters[k].outsidePage ? OutsidePage : characters[k].code, k};
+    });
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                   [](const std::pair<char32_t, std::size_t>& each) { return each.first == OutsidePage; }),
+        seen.end());
     // Most fonts come in code order, already sorted so.
     if (!std::is_sorted(seen.begin(), seen.end()))
         std::sort(seen.begin(), seen.end());
@@ -470,12 +496,11 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // Each range of characters looked at on a thread of its own, its
     // problems put after those of the ranges before it (convertbench's
     // rows, where a large font in a small format has tens of thousands).
-    constexpr std::size_t LeastRange = 4096;
     struct alignas(64) RangeProblems {
         std::vector<Problem> problems;
     };
-    std::vector<RangeProblems> ranges(ParallelRanges(characters.size(), LeastRange));
-    InParallelRanges(characters.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+    std::vector<RangeProblems> ranges(ParallelRanges(characters.size(), LeastCheckRange));
+    InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
         std::vector<Problem>& found = ranges[part].problems;
         for (std::size_t k = begin; k < end; ++k)
             CharacterProblems(found, characters, k, checks, firstOfCode[k]);
