@@ -505,6 +505,12 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
         for (std::size_t k = begin; k < end; ++k)
             CharacterProblems(found, characters, k, checks, firstOfCode[k]);
     });
+    // Room made once for all: grown range by range, the tens of thousands
+    // were moved again at every growth (convertbench's --format gfx).
+    std::size_t found = 0;
+    for (const RangeProblems& range : ranges)
+        found += range.problems.size();
+    problems.reserve(found);
     for (RangeProblems& range : ranges)
         problems.insert(problems.end(), std::make_move_iterator(range.problems.begin()),
             std::make_move_iterator(range.problems.end()));
