@@ -2,6 +2,7 @@
 
 #include "block/CharacterCode.h"
 #include "support/Hungarian.h"
+#include "support/InParallel.h"
 #include "support/Utf8.h"
 
 #include <algorithm>
@@ -11,6 +12,13 @@
 #include <unordered_set>
 
 namespace glyph {
+
+namespace {
+
+// Characters a thread reads or makes at least.
+constexpr std::size_t LeastRange = 4096;
+
+} // namespace
 
 TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, const ExportLayout& layout)
 {
@@ -27,24 +35,36 @@ TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, con
     // table of words.
     const bool wideBytes = layout.order == ExportLayout::Order::Rows && window.Columns() > 8 && !words;
     const std::size_t whole = numbers.size() / static_cast<std::size_t>(per) * static_cast<std::size_t>(per);
-    // Room for every character at once, and one list of items for all
-    // (convertbench's "--from table").
-    read.characters.reserve(whole / static_cast<std::size_t>(per));
-    std::vector<ExportItem> items;
-    for (std::size_t first = 0; first < whole; first += static_cast<std::size_t>(per)) {
-        items.clear();
-        for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
-            const TableNumber& number = numbers[k];
-            if (number.value > itemMask) {
-                const std::string line = std::to_string(number.line + 1) + ".";
-                read.problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
-                    + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél."
-                    + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : ""));
+    // Room for every character at once, and one list of items for each
+    // range of characters, read on a thread of its own, its problems told
+    // after those of the ranges before it (convertbench's "--from table").
+    const std::size_t count = whole / static_cast<std::size_t>(per);
+    read.characters.resize(count);
+    struct alignas(64) RangeProblems {
+        std::vector<std::string> problems;
+    };
+    std::vector<RangeProblems> ranges(ParallelRanges(count, LeastRange));
+    InParallelRanges(count, LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        std::vector<ExportItem> items;
+        for (std::size_t at = begin; at < end; ++at) {
+            items.clear();
+            const std::size_t first = at * static_cast<std::size_t>(per);
+            for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
+                const TableNumber& number = numbers[k];
+                if (number.value > itemMask) {
+                    const std::string line = std::to_string(number.line + 1) + ".";
+                    ranges[part].problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
+                        + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél."
+                        + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : ""));
+                }
+                items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
             }
-            items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
+            read.characters[at] = LayoutCells(items, window, layout);
         }
-        read.characters.push_back(LayoutCells(items, window, layout));
-    }
+    });
+    for (RangeProblems& range : ranges)
+        read.problems.insert(read.problems.end(), std::make_move_iterator(range.problems.begin()),
+            std::make_move_iterator(range.problems.end()));
     read.leftOver = static_cast<int>(numbers.size() - whole);
     return read;
 }
@@ -286,12 +306,13 @@ TextCharacters CharactersOfTable(
     for (FoundTable& each : found.scan.tables)
         each.numbers = {};
     // Made room for at once: grown by doubling, a large table's characters
-    // stood in memory twice (convertbench's "--from table").
-    found.characters.reserve(found.read.characters.size());
-    for (std::size_t k = 0; k < found.read.characters.size(); ++k) {
-        found.characters.push_back(
-            ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]));
-    }
+    // stood in memory twice (convertbench's "--from table"); each range
+    // made on a thread of its own.
+    found.characters.resize(found.read.characters.size());
+    InParallelRanges(found.characters.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            found.characters[k] = ReadCharacter(firstCode + static_cast<char32_t>(k), window, found.read.characters[k]);
+    });
     return found;
 }
 

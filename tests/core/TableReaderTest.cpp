@@ -481,3 +481,44 @@ TEST(TableReader, ReadsAHeaderAndWidthsBeforeTheCharacters)
     const TextCharacters plain = CharactersOfText(widths, {5, 11}, {}, {}, 0x21);
     EXPECT_FALSE(plain.sized);
 }
+
+// A table large enough to be read in many parts on any machine, each on a
+// thread of its own: each character from its own rows, and every number
+// too wide for its byte told, in the order of the table's lines.
+TEST(TableReader, ReadsALargeTableInOrder)
+{
+    constexpr std::size_t Characters = 20000;
+    constexpr GridWindow Window{5, 7};
+    const ExportLayout layout{};
+    std::mt19937 random(67);
+    std::vector<TableNumber> numbers;
+    std::vector<DotGrid::CellSet> drawn;
+    std::vector<int> wideLines;
+    for (std::size_t k = 0; k < Characters; ++k) {
+        DotGrid::CellSet cells;
+        for (int r = 1; r <= Window.Rows(); ++r) {
+            unsigned row = random() % 32;
+            const int line = static_cast<int>(numbers.size());
+            if (k % 997 == 5 && r == 3) {
+                // Told, and read by its low byte.
+                row |= 0x100;
+                wideLines.push_back(line + 1);
+            }
+            numbers.push_back({row, line});
+            for (int c = 1; c <= Window.Columns(); ++c) {
+                if ((row >> (Window.Columns() - c) & 1) != 0)
+                    cells.set(static_cast<std::size_t>(DotGrid::CellIndex(r, c) - 1));
+            }
+        }
+        drawn.push_back(cells);
+    }
+    const TableRead read = ReadTable(numbers, Window, layout);
+    EXPECT_EQ(read.leftOver, 0);
+    ASSERT_EQ(read.characters.size(), drawn.size());
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        ASSERT_EQ(read.characters[k], drawn[k]) << k;
+    ASSERT_EQ(read.problems.size(), wideLines.size());
+    for (std::size_t k = 0; k < wideLines.size(); ++k)
+        EXPECT_NE(read.problems[k].find(" " + std::to_string(wideLines[k]) + ". sor "), std::string::npos)
+            << read.problems[k];
+}
