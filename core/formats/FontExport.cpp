@@ -98,9 +98,16 @@ void PutGlyphs(LibraryFont& font, const std::vector<LibraryGlyph>& glyphs, int r
 
 std::optional<FoundFont> FindLibraryFont(std::string_view text)
 {
-    for (const ExportFormat* format : ExportFormats()) {
-        if (auto font = format->ReadFont(text))
-            return FoundFont{format, std::move(*font)};
+    // Every format looks at the text on a thread of its own, and the first
+    // in the registry's order that finds its font has it: one after
+    // another, the looks at a large table that is no library's font were a
+    // seventh of reading it (convertbench's "--from table").
+    const std::vector<const ExportFormat*>& formats = ExportFormats();
+    std::vector<std::optional<LibraryFont>> found(formats.size());
+    InParallel(formats.size(), [&](std::size_t k) { found[k] = formats[k]->ReadFont(text); });
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        if (found[k])
+            return FoundFont{formats[k], std::move(*found[k])};
     }
     return std::nullopt;
 }
