@@ -123,7 +123,7 @@ void BlockStream::Held()
     const std::size_t end = BatchEnd(m_held, m_from);
     if (end == std::string_view::npos) {
         // What is held is looked through again only once as much again has
-        // come: a line longer than a batch, or an input with no record at
+        // come: a line longer than a batch, or an input with no break at
         // all, would otherwise be looked through at every piece.
         m_nextRead = m_held.size() + (m_held.size() - m_from);
         return;

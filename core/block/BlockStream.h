@@ -19,11 +19,11 @@ namespace glyph {
 // characters (convertbench's rows).
 //
 // What has come is read a batch at a time, up to its last record line, so
-// that every block before it is whole. A batch is cut into
-// ranges at record lines, each read on a thread of its own: a block's lines
-// are all its own, so a range reads as the whole text would. A batch is
-// read while the next one comes and the one before is handed on
-// (convertbench's rows, where reading was half of the time).
+// that every block before it is whole. A batch is cut into ranges at record
+// lines, each read on a thread of its own: a block's lines are all its own,
+// so a range reads as the whole text would. A batch is read while the next
+// one comes and the one before is handed on (convertbench's rows, where
+// reading was half of the time).
 class BlockStream {
 public:
     // How the input is cut: into batches of batch bytes or more, each into
@@ -73,8 +73,9 @@ private:
     // Lets go of room given that no piece was read into.
     void LetGoOfRoom();
     // Where a batch of text, read from from on, ends: the start of its last
-    // record line, whose marker is all there; none where no record starts
-    // past from.
+    // record line, whose marker is all there, or of its last line where no
+    // record starts past from or more lines than a block's follow the last
+    // record; none where neither starts past from.
     std::size_t BatchEnd(std::string_view text, std::size_t from) const;
     // Begins reading text from from on, a line start numbered m_line, up
     // to until, in ranges, on other threads.

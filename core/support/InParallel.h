@@ -6,13 +6,14 @@
 namespace glyph {
 
 // How many parts work that can be cut up is best cut into here: one for
-// each thread the machine runs at once.
+// each processor the program may run on.
 std::size_t ParallelParts();
 
-// Runs work(part) for every part below parts, each on a thread of its own,
-// the first on the caller's, and returns once all have ended. What a part
-// throws is thrown again here, after all have ended; where no thread can be
-// started, the parts run one after another on the caller's.
+// Runs work(part) for every part below parts, the parts taken in turn by
+// the caller's thread and by as many of the pool's as there are parts for,
+// and returns once all have ended. What a part throws is thrown again here,
+// after all have ended; where no thread can be started, or from within a
+// part, the parts run one after another on the caller's.
 void InParallel(std::size_t parts, const std::function<void(std::size_t)>& work);
 
 // Count items cut into ranges of at least least items, at most one for each
