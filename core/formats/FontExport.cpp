@@ -277,7 +277,7 @@ std::vector<ExportCharacter> FilledByCode(
     const FontByCode font(characters, fallback, last);
     std::vector<ExportCharacter> filled;
     filled.reserve(font.Count());
-    FontByCode::Walk walk{font.Blank()};
+    FontByCode::Walk walk{font.Blank(), {}};
     for (std::size_t place = 0; place < font.Count(); ++place)
         filled.push_back(font.At(place, walk));
     return filled;
@@ -300,17 +300,29 @@ ExportCharacter FontByCode::Blank() const
     return blank;
 }
 
+std::size_t CodeWalk::At(const std::vector<const ExportCharacter*>& byCode, char32_t code)
+{
+    if (m_walking && code == m_following) {
+        // Each code at most once: the one before, if it was there, is passed.
+        if (m_next < byCode.size() && byCode[m_next]->code < code)
+            ++m_next;
+    } else {
+        m_next = static_cast<std::size_t>(
+            std::lower_bound(byCode.begin(), byCode.end(), code,
+                [](const ExportCharacter* character, char32_t wanted) { return character->code < wanted; })
+            - byCode.begin());
+    }
+    m_walking = true;
+    m_following = code + 1;
+    return m_next;
+}
+
 const ExportCharacter& FontByCode::At(std::size_t place, Walk& walk) const
 {
     const char32_t code = First() + static_cast<char32_t>(place);
-    if (place == 0 || place != walk.following)
-        walk.next = static_cast<std::size_t>(
-            std::lower_bound(m_byCode.begin(), m_byCode.end(), code,
-                [](const ExportCharacter* character, char32_t wanted) { return character->code < wanted; })
-            - m_byCode.begin());
-    walk.following = place + 1;
-    if (walk.next < m_byCode.size() && m_byCode[walk.next]->code == code)
-        return *m_byCode[walk.next++];
+    const std::size_t next = walk.codes.At(m_byCode, code);
+    if (next < m_byCode.size() && m_byCode[next]->code == code)
+        return *m_byCode[next];
     walk.blank.code = code;
     walk.blank.block.name = NameOfCode(code);
     return walk.blank;
@@ -472,7 +484,6 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     const FormatLimits limits = options.format->Limits();
     const bool byCode = WrittenByCode(options);
     const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
-    std::vector<Problem> problems;
     // Each character placed beside its code, in code order, the first of a
     // code first: where a code was first used, and which codes the font
     // lacks, read off it (convertbench's rows, where a tree of the codes
@@ -503,24 +514,11 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // Each range of characters looked at on a thread of its own, its
     // problems put after those of the ranges before it (convertbench's
     // rows, where a large font in a small format has tens of thousands).
-    struct alignas(64) RangeProblems {
-        std::vector<Problem> problems;
-    };
-    std::vector<RangeProblems> ranges(ParallelRanges(characters.size(), LeastCheckRange));
-    InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        std::vector<Problem>& found = ranges[part].problems;
-        for (std::size_t k = begin; k < end; ++k)
-            CharacterProblems(found, characters, k, checks, firstOfCode[k]);
-    });
-    // Room made once for all: grown range by range, the tens of thousands
-    // were moved again at every growth (convertbench's --format gfx).
-    std::size_t found = 0;
-    for (const RangeProblems& range : ranges)
-        found += range.problems.size();
-    problems.reserve(found);
-    for (RangeProblems& range : ranges)
-        problems.insert(problems.end(), std::make_move_iterator(range.problems.begin()),
-            std::make_move_iterator(range.problems.end()));
+    std::vector<Problem> problems = GatheredInRanges<Problem>(
+        characters.size(), LeastCheckRange, [&](std::size_t begin, std::size_t end, std::vector<Problem>& found) {
+            for (std::size_t k = begin; k < end; ++k)
+                CharacterProblems(found, characters, k, checks, firstOfCode[k]);
+        });
     if (byCode && !seen.empty()) {
         // Each run of codes the font lacks, between its lowest and highest.
         for (std::size_t at = 1; at < seen.size(); ++at) {

@@ -189,6 +189,20 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 // fallback), where the font has none; of the characters up to last only.
 std::vector<ExportCharacter> FilledByCode(const std::vector<ExportCharacter>& characters, GridWindow fallback,
     char32_t last = std::numeric_limits<char32_t>::max());
+// Where in a font's characters by code (as ByCode gives them) the first
+// whose code is code or above stands, for codes asked for one after
+// another, as a writer of a range of codes asks: found from the last one,
+// and looked up wherever a code does not follow the last.
+class CodeWalk {
+public:
+    std::size_t At(const std::vector<const ExportCharacter*>& byCode, char32_t code);
+
+private:
+    std::size_t m_next = 0;
+    char32_t m_following = 0;
+    bool m_walking = false;
+};
+
 // The same characters found by their place from the first code on, the
 // font's own not copied, for a writer that makes them on many threads
 // (convertbench's --format max7219): the character of the place, or the
@@ -211,8 +225,7 @@ public:
     // next character by code is.
     struct Walk {
         ExportCharacter blank;
-        std::size_t next = 0;
-        std::size_t following = 0;
+        CodeWalk codes;
     };
     const ExportCharacter& At(std::size_t place, Walk& walk) const;
 

@@ -57,18 +57,11 @@ public:
             widest = std::max(widest, character->window.Columns());
         const std::size_t codes = sorted.empty() ? 1 : static_cast<std::size_t>(last - first) + 1;
         // Each range of codes put together in its own text (convertbench's
-        // --format gfx), the glyph at or after its first code looked up
-        // once: a put is handed one range of codes after another.
+        // --format gfx), each code's glyph found from the one before.
         PutEach(text, codes, [&] {
-            return [&, next = std::size_t{0}, following = std::size_t{0}](std::string& entry, std::size_t k) mutable {
+            return [&, walk = CodeWalk()](std::string& entry, std::size_t k) mutable {
                 const char32_t code = first + static_cast<char32_t>(k);
-                if (k == 0 || k != following) {
-                    next = static_cast<std::size_t>(
-                        std::lower_bound(sorted.begin(), sorted.end(), code,
-                            [](const ExportCharacter* character, char32_t wanted) { return character->code < wanted; })
-                        - sorted.begin());
-                }
-                following = k + 1;
+                const std::size_t next = walk.At(sorted, code);
                 // A code no character has is an empty glyph as wide as the
                 // widest.
                 const bool drawn = next < sorted.size() && sorted[next]->code == code;
@@ -88,8 +81,6 @@ public:
                 entry += "}, // ";
                 entry += CodeText(code);
                 entry += '\n';
-                if (drawn)
-                    ++next;
             };
         });
         text += "};\n\n";

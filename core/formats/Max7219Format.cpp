@@ -78,7 +78,7 @@ public:
         text += "    'F', 2, " + Hex(start >> 8) + ", " + Hex(start & 0xFF) + ", " + Hex(last >> 8) + ", "
             + Hex(last & 0xFF) + ", " + std::to_string(height) + ",\n";
         PutEach(text, font.Count(), [&] {
-            return [&, walk = FontByCode::Walk{font.Blank()}](std::string& line, std::size_t k) mutable {
+            return [&, walk = FontByCode::Walk{font.Blank(), {}}](std::string& line, std::size_t k) mutable {
                 const ExportCharacter& character = font.At(k, walk);
                 PutComments(line, character, "//");
                 if (character.blank) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace glyph {
 
@@ -27,5 +29,29 @@ inline std::size_t RangeBegin(std::size_t count, std::size_t ranges, std::size_t
 }
 void InParallelRanges(std::size_t count, std::size_t least,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
+
+// What work(begin, end, found) puts at the end of found for each range, as
+// InParallelRanges cuts them, put together in the ranges' order: each
+// range's list on a cache line of its own, as its thread writes it all the
+// time, and the whole made room for once, not moved again at every growth.
+template <typename Item, typename Work>
+std::vector<Item> GatheredInRanges(std::size_t count, std::size_t least, const Work& work)
+{
+    struct alignas(64) Range {
+        std::vector<Item> found;
+    };
+    std::vector<Range> ranges(ParallelRanges(count, least));
+    InParallelRanges(count, least,
+        [&](std::size_t part, std::size_t begin, std::size_t end) { work(begin, end, ranges[part].found); });
+    std::size_t total = 0;
+    for (const Range& range : ranges)
+        total += range.found.size();
+    std::vector<Item> gathered;
+    gathered.reserve(total);
+    for (Range& range : ranges)
+        gathered.insert(
+            gathered.end(), std::make_move_iterator(range.found.begin()), std::make_move_iterator(range.found.end()));
+    return gathered;
+}
 
 } // namespace glyph

@@ -40,31 +40,25 @@ TableRead ReadTable(std::span<const TableNumber> numbers, GridWindow window, con
     // after those of the ranges before it (convertbench's "--from table").
     const std::size_t count = whole / static_cast<std::size_t>(per);
     read.characters.resize(count);
-    struct alignas(64) RangeProblems {
-        std::vector<std::string> problems;
-    };
-    std::vector<RangeProblems> ranges(ParallelRanges(count, LeastRange));
-    InParallelRanges(count, LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        std::vector<ExportItem> items;
-        for (std::size_t at = begin; at < end; ++at) {
-            items.clear();
-            const std::size_t first = at * static_cast<std::size_t>(per);
-            for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
-                const TableNumber& number = numbers[k];
-                if (number.value > itemMask) {
-                    const std::string line = std::to_string(number.line + 1) + ".";
-                    ranges[part].problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
-                        + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél."
-                        + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : ""));
+    read.problems = GatheredInRanges<std::string>(
+        count, LeastRange, [&](std::size_t begin, std::size_t end, std::vector<std::string>& problems) {
+            std::vector<ExportItem> items;
+            for (std::size_t at = begin; at < end; ++at) {
+                items.clear();
+                const std::size_t first = at * static_cast<std::size_t>(per);
+                for (std::size_t k = first; k < first + static_cast<std::size_t>(per); ++k) {
+                    const TableNumber& number = numbers[k];
+                    if (number.value > itemMask) {
+                        const std::string line = std::to_string(number.line + 1) + ".";
+                        problems.push_back(std::string(SentenceArticle(line)) + " " + line + " sor "
+                            + std::to_string(number.value) + " száma szélesebb " + (words ? "16" : "8") + " bitnél."
+                            + (wideBytes ? " 16 bites szavak táblázata? (--wide word)" : ""));
+                    }
+                    items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
                 }
-                items.push_back({static_cast<std::uint16_t>(number.value & itemMask), words ? 16 : 8});
+                read.characters[at] = LayoutCells(items, window, layout);
             }
-            read.characters[at] = LayoutCells(items, window, layout);
-        }
-    });
-    for (RangeProblems& range : ranges)
-        read.problems.insert(read.problems.end(), std::make_move_iterator(range.problems.begin()),
-            std::make_move_iterator(range.problems.end()));
+        });
     read.leftOver = static_cast<int>(numbers.size() - whole);
     return read;
 }
