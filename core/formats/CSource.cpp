@@ -1,6 +1,7 @@
 #include "formats/CSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace glyph {
@@ -119,6 +120,17 @@ namespace {
 // but not made, up to the brace that closes the outermost of them, which
 // is handed on again. Read alike either way, so that what is passed over
 // ends exactly where the tokens would have.
+// While a group is passed over, only what may end a line, start a comment,
+// a literal or a preprocessor line, or be a brace is looked at; every other
+// byte is passed, where reading names and numbers was most of the passing
+// (convertbench's "--from table").
+constexpr std::array<bool, 256> MayMatter = [] {
+    std::array<bool, 256> matters{};
+    for (const char ch : std::string_view("\n#/\"'{}"))
+        matters[static_cast<unsigned char>(ch)] = true;
+    return matters;
+}();
+
 template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
 {
     // Whether a minus here may be a number's sign: where no value stands
@@ -134,16 +146,15 @@ template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
     std::size_t at = 0;
     while (at < source.size()) {
         const char ch = source[at];
-        // While a group is passed over, only what may end a line, start a
-        // comment, a literal or a preprocessor line, or be a brace is
-        // looked at: every other byte is passed one by one, where reading
-        // names and numbers was most of the passing (convertbench's
-        // "--from table").
-        const bool mayMatter
-            = ch == '\n' || ch == '#' || ch == '/' || ch == '"' || ch == '\'' || ch == '{' || ch == '}';
-        if (passing > 0 && !mayMatter) {
-            lineStart = lineStart && IsSpace(ch);
-            ++at;
+        if (passing > 0 && !MayMatter[static_cast<unsigned char>(ch)]) {
+            const std::size_t from = at;
+            while (at < source.size() && !MayMatter[static_cast<unsigned char>(source[at])])
+                ++at;
+            // Only blanks keep a line at its start, where "#" opens a
+            // preprocessor line.
+            lineStart = lineStart
+                && std::all_of(source.begin() + static_cast<std::ptrdiff_t>(from),
+                    source.begin() + static_cast<std::ptrdiff_t>(at), IsSpace);
             continue;
         }
         if (ch == '\n') {
@@ -159,10 +170,12 @@ template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
         const bool first = lineStart;
         lineStart = false;
         const std::string_view rest = source.substr(at);
-        if ((first && ch == '#') || rest.starts_with("//")) {
+        if (rest.starts_with("//")) {
+            at = std::min(source.find('\n', at), source.size());
+        } else if (first && ch == '#') {
             // A preprocessor line goes on past a backslash at its end.
             while (at < source.size() && source[at] != '\n') {
-                if (ch == '#' && source[at] == '\\' && at + 1 < source.size() && source[at + 1] == '\n') {
+                if (source[at] == '\\' && at + 1 < source.size() && source[at + 1] == '\n') {
                     ++line;
                     ++at;
                 }

@@ -50,6 +50,14 @@ public:
         m_numbers[m_size++] = number;
     }
 
+    void Append(std::span<const TableNumber> numbers) { Append(numbers.data(), numbers.size()); }
+    // Room for count numbers in all, made at once.
+    void Reserve(std::size_t count)
+    {
+        if (count > m_room)
+            Grow(count);
+    }
+
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     const TableNumber* begin() const { return m_numbers; }
@@ -65,7 +73,7 @@ private:
     {
         if (count == 0)
             return;
-        Grow(m_size + count);
+        Reserve(m_size + count);
         std::memcpy(m_numbers + m_size, numbers, count * sizeof(TableNumber));
         m_size += count;
     }

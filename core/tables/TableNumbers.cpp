@@ -1,12 +1,14 @@
 #include "tables/TableNumbers.h"
 
 #include "formats/CSource.h"
+#include "support/InParallel.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -172,19 +174,21 @@ bool Condition(std::string_view expression, const std::map<std::string, std::int
     }
 }
 
-} // namespace
+// A branch of #if: whether it is read, whether one of its chain has been,
+// and whether the branch around it is read.
+struct Branch {
+    bool reading = true;
+    bool taken = false;
+    bool outer = true;
 
-TableScan ScanTable(std::string_view text)
-{
-    TableScan scan;
-    NumberList others;
-    // The first number outside every table; others counts them all.
-    std::optional<WrittenNumber> firstOther;
-    std::vector<WideNumber> othersWide;
-    std::vector<WideNumber> refusedInTables;
-    std::vector<WideNumber> refusedElsewhere;
-    int line = 0;
+    friend bool operator==(const Branch&, const Branch&) = default;
+};
+
+// Where a scan stands in the text, and all that what it finds from there
+// on depends on besides the text.
+struct ScanPlace {
     std::size_t at = 0;
+    int line = 0;
     bool lineStart = true;
     // The line's instruction, and whether it is a data directive.
     std::string instruction;
@@ -201,15 +205,51 @@ TableScan ScanTable(std::string_view text)
     std::string plainName;
     std::string bracketName;
     char lastMark = 0;
-    // The #defines, and the branches of #if, innermost last: whether each
-    // is read, and whether one of its chain has been.
+    // The #defines, and the branches of #if, innermost last.
     std::map<std::string, std::int64_t, std::less<>> defines;
-    struct Branch {
-        bool reading = true;
-        bool taken = false;
-        bool outer = true;
-    };
     std::vector<Branch> branches;
+
+    friend bool operator==(const ScanPlace&, const ScanPlace&) = default;
+};
+
+// What a scan has found.
+struct ScanFound {
+    TableScan scan;
+    NumberList others;
+    // The first number outside every table; others counts them all.
+    std::optional<WrittenNumber> firstOther;
+    std::vector<WideNumber> othersWide;
+    std::vector<WideNumber> refusedInTables;
+    std::vector<WideNumber> refusedElsewhere;
+};
+
+// Reads text on from place up to until (a token begun before it is read
+// whole), putting what it finds in found.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+void ScanTo(std::string_view text, std::size_t until, ScanPlace& place, ScanFound& found)
+{
+    TableScan& scan = found.scan;
+    NumberList& others = found.others;
+    std::optional<WrittenNumber>& firstOther = found.firstOther;
+    std::vector<WideNumber>& othersWide = found.othersWide;
+    std::vector<WideNumber>& refusedInTables = found.refusedInTables;
+    std::vector<WideNumber>& refusedElsewhere = found.refusedElsewhere;
+    std::size_t& at = place.at;
+    int& line = place.line;
+    bool& lineStart = place.lineStart;
+    std::string& instruction = place.instruction;
+    bool& dataLine = place.dataLine;
+    bool& firstWord = place.firstWord;
+    std::string& label = place.label;
+    std::optional<std::size_t>& labelTable = place.labelTable;
+    int& braces = place.braces;
+    std::optional<std::size_t>& initializerTable = place.initializerTable;
+    std::string& lastName = place.lastName;
+    std::string& plainName = place.plainName;
+    std::string& bracketName = place.bracketName;
+    char& lastMark = place.lastMark;
+    std::map<std::string, std::int64_t, std::less<>>& defines = place.defines;
+    std::vector<Branch>& branches = place.branches;
     const auto reading = [&branches] { return branches.empty() || branches.back().reading; };
 
     const auto skipLine = [&] {
@@ -259,7 +299,7 @@ TableScan ScanTable(std::string_view text)
         others.push_back({*value, line});
     };
 
-    while (at < text.size()) {
+    while (at < until) {
         const char ch = text[at];
         if (ch == '\n') {
             ++line;
@@ -498,15 +538,23 @@ TableScan ScanTable(std::string_view text)
         firstWord = false;
         ++at;
     }
+}
+
+// The scan's tables as the text's: where it has none, every number it holds.
+TableScan Finished(ScanFound&& found)
+{
+    TableScan& scan = found.scan;
+    NumberList& others = found.others;
+    std::vector<WideNumber>& refusedInTables = found.refusedInTables;
     if (scan.tables.empty() || std::all_of(scan.tables.begin(), scan.tables.end(), [](const FoundTable& table) {
             return table.numbers.empty();
         })) {
         // No data of a table: every number is, as in a bare list.
         scan.tables = {{"", others.empty() ? 0 : others.front().line, std::move(others)}};
-        scan.refused = std::move(refusedElsewhere);
-        scan.wide = std::move(othersWide);
+        scan.refused = std::move(found.refusedElsewhere);
+        scan.wide = std::move(found.othersWide);
         scan.branchesLeftOut.clear();
-        return scan;
+        return std::move(scan);
     }
     // The empty tables go; the wide numbers keep pointing at theirs.
     std::vector<std::size_t> place(scan.tables.size());
@@ -520,8 +568,166 @@ TableScan ScanTable(std::string_view text)
     std::erase_if(scan.tables, [](const FoundTable& table) { return table.numbers.empty(); });
     scan.refused = std::move(refusedInTables);
     scan.passedOver = others.size();
-    scan.firstPassedOver = std::move(firstOther);
-    return scan;
+    scan.firstPassedOver = std::move(found.firstOther);
+    return std::move(scan);
+}
+
+// What a scan reads next depends on: its place, where the table it goes
+// on with is the last found, and that table's name. While an initializer
+// is open, the last mark and the names are not read before its closing
+// brace sets them again, nor is the name of its table, which is the last:
+// places that differ in them alone read on alike.
+struct ScanJoin {
+    ScanPlace place;
+    std::optional<std::string> lastTable;
+
+    friend bool operator==(const ScanJoin&, const ScanJoin&) = default;
+};
+
+ScanJoin JoinOf(const ScanPlace& place, const std::vector<FoundTable>& tables)
+{
+    ScanJoin join{place, tables.empty() ? std::nullopt : std::optional(tables.back().name)};
+    const auto last = [&tables](std::optional<std::size_t> table) {
+        return table && *table + 1 == tables.size() ? std::optional<std::size_t>(0) : std::nullopt;
+    };
+    join.place.labelTable = last(place.labelTable);
+    join.place.initializerTable = last(place.initializerTable);
+    if (place.braces > 0) {
+        join.lastTable = std::string();
+        join.place.lastMark = 0;
+        join.place.lastName.clear();
+        join.place.plainName.clear();
+        join.place.bracketName.clear();
+    }
+    return join;
+}
+
+// A scan that goes on from join at another place and line, up to until:
+// the table it goes on with stands first in its own, in for the one found
+// before.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+void StartFrom(const ScanJoin& join, std::size_t at, std::size_t until, int line, ScanPlace& place, ScanFound& found)
+{
+    place = join.place;
+    place.at = at;
+    place.line = line;
+    if (!join.lastTable)
+        return;
+    found.scan.tables.push_back({*join.lastTable, line, {}});
+    // Room for as many numbers as the piece can hold, a digit and a comma
+    // each, made at once: grown by doubling, each thread's lists left
+    // memory behind them as large as the numbers (convertbench's "--from
+    // table"). Room never written to is never given memory.
+    constexpr std::size_t ShortestNumber = 2;
+    found.scan.tables.back().numbers.Reserve((until - at) / ShortestNumber);
+}
+
+// What a scan begun by StartFrom found, put after what was found before
+// it, and its place where it ended.
+void PutAfter(ScanPlace&& place, ScanFound&& piece, ScanPlace& placeBefore, ScanFound& before)
+{
+    std::vector<FoundTable>& tables = before.scan.tables;
+    std::vector<FoundTable>& own = piece.scan.tables;
+    const bool goesOn = !tables.empty() && !own.empty();
+    const std::size_t base = tables.size() - (goesOn ? 1 : 0);
+    for (std::size_t k = 0; k < own.size(); ++k) {
+        if (k == 0 && goesOn)
+            tables.back().numbers.Append(own.front().numbers);
+        else
+            tables.push_back(std::move(own[k]));
+    }
+    const auto moved = [base](std::vector<WideNumber>& into, std::vector<WideNumber>& numbers) {
+        for (WideNumber& number : numbers) {
+            number.table += base;
+            into.push_back(std::move(number));
+        }
+    };
+    moved(before.scan.wide, piece.scan.wide);
+    moved(before.refusedInTables, piece.refusedInTables);
+    before.scan.branchesLeftOut.insert(
+        before.scan.branchesLeftOut.end(), piece.scan.branchesLeftOut.begin(), piece.scan.branchesLeftOut.end());
+    before.scan.c = before.scan.c || piece.scan.c;
+    before.others.Append(piece.others);
+    if (!before.firstOther)
+        before.firstOther = std::move(piece.firstOther);
+    before.othersWide.insert(before.othersWide.end(), std::make_move_iterator(piece.othersWide.begin()),
+        std::make_move_iterator(piece.othersWide.end()));
+    before.refusedElsewhere.insert(before.refusedElsewhere.end(),
+        std::make_move_iterator(piece.refusedElsewhere.begin()), std::make_move_iterator(piece.refusedElsewhere.end()));
+    if (place.labelTable)
+        *place.labelTable += base;
+    if (place.initializerTable)
+        *place.initializerTable += base;
+    placeBefore = std::move(place);
+}
+
+} // namespace
+
+TableScan ScanTable(std::string_view text)
+{
+    // Pieces a thread's start pays for (convertbench's "--from table").
+    constexpr std::size_t LeastPiece = std::size_t{256} << 10;
+    return ScanTable(text, std::min(ParallelParts(), text.size() / LeastPiece));
+}
+
+TableScan ScanTable(std::string_view text, std::size_t pieces)
+{
+    ScanPlace place;
+    ScanFound found;
+    // A piece goes on as if from where a short lead ended: where the scan
+    // before it ends at its start in the same state, what it found holds;
+    // where not, the piece is read again from there. Most of a table's
+    // text lies in one initializer, where the state at each line's start
+    // is the same.
+    constexpr std::size_t LeadBytes = std::size_t{64} << 10;
+    const auto lineStartAfter = [text](std::size_t at) {
+        const std::size_t end = text.find('\n', at);
+        return end == std::string_view::npos ? text.size() : end + 1;
+    };
+    const std::size_t lead = pieces < 2 ? text.size() : lineStartAfter(LeadBytes);
+    ScanTo(text, lead, place, found);
+    if (lead == text.size())
+        return Finished(std::move(found));
+    std::vector<std::size_t> starts{lead};
+    for (std::size_t k = 1; k < pieces; ++k)
+        starts.push_back(std::max(starts.back(), lineStartAfter(lead + (text.size() - lead) * k / pieces)));
+    starts.push_back(text.size());
+    // The lines before each piece, counted on the threads.
+    std::vector<int> lines(pieces + 1, place.line);
+    InParallel(pieces, [&](std::size_t k) {
+        lines[k + 1] = static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(starts[k]),
+            text.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]), '\n'));
+    });
+    std::partial_sum(lines.begin(), lines.end(), lines.begin());
+    const ScanJoin guess = JoinOf(place, found.scan.tables);
+    struct Piece {
+        ScanPlace place;
+        ScanFound found;
+        ScanJoin from;
+    };
+    std::vector<Piece> read(pieces);
+    InParallel(pieces, [&](std::size_t k) {
+        Piece& piece = read[k];
+        StartFrom(guess, starts[k], starts[k + 1], lines[k], piece.place, piece.found);
+        piece.from = JoinOf(piece.place, piece.found.scan.tables);
+        ScanTo(text, starts[k + 1], piece.place, piece.found);
+    });
+    // The table the pieces go on with is given room for all their numbers
+    // at once.
+    if (!found.scan.tables.empty()) {
+        std::size_t more = found.scan.tables.back().numbers.size();
+        for (const Piece& piece : read)
+            more += piece.found.scan.tables.empty() ? 0 : piece.found.scan.tables.front().numbers.size();
+        found.scan.tables.back().numbers.Reserve(more);
+    }
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (JoinOf(place, found.scan.tables) == read[k].from)
+            PutAfter(std::move(read[k].place), std::move(read[k].found), place, found);
+        else
+            ScanTo(text, starts[k + 1], place, found);
+        read[k] = {};
+    }
+    return Finished(std::move(found));
 }
 
 const FoundTable* ChosenTable(const TableScan& scan, std::string_view name)

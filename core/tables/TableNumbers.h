@@ -67,6 +67,9 @@ struct TableScan {
 // H'7E', 0b01111110, B'01111110', Arduino's B01111110, D'126', .126, 'A'
 // and plain decimal.
 TableScan ScanTable(std::string_view text);
+// The same, a large text cut into as many pieces (at most), each read on
+// a thread of its own; fewer than two read it whole.
+TableScan ScanTable(std::string_view text, std::size_t pieces);
 
 // The table called name, or the largest (the first of the largest) where
 // name is empty; nothing where there is none of that name.

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <random>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace glyph;
@@ -521,4 +525,183 @@ TEST(TableReader, ReadsALargeTableInOrder)
     for (std::size_t k = 0; k < wideLines.size(); ++k)
         EXPECT_NE(read.problems[k].find(" " + std::to_string(wideLines[k]) + ". sor "), std::string::npos)
             << read.problems[k];
+}
+
+namespace {
+
+// A text made line by line, and what a scan of it must find.
+struct MadeTable {
+    std::string text;
+    int line = 0;
+    std::vector<std::string> names;
+    std::vector<int> tableLines;
+    std::vector<std::vector<std::pair<std::uint32_t, int>>> numbers;
+    // Table, line and as written, and the value for a wide one.
+    std::vector<std::tuple<std::size_t, int, std::string, std::uint32_t>> wide;
+    std::vector<std::tuple<std::size_t, int, std::string>> refused;
+    std::vector<int> branchesLeftOut;
+
+    void Put(const std::string& lines)
+    {
+        text += lines;
+        line += static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    }
+    void Number(std::uint32_t value, int onLine) { numbers.back().emplace_back(value, onLine); }
+};
+
+void ExpectFound(const TableScan& scan, const MadeTable& made, std::string_view instruction)
+{
+    ASSERT_EQ(scan.tables.size(), made.names.size());
+    for (std::size_t t = 0; t < made.names.size(); ++t) {
+        SCOPED_TRACE(made.names[t]);
+        EXPECT_EQ(scan.tables[t].name, made.names[t]);
+        EXPECT_EQ(scan.tables[t].line, made.tableLines[t]);
+        ASSERT_EQ(scan.tables[t].numbers.size(), made.numbers[t].size());
+        for (std::size_t k = 0; k < made.numbers[t].size(); ++k) {
+            const TableNumber& number = scan.tables[t].numbers[k];
+            ASSERT_EQ(std::make_pair(number.value, number.line), made.numbers[t][k]) << k;
+        }
+    }
+    ASSERT_EQ(scan.wide.size(), made.wide.size());
+    for (std::size_t k = 0; k < made.wide.size(); ++k) {
+        const WideNumber& wide = scan.wide[k];
+        EXPECT_EQ(std::make_tuple(wide.table, wide.number.line, wide.number.written, wide.value), made.wide[k]) << k;
+        EXPECT_EQ(wide.number.after, instruction);
+    }
+    ASSERT_EQ(scan.refused.size(), made.refused.size());
+    for (std::size_t k = 0; k < made.refused.size(); ++k) {
+        const WideNumber& refused = scan.refused[k];
+        EXPECT_EQ(std::make_tuple(refused.table, refused.number.line, refused.number.written), made.refused[k]) << k;
+    }
+    EXPECT_EQ(scan.branchesLeftOut, made.branchesLeftOut);
+}
+
+} // namespace
+
+// A text of megabytes is read in pieces on the threads, each as if from
+// where the one before it ends: whether it is cut inside a comment of many
+// lines, a branch left out, or between tables, in as many pieces as any
+// machine has threads, it reads as it does whole.
+TEST(TableReader, ReadsALargeTextInPiecesAsWhole)
+{
+    std::mt19937 random(83);
+    const auto below = [&random](unsigned most) { return static_cast<unsigned>(random() % most); };
+    const auto hex = [](std::uint32_t value) {
+        std::array<char, 16> digits{};
+        std::snprintf(digits.data(), digits.size(), "0x%02X", value);
+        return std::string(digits.data());
+    };
+    MadeTable c;
+    c.Put("#define ROWS 7\n");
+    // The one number outside the tables, past the first.
+    int unusedLine = 0;
+    for (int t = 0; t < 3; ++t) {
+        c.names.push_back("table" + std::to_string(t));
+        c.tableLines.push_back(c.line);
+        c.numbers.emplace_back();
+        c.Put("static const uint8_t table" + std::to_string(t) + "[] = {\n");
+        while (c.text.size() < static_cast<std::size_t>(t + 1) * (1200U << 10)) {
+            const unsigned kind = below(40);
+            const std::uint32_t value = below(256);
+            if (kind < 30) {
+                c.Number(value, c.line);
+                c.Number(value / 2, c.line);
+                c.Number('A', c.line);
+                c.Number(5, c.line);
+                c.Put("  " + hex(value) + ", " + std::to_string(value / 2) + ", 'A', B101,\n");
+            } else if (kind == 30) {
+                c.Put("// } not a brace { 9\n");
+            } else if (kind == 31) {
+                std::string comment = "/* 1, }\n";
+                for (unsigned k = below(8); k > 0; --k)
+                    comment += "   2 {\n";
+                c.Put(comment + "*/ ");
+                c.Number(value, c.line);
+                c.Put(std::to_string(value) + ",\n");
+            } else if (kind == 32) {
+                c.branchesLeftOut.push_back(c.line);
+                std::string branch = "#ifdef OLD_ROWS\n";
+                for (unsigned k = below(8); k > 0; --k)
+                    branch += "  1, 0x1FF, -2,\n";
+                c.Put(branch + "#endif\n");
+            } else if (kind == 33) {
+                c.Put("  \"}{\", ");
+                c.Number(value, c.line);
+                c.Put(std::to_string(value) + ",\n");
+            } else if (kind < 37) {
+                const std::uint32_t wide = 0x100 + value;
+                c.Number(wide, c.line);
+                c.wide.emplace_back(t, c.line, hex(wide), wide);
+                c.Put("  " + hex(wide) + ",\n");
+            } else {
+                c.refused.emplace_back(t, c.line, "-" + std::to_string(value));
+                c.Put("  -" + std::to_string(value) + ",\n");
+            }
+        }
+        c.Put("};\nconst char* note = \"{ 1, 2 }\";\n");
+        if (t == 0) {
+            unusedLine = c.line;
+            c.Put("int unused = 7;\n");
+        }
+    }
+
+    // An assembler's tables under their labels, every line alike but for
+    // a label now and then; a short one first.
+    MadeTable assembler;
+    while (assembler.text.size() < (2500U << 10)) {
+        if (assembler.names.empty() || (assembler.names.size() == 1 && assembler.line > 20) || below(30000) == 0) {
+            assembler.names.push_back("font" + std::to_string(assembler.names.size()));
+            assembler.tableLines.push_back(assembler.line + 1);
+            assembler.numbers.emplace_back();
+            assembler.Put(assembler.names.back() + ":\n");
+        }
+        const std::uint32_t value = below(0x180);
+        assembler.Number(value, assembler.line);
+        if (value > 0xFF)
+            assembler.wide.emplace_back(assembler.names.size() - 1, assembler.line, hex(value), value);
+        assembler.Put("    RETLW " + hex(value) + " ; a row\n");
+    }
+
+    // Numbers and no table: all of them are read, the negative ones
+    // refused, and the wide ones told.
+    MadeTable bare;
+    bare.names.emplace_back();
+    bare.tableLines.push_back(0);
+    bare.numbers.emplace_back();
+    while (bare.text.size() < (1500U << 10)) {
+        const std::uint32_t value = below(0x120);
+        if (below(50) == 0) {
+            bare.refused.emplace_back(0, bare.line, "-" + std::to_string(value));
+            bare.Put("-" + std::to_string(value) + ",\n");
+            continue;
+        }
+        bare.Number(value, bare.line);
+        if (value > 0xFF)
+            bare.wide.emplace_back(0, bare.line, std::to_string(value), value);
+        bare.Put(std::to_string(value) + ",\n");
+    }
+
+    for (const std::size_t pieces : {1, 2, 5, 16, 61}) {
+        SCOPED_TRACE(pieces);
+        {
+            SCOPED_TRACE("C");
+            const TableScan scan = ScanTable(c.text, pieces);
+            ExpectFound(scan, c, "");
+            EXPECT_TRUE(scan.c);
+            EXPECT_EQ(scan.passedOver, 1U);
+            ASSERT_TRUE(scan.firstPassedOver);
+            EXPECT_EQ(scan.firstPassedOver->line, unusedLine);
+            EXPECT_EQ(scan.firstPassedOver->written, "7");
+        }
+        {
+            SCOPED_TRACE("assembler");
+            const TableScan scan = ScanTable(assembler.text, pieces);
+            ExpectFound(scan, assembler, "RETLW");
+            EXPECT_FALSE(scan.c);
+        }
+        {
+            SCOPED_TRACE("numbers");
+            ExpectFound(ScanTable(bare.text, pieces), bare, "");
+        }
+    }
 }
