@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,8 +27,7 @@ constexpr std::size_t GlyphsPerEntry = 100;
 constexpr std::size_t LargeFont = 32760;
 
 // A glyph as the BDF export gives it: its ink's box, x from the pen and y
-// up from the baseline to the box's bottom, its advance, and its dots row by
-// row from the top.
+// up from the baseline to the box's bottom, and its advance.
 struct Glyph {
     char32_t code = 0;
     int width = 0;
@@ -35,19 +35,30 @@ struct Glyph {
     int x = 0;
     int y = 0;
     int advance = 0;
+};
+
+// A glyph to be written, and where its dots are: the box's top left cell
+// in its character's cells. Its runs are read off them whenever they are
+// needed: kept for every glyph, runs and dots took more memory than the
+// font itself (convertbench's --format u8g2).
+struct GlyphSource {
+    Glyph glyph;
+    const DotGrid::CellSet* cells = nullptr;
+    int top = 1;
+    int left = 1;
+};
+
+// A glyph as u8g2 draws it: its dots row by row from the top.
+struct DrawnGlyph {
+    Glyph glyph;
     std::vector<bool> dots;
 };
 
-Glyph GlyphOf(const ExportCharacter& character, const ExportOptions& options, int baseline)
+GlyphSource GlyphOf(const ExportCharacter& character, const ExportOptions& options, int baseline)
 {
     const GlyphBox box = BoxOf(character, options.proportional);
-    Glyph glyph{
-        character.code, box.width, box.height, box.penToLeft, BottomAboveBaseline(box, baseline), box.advance, {}};
-    for (int r = box.top; r < box.top + box.height; ++r) {
-        for (int c = box.left; c < box.left + box.width; ++c)
-            glyph.dots.push_back(LitAt(character.cells, r, c));
-    }
-    return glyph;
+    return {{character.code, box.width, box.height, box.penToLeft, BottomAboveBaseline(box, baseline), box.advance},
+        &character.cells, box.top, box.left};
 }
 
 int UnsignedBits(unsigned value)
@@ -74,10 +85,11 @@ struct Fields {
     int advance = 0;
 };
 
-Fields FieldsOf(const std::vector<Glyph>& glyphs)
+Fields FieldsOf(const std::vector<GlyphSource>& glyphs)
 {
     Fields fields;
-    for (const Glyph& glyph : glyphs) {
+    for (const GlyphSource& source : glyphs) {
+        const Glyph& glyph = source.glyph;
         fields.width = std::max(fields.width, UnsignedBits(static_cast<unsigned>(glyph.width)));
         fields.height = std::max(fields.height, UnsignedBits(static_cast<unsigned>(glyph.height)));
         fields.x = std::max(fields.x, SignedBits(glyph.x));
@@ -88,52 +100,63 @@ Fields FieldsOf(const std::vector<Glyph>& glyphs)
 }
 
 // A glyph's dots as pairs of runs, dark then lit, from the top row down and
-// each row from the left. A count is at most a glyph's 144 dots.
+// each row from the left. A count is at most a glyph's 144 dots, and there
+// are at most half as many pairs and one.
 using Run = std::array<std::uint8_t, 2>;
 using Runs = std::span<const Run>;
+using RunRoom = std::array<Run, DotGrid::CellCount / 2 + 1>;
 
-// The runs of glyphs, one glyph's after another's: a vector for each glyph
-// took more memory than the font (convertbench's --format u8g2).
-class RunList {
-public:
-    void Add(const Glyph& glyph)
-    {
-        bool lit = false;
-        unsigned length = 0;
-        std::optional<unsigned> dark;
-        const auto ended = [&](unsigned count) {
-            if (!dark) {
-                dark = count;
-                return;
-            }
-            m_runs.push_back({static_cast<std::uint8_t>(*dark), static_cast<std::uint8_t>(count)});
-            dark.reset();
-        };
-        for (const bool dot : glyph.dots) {
-            if (dot != lit) {
-                ended(length);
-                lit = dot;
-                length = 0;
-            }
-            ++length;
+Runs RunsOf(const GlyphSource& source, RunRoom& room)
+{
+    // The box's dots one after another from bit 0, a row at a time, and
+    // each run measured a word at a time: dot by dot, making the runs of
+    // every glyph three times over was a third of the export
+    // (convertbench's --format u8g2).
+    constexpr std::size_t WordBits = 64;
+    const Glyph& glyph = source.glyph;
+    const DotGrid::CellRows rows = DotGrid::Rows(*source.cells);
+    const auto width = static_cast<std::size_t>(glyph.width);
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    std::array<std::uint64_t, DotGrid::CellCount / WordBits + 1> stream{};
+    std::size_t dots = 0;
+    for (int r = source.top; r < source.top + glyph.height; ++r, dots += width) {
+        const std::uint64_t row = rows[static_cast<std::size_t>(r - 1)] >> (source.left - 1) & mask;
+        stream[dots / WordBits] |= row << dots % WordBits;
+        if (dots % WordBits + width > WordBits)
+            stream[dots / WordBits + 1] |= row >> (WordBits - dots % WordBits);
+    }
+    // Where the run of dots alike to lit from at on ends.
+    const auto runEnd = [&](std::size_t at, bool lit) {
+        while (at < dots) {
+            const std::uint64_t differs = (stream[at / WordBits] ^ (lit ? ~std::uint64_t{0} : 0)) >> at % WordBits;
+            if (differs != 0)
+                return std::min(dots, at + static_cast<std::size_t>(std::countr_zero(differs)));
+            at += WordBits - at % WordBits;
         }
-        ended(length);
-        if (dark)
-            ended(0);
-        m_ends.push_back(m_runs.size());
+        return dots;
+    };
+    std::size_t count = 0;
+    std::optional<std::size_t> dark;
+    const auto ended = [&](std::size_t length) {
+        if (!dark) {
+            dark = length;
+            return;
+        }
+        room[count++] = {static_cast<std::uint8_t>(*dark), static_cast<std::uint8_t>(length)};
+        dark.reset();
+    };
+    // Dark first, the first run perhaps of no dot; a glyph of no dot has no
+    // run, which writes as a run of none would.
+    bool lit = false;
+    for (std::size_t at = 0; at < dots; lit = !lit) {
+        const std::size_t end = runEnd(at, lit);
+        ended(end - at);
+        at = end;
     }
-
-    std::size_t Count() const { return m_ends.size(); }
-    Runs Of(std::size_t k) const
-    {
-        const std::size_t begin = k == 0 ? 0 : m_ends[k - 1];
-        return Runs(m_runs).subspan(begin, m_ends[k] - begin);
-    }
-
-private:
-    std::vector<Run> m_runs;
-    std::vector<std::size_t> m_ends;
-};
+    if (dark)
+        ended(0);
+    return Runs(room.data(), count);
+}
 
 // How many bits a run's count of dark dots takes, and of lit ones.
 struct RunWidths {
@@ -186,100 +209,37 @@ int HeadBits(const Fields& fields)
     return fields.width + fields.height + fields.x + fields.y + fields.advance;
 }
 
-// Bits appended from the lowest of each byte up, as u8g2 reads them.
+// Bits written from the lowest of each byte up, as u8g2 reads them, a
+// field at a time: bit by bit, writing was most of encoding a glyph
+// (convertbench's --format u8g2). End writes the last byte begun.
 class BitWriter {
 public:
-    explicit BitWriter(std::vector<std::uint8_t>& bytes)
-        : m_bytes(bytes)
+    explicit BitWriter(std::uint8_t* bytes)
+        : m_next(bytes)
     {
     }
 
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     void Put(int bits, unsigned value)
     {
-        for (int k = 0; k < bits; ++k) {
-            if (m_used == ByteBits) {
-                m_bytes.push_back(0);
-                m_used = 0;
-            }
-            m_bytes.back() = static_cast<std::uint8_t>(m_bytes.back() | (value >> k & 1U) << m_used);
-            ++m_used;
-        }
+        m_held |= (static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << bits) - 1)) << m_count;
+        m_count += bits;
+        for (; m_count >= ByteBits; m_count -= ByteBits, m_held >>= ByteBits)
+            *m_next++ = static_cast<std::uint8_t>(m_held & 0xFF);
     }
     void PutSigned(int bits, int value) { Put(bits, static_cast<unsigned>(value + (1 << (bits - 1)))); }
+    void End()
+    {
+        if (m_count > 0)
+            *m_next = static_cast<std::uint8_t>(m_held & 0xFF);
+    }
 
 private:
-    std::vector<std::uint8_t>& m_bytes;
-    int m_used = ByteBits;
+    std::uint8_t* m_next;
+    // The bits not yet written, fewer than a byte's between fields.
+    std::uint64_t m_held = 0;
+    int m_count = 0;
 };
-
-// A glyph whole: its code (one byte below 256, else two, high first), its
-// length in bytes, its fields and its runs.
-std::vector<std::uint8_t> Encoded(const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
-{
-    std::vector<std::uint8_t> bytes;
-    if (glyph.code > 0xFF)
-        bytes.push_back(static_cast<std::uint8_t>(glyph.code >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(glyph.code & 0xFF));
-    bytes.push_back(0);
-    BitWriter writer(bytes);
-    writer.Put(fields.width, static_cast<unsigned>(glyph.width));
-    writer.Put(fields.height, static_cast<unsigned>(glyph.height));
-    writer.PutSigned(fields.x, glyph.x);
-    writer.PutSigned(fields.y, glyph.y);
-    writer.PutSigned(fields.advance, glyph.advance);
-    PutRuns(runs, widths, [&writer](int bits, unsigned value) { writer.Put(bits, value); });
-    bytes[glyph.code > 0xFF ? 2 : 1] = static_cast<std::uint8_t>(bytes.size());
-    return bytes;
-}
-
-// A glyph's fields and dots from its bits on at byte start, decoded as
-// u8g2 draws them; what lies past the end of bytes reads as 0.
-Glyph Decoded(
-    const std::vector<std::uint8_t>& bytes, std::size_t start, const Fields& fields, RunWidths widths, char32_t code)
-{
-    std::size_t bit = start * ByteBits;
-    const std::size_t end = bytes.size() * ByteBits;
-    const auto take = [&bytes, &bit](int count) {
-        unsigned value = 0;
-        for (int k = 0; k < count; ++k, ++bit) {
-            if (bit / ByteBits < bytes.size())
-                value |= (bytes[bit / ByteBits] >> (bit % ByteBits) & 1U) << k;
-        }
-        return value;
-    };
-    const auto takeSigned
-        = [&take](int count) { return count > 0 ? static_cast<int>(take(count)) - (1 << (count - 1)) : 0; };
-    Glyph glyph;
-    glyph.code = code;
-    glyph.width = static_cast<int>(take(fields.width));
-    glyph.height = static_cast<int>(take(fields.height));
-    glyph.x = takeSigned(fields.x);
-    glyph.y = takeSigned(fields.y);
-    glyph.advance = takeSigned(fields.advance);
-    // u8g2's converter writes boxes of at most a byte a side: a larger one
-    // is told by its size, its dots not decoded.
-    constexpr int LargestSide = 0xFF;
-    const bool decoded = glyph.width > 0 && glyph.width <= LargestSide && glyph.height <= LargestSide;
-    const std::size_t dots
-        = decoded ? static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height) : 0;
-    glyph.dots.reserve(dots);
-    while (glyph.dots.size() < dots && bit < end) {
-        const unsigned dark = take(widths.dark);
-        const unsigned lit = take(widths.lit);
-        do {
-            glyph.dots.insert(glyph.dots.end(), std::min<std::size_t>(dark, dots - glyph.dots.size()), false);
-            glyph.dots.insert(glyph.dots.end(), std::min<std::size_t>(lit, dots - glyph.dots.size()), true);
-        } while (take(1) != 0 && bit < end);
-    }
-    glyph.dots.resize(dots, false);
-    return glyph;
-}
-
-unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return at + 1 < bytes.size() ? static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]) : 0;
-}
 
 // What the length of a glyph's run-length stream follows from at widths
 // that part no run: its pairs (runs of no dot at all are none), how many
@@ -308,46 +268,149 @@ RunShape ShapeOf(Runs runs)
     return shape;
 }
 
-// The bits of the stream PutRuns writes, where the widths part no run: the
-// first pair's two counts, a 0 bit and two counts for every other new
-// pair, a 1 bit for each repeat, and the closing 0 bit.
-std::size_t UnpartedBits(const RunShape& shape, RunWidths widths)
+// The bits of the stream PutRuns writes. Where the widths part no run they
+// follow from the shape: the first pair's two counts, a 0 bit and two
+// counts for every other new pair, a 1 bit for each repeat, and the
+// closing 0 bit. Most of the widths tried are such, and writing each was a
+// third of the export (convertbench's --format u8g2).
+std::size_t RunBits(Runs runs, const RunShape& shape, RunWidths widths)
 {
-    if (shape.pairs == 0)
-        return 1;
+    const bool parted = shape.longestDark >= (1U << widths.dark) - 1 || shape.longestLit >= (1U << widths.lit) - 1;
     const std::size_t pairBits = static_cast<std::size_t>(widths.dark) + static_cast<std::size_t>(widths.lit);
-    return pairBits + (shape.pairs - 1 - shape.repeats) * (pairBits + 1) + shape.repeats + 1;
+    if (!parted)
+        return shape.pairs == 0 ? 1 : pairBits + (shape.pairs - 1 - shape.repeats) * (pairBits + 1) + shape.repeats + 1;
+    // Where they part runs, a run's pairs come in at most four blocks of
+    // pairs alike, each counted at once: pair by pair, the trials that
+    // part runs were most of choosing the widths (convertbench's --format
+    // u8g2).
+    const unsigned mostDark = (1U << widths.dark) - 1;
+    const unsigned mostLit = (1U << widths.lit) - 1;
+    std::size_t bits = 1;
+    // The first pair has no bit before it.
+    Run last{};
+    bool first = true;
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    const auto block = [&](unsigned dark, unsigned lit, unsigned times) {
+        if (times == 0)
+            return;
+        const Run pair{static_cast<std::uint8_t>(dark), static_cast<std::uint8_t>(lit)};
+        bits += first ? pairBits : last == pair ? 1 : pairBits + 1;
+        bits += times - 1;
+        last = pair;
+        first = false;
+    };
+    for (const Run& run : runs) {
+        unsigned dark = run[0];
+        unsigned lit = run[1];
+        // Most runs are short: no division for them.
+        if (dark >= mostDark) {
+            block(mostDark, 0, dark / mostDark);
+            dark %= mostDark;
+        }
+        if (lit >= mostLit) {
+            block(dark, mostLit, 1);
+            block(0, mostLit, lit / mostLit - 1);
+            dark = 0;
+            lit %= mostLit;
+        }
+        if (dark != 0 || lit != 0)
+            block(dark, lit, 1);
+    }
+    return bits;
 }
 
-// The glyphs cut into ranges, one for each of the machine's threads, each
-// range's runs in a list of its own: the runs of every glyph are counted in
-// 35 pairs of widths, and encoded, a range on each thread (convertbench's
-// --format u8g2).
-struct GlyphRanges {
-    explicit GlyphRanges(const std::vector<Glyph>& glyphs)
-        : count(glyphs.size())
-        , runs(ParallelRanges(glyphs.size(), LeastRange))
-    {
-        InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k)
-                runs[part].Add(glyphs[k]);
-        });
+// A glyph's bytes whole: its code (one byte below 256, else two, high
+// first), its length in bytes, its fields and its runs.
+std::size_t CodeBytes(const Glyph& glyph)
+{
+    return glyph.code > 0xFF ? 2 : 1;
+}
+
+std::size_t EncodedLength(const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
+{
+    const auto bits = static_cast<std::size_t>(HeadBits(fields)) + RunBits(runs, ShapeOf(runs), widths);
+    return CodeBytes(glyph) + 1 + (bits + ByteBits - 1) / ByteBits;
+}
+
+// Into bytes as long as EncodedLength says.
+void EncodeInto(std::uint8_t* bytes, const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
+{
+    const std::size_t length = EncodedLength(glyph, runs, fields, widths);
+    if (glyph.code > 0xFF)
+        *bytes++ = static_cast<std::uint8_t>(glyph.code >> 8);
+    *bytes++ = static_cast<std::uint8_t>(glyph.code & 0xFF);
+    *bytes++ = static_cast<std::uint8_t>(length);
+    BitWriter writer(bytes);
+    writer.Put(fields.width, static_cast<unsigned>(glyph.width));
+    writer.Put(fields.height, static_cast<unsigned>(glyph.height));
+    writer.PutSigned(fields.x, glyph.x);
+    writer.PutSigned(fields.y, glyph.y);
+    writer.PutSigned(fields.advance, glyph.advance);
+    PutRuns(runs, widths, [&writer](int bits, unsigned value) { writer.Put(bits, value); });
+    writer.End();
+}
+
+// A glyph's fields and dots from its bits on at byte start, decoded as
+// u8g2 draws them; what lies past the end of bytes reads as 0.
+DrawnGlyph Decoded(
+    const std::vector<std::uint8_t>& bytes, std::size_t start, const Fields& fields, RunWidths widths, char32_t code)
+{
+    std::size_t bit = start * ByteBits;
+    const std::size_t end = bytes.size() * ByteBits;
+    const auto take = [&bytes, &bit](int count) {
+        unsigned value = 0;
+        for (int k = 0; k < count; ++k, ++bit) {
+            if (bit / ByteBits < bytes.size())
+                value |= (bytes[bit / ByteBits] >> (bit % ByteBits) & 1U) << k;
+        }
+        return value;
+    };
+    const auto takeSigned
+        = [&take](int count) { return count > 0 ? static_cast<int>(take(count)) - (1 << (count - 1)) : 0; };
+    DrawnGlyph drawn;
+    Glyph& glyph = drawn.glyph;
+    std::vector<bool>& dots = drawn.dots;
+    glyph.code = code;
+    glyph.width = static_cast<int>(take(fields.width));
+    glyph.height = static_cast<int>(take(fields.height));
+    glyph.x = takeSigned(fields.x);
+    glyph.y = takeSigned(fields.y);
+    glyph.advance = takeSigned(fields.advance);
+    // u8g2's converter writes boxes of at most a byte a side: a larger one
+    // is told by its size, its dots not decoded.
+    constexpr int LargestSide = 0xFF;
+    const bool decoded = glyph.width > 0 && glyph.width <= LargestSide && glyph.height <= LargestSide;
+    const std::size_t count
+        = decoded ? static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height) : 0;
+    dots.reserve(count);
+    while (dots.size() < count && bit < end) {
+        const unsigned dark = take(widths.dark);
+        const unsigned lit = take(widths.lit);
+        do {
+            dots.insert(dots.end(), std::min<std::size_t>(dark, count - dots.size()), false);
+            dots.insert(dots.end(), std::min<std::size_t>(lit, count - dots.size()), true);
+        } while (take(1) != 0 && bit < end);
     }
+    dots.resize(count, false);
+    return drawn;
+}
 
-    std::size_t Begin(std::size_t part) const { return RangeBegin(count, runs.size(), part); }
+unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return at + 1 < bytes.size() ? static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]) : 0;
+}
 
-    static constexpr std::size_t LeastRange = 256;
-    std::size_t count;
-    std::vector<RunList> runs;
-};
+// Glyphs a thread takes at least.
+constexpr std::size_t LeastRange = 256;
 
 // The widths of the run counts that make the font smallest, the first
 // such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
-RunWidths SmallestRuns(const GlyphRanges& ranges, const Fields& fields, const std::vector<Glyph>& glyphs)
+RunWidths SmallestRuns(const std::vector<GlyphSource>& glyphs, const Fields& fields)
 {
     // Each glyph is counted in every pair of widths while its runs are at
     // hand, where a pass over all glyphs for each pair fetched every glyph
-    // 35 times (convertbench's --format u8g2).
+    // 35 times; a range of glyphs on each thread (convertbench's --format
+    // u8g2).
     constexpr int FirstDark = 2;
     constexpr int LastDark = 8;
     constexpr int FirstLit = 2;
@@ -358,27 +421,18 @@ RunWidths SmallestRuns(const GlyphRanges& ranges, const Fields& fields, const st
     struct alignas(64) RangeSizes {
         Sizes bytes{};
     };
-    std::vector<RangeSizes> sizes(ranges.runs.size());
+    std::vector<RangeSizes> sizes(ParallelRanges(glyphs.size(), LeastRange));
     const auto head = static_cast<std::size_t>(HeadBits(fields));
-    InParallel(ranges.runs.size(), [&](std::size_t part) {
+    InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
         Sizes bytes{};
-        const RunList& runs = ranges.runs[part];
-        for (std::size_t k = 0; k < runs.Count(); ++k) {
-            const std::size_t codeBytes = glyphs[ranges.Begin(part) + k].code > 0xFF ? 3 : 2;
-            // Where the widths part no run, the stream's length is counted
-            // from the glyph's shape, not written: most of the 35 trials are
-            // such, and writing each was a third of the export
-            // (convertbench's --format u8g2).
-            const RunShape shape = ShapeOf(runs.Of(k));
+        RunRoom room;
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::size_t codeBytes = CodeBytes(glyphs[k].glyph) + 1;
+            const Runs runs = RunsOf(glyphs[k], room);
+            const RunShape shape = ShapeOf(runs);
             for (int dark = FirstDark; dark <= LastDark; ++dark) {
                 for (int lit = FirstLit; lit <= LastLit; ++lit) {
-                    std::size_t bits = head;
-                    const bool parted = shape.longestDark >= (1U << dark) - 1 || shape.longestLit >= (1U << lit) - 1;
-                    if (parted)
-                        PutRuns(runs.Of(k), {dark, lit},
-                            [&bits](int count, unsigned) { bits += static_cast<std::size_t>(count); });
-                    else
-                        bits += UnpartedBits(shape, {dark, lit});
+                    const std::size_t bits = head + RunBits(runs, shape, {dark, lit});
                     bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
                         += codeBytes + (bits + ByteBits - 1) / ByteBits;
                 }
@@ -405,11 +459,11 @@ struct Frame {
     int top = 0;
 };
 
-Frame FrameOf(const std::vector<Glyph>& glyphs)
+Frame FrameOf(const std::vector<GlyphSource>& glyphs)
 {
     Frame frame;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
-        const Glyph& glyph = glyphs[k];
+        const Glyph& glyph = glyphs[k].glyph;
         if (k == 0) {
             frame = {glyph.x, glyph.y, glyph.x + glyph.width, glyph.y + glyph.height};
             continue;
@@ -422,11 +476,11 @@ Frame FrameOf(const std::vector<Glyph>& glyphs)
     return frame;
 }
 
-const Glyph* Find(const std::vector<Glyph>& glyphs, char32_t code)
+const Glyph* Find(const std::vector<GlyphSource>& glyphs, char32_t code)
 {
-    const auto at
-        = std::find_if(glyphs.begin(), glyphs.end(), [code](const Glyph& glyph) { return glyph.code == code; });
-    return at == glyphs.end() ? nullptr : &*at;
+    const auto at = std::find_if(
+        glyphs.begin(), glyphs.end(), [code](const GlyphSource& source) { return source.glyph.code == code; });
+    return at == glyphs.end() ? nullptr : &at->glyph;
 }
 
 int Ascent(const Glyph* glyph)
@@ -459,36 +513,19 @@ struct U8g2Font {
     std::vector<std::size_t> glyphAt;
 };
 
-U8g2Font FontOf(const std::vector<Glyph>& glyphs)
+U8g2Font FontOf(const std::vector<GlyphSource>& glyphs)
 {
     const Fields fields = FieldsOf(glyphs);
-    const GlyphRanges ranges(glyphs);
-    const RunWidths widths = SmallestRuns(ranges, fields, glyphs);
-    // Every glyph encoded in its range's bytes, put in place after.
-    struct alignas(64) RangeBytes {
-        std::vector<std::uint8_t> bytes;
-        std::vector<std::size_t> ends;
-    };
-    std::vector<RangeBytes> encoded(ranges.runs.size());
-    InParallel(ranges.runs.size(), [&](std::size_t part) {
-        RangeBytes& range = encoded[part];
-        for (std::size_t k = 0; k < ranges.runs[part].Count(); ++k) {
-            const std::vector<std::uint8_t> bytes
-                = Encoded(glyphs[ranges.Begin(part) + k], ranges.runs[part].Of(k), fields, widths);
-            range.bytes.insert(range.bytes.end(), bytes.begin(), bytes.end());
-            range.ends.push_back(range.bytes.size());
-        }
+    const RunWidths widths = SmallestRuns(glyphs, fields);
+    // Each glyph's length found first, so that each is encoded in its
+    // place, a range on each thread (convertbench's --format u8g2).
+    std::vector<std::uint8_t> lengths(glyphs.size());
+    InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+        RunRoom room;
+        for (std::size_t k = begin; k < end; ++k)
+            lengths[k]
+                = static_cast<std::uint8_t>(EncodedLength(glyphs[k].glyph, RunsOf(glyphs[k], room), fields, widths));
     });
-    // The bytes of glyph k, found by its range.
-    std::size_t part = 0;
-    const auto bytesOf = [&](std::size_t k) {
-        while (k >= ranges.Begin(part + 1))
-            ++part;
-        const RangeBytes& range = encoded[part];
-        const std::size_t at = k - ranges.Begin(part);
-        const std::size_t begin = at == 0 ? 0 : range.ends[at - 1];
-        return std::span<const std::uint8_t>(range.bytes).subspan(begin, range.ends[at] - begin);
-    };
     const Frame frame = FrameOf(glyphs);
     const int capitalAscent = Ascent(Find(glyphs, 'A')) > 0 ? Ascent(Find(glyphs, 'A')) : Ascent(Find(glyphs, '1'));
     const Glyph* g = Find(glyphs, 'g');
@@ -502,46 +539,54 @@ U8g2Font FontOf(const std::vector<Glyph>& glyphs)
         byte(parenthesis != nullptr ? parenthesis->y : descent), 0, 0, 0, 0, 0, 0};
     std::size_t k = 0;
     std::vector<std::size_t> glyphAt;
-    for (; k < glyphs.size() && glyphs[k].code <= 0xFF; ++k) {
-        const std::span<const std::uint8_t> bytes = bytesOf(k);
-        glyphAt.push_back(font.size());
-        font.insert(font.end(), bytes.begin(), bytes.end());
+    glyphAt.reserve(glyphs.size());
+    std::size_t size = font.size();
+    for (; k < glyphs.size() && glyphs[k].glyph.code <= 0xFF; ++k) {
+        glyphAt.push_back(size);
+        size += lengths[k];
     }
-    font.insert(font.end(), {0, 0});
-    const std::size_t unicodeStart = font.size() - HeaderBytes;
-
+    const std::size_t unicodeStart = size + 2 - HeaderBytes;
     const std::size_t entries = (glyphs.size() - k) / GlyphsPerEntry;
-    const std::size_t table = font.size();
-    font.resize(table + 4 * std::max<std::size_t>(entries, 1));
+    const std::size_t table = size + 2;
+    size = table + 4 * std::max<std::size_t>(entries, 1);
+    const std::size_t unicode = k;
+    for (; k < glyphs.size(); ++k) {
+        glyphAt.push_back(size);
+        size += lengths[k];
+    }
+    // The two zeros that end the font.
+    font.resize(size + 2);
     // The last entry's code is above every code: the search stops there.
-    PutWord(font, font.size() - 4, 4);
-    PutWord(font, font.size() - 2, 0xFFFF);
+    PutWord(font, table + 4 * std::max<std::size_t>(entries, 1) - 4, 4);
+    PutWord(font, table + 4 * std::max<std::size_t>(entries, 1) - 2, 0xFFFF);
+    // Each entry tells how far its hundred glyphs start from the last
+    // entry's, and the code of the glyph after them, which the search
+    // goes on past.
     std::size_t entry = 0;
     std::size_t counted = 0;
-    std::size_t step = font.size() - table;
-    std::size_t anchor = font.size();
-    for (; k < glyphs.size(); ++k) {
-        const std::span<const std::uint8_t> bytes = bytesOf(k);
-        glyphAt.push_back(font.size());
-        font.insert(font.end(), bytes.begin(), bytes.end());
-        // Each entry tells how far its hundred glyphs start from the last
-        // entry's, and the code of the glyph after them, which the search
-        // goes on past.
+    std::size_t anchor = table + 4 * std::max<std::size_t>(entries, 1);
+    std::size_t step = anchor - table;
+    for (k = unicode; k < glyphs.size(); ++k) {
         if (++counted > GlyphsPerEntry && entry < entries) {
             const std::size_t at = table + 4 * entry;
+            const std::size_t end = glyphAt[k] + lengths[k];
             PutWord(font, at, static_cast<unsigned>(step));
-            PutWord(font, at + 2, (font[at + 2] << 8 | font[at + 3]) | static_cast<unsigned>(glyphs[k].code));
+            PutWord(font, at + 2, (font[at + 2] << 8 | font[at + 3]) | static_cast<unsigned>(glyphs[k].glyph.code));
             ++entry;
             counted = 0;
-            step = font.size() - anchor;
-            anchor = font.size();
+            step = end - anchor;
+            anchor = end;
         }
     }
     if (entry < entries) {
         PutWord(font, table + 4 * entry, static_cast<unsigned>(step));
         PutWord(font, table + 4 * entry + 2, 0xFFFF);
     }
-    font.insert(font.end(), {0, 0});
+    InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+        RunRoom room;
+        for (std::size_t at = begin; at < end; ++at)
+            EncodeInto(font.data() + glyphAt[at], glyphs[at].glyph, RunsOf(glyphs[at], room), fields, widths);
+    });
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
     PutWord(font, 21, static_cast<unsigned>(unicodeStart));
@@ -573,7 +618,7 @@ std::string Quoted(const std::uint8_t* bytes, std::size_t count)
 }
 
 // The glyphs of characters the font takes, by code.
-std::vector<Glyph> GlyphsOf(const std::vector<ExportCharacter>& characters, const ExportOptions& options,
+std::vector<GlyphSource> GlyphsOf(const std::vector<ExportCharacter>& characters, const ExportOptions& options,
     std::vector<const ExportCharacter*>& kept)
 {
     const int baseline = Baseline(characters, options);
@@ -583,8 +628,8 @@ std::vector<Glyph> GlyphsOf(const std::vector<ExportCharacter>& characters, cons
     }
     // Each made on the threads, a range of characters each (convertbench's
     // --format u8g2).
-    std::vector<Glyph> glyphs(kept.size());
-    InParallelRanges(kept.size(), GlyphRanges::LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+    std::vector<GlyphSource> glyphs(kept.size());
+    InParallelRanges(kept.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
             glyphs[k] = GlyphOf(*kept[k], options, baseline);
     });
@@ -609,7 +654,7 @@ public:
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
         std::vector<const ExportCharacter*> kept;
-        const std::vector<Glyph> glyphs = GlyphsOf(characters, options, kept);
+        const std::vector<GlyphSource> glyphs = GlyphsOf(characters, options, kept);
         const U8g2Font font = FontOf(glyphs);
         const std::vector<std::uint8_t>& bytes = font.bytes;
         const std::string& name = options.name;
@@ -625,7 +670,7 @@ public:
         // The glyph k's length, and where the one before it ended: the
         // header, or the 8-bit part's end mark and the look-up table, stand
         // between.
-        const auto lengthOf = [&](std::size_t k) { return bytes[font.glyphAt[k] + (glyphs[k].code > 0xFF ? 2 : 1)]; };
+        const auto lengthOf = [&](std::size_t k) { return bytes[font.glyphAt[k] + CodeBytes(glyphs[k].glyph)]; };
         const auto endBefore = [&](std::size_t k) { return k == 0 ? 0 : font.glyphAt[k - 1] + lengthOf(k - 1); };
         PutEach(text, kept.size(), [&] {
             return [&](std::string& part, std::size_t k) {
@@ -649,16 +694,19 @@ public:
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
         const int baseline = Baseline({character}, options);
-        const Glyph glyph = GlyphOf(character, options, baseline);
-        const std::vector<Glyph> one{glyph};
+        const std::vector<GlyphSource> one{GlyphOf(character, options, baseline)};
+        const Glyph& glyph = one.front().glyph;
         const Fields fields = FieldsOf(one);
-        const GlyphRanges ranges(one);
-        const RunWidths widths = SmallestRuns(ranges, fields, one);
-        const std::vector<std::uint8_t> bytes = Encoded(glyph, ranges.runs.front().Of(0), fields, widths);
-        const Glyph drawn = Decoded(bytes, glyph.code > 0xFF ? 3 : 2, fields, widths, glyph.code);
+        const RunWidths widths = SmallestRuns(one, fields);
+        RunRoom room;
+        const Runs runs = RunsOf(one.front(), room);
+        std::vector<std::uint8_t> bytes(EncodedLength(glyph, runs, fields, widths));
+        EncodeInto(bytes.data(), glyph, runs, fields, widths);
+        const DrawnGlyph drawnGlyph = Decoded(bytes, CodeBytes(glyph) + 1, fields, widths, glyph.code);
+        const Glyph& drawn = drawnGlyph.glyph;
         DotGrid::CellSet cells;
         for (int k = 0; k < drawn.width * drawn.height; ++k) {
-            if (drawn.dots[static_cast<std::size_t>(k)])
+            if (drawnGlyph.dots[static_cast<std::size_t>(k)])
                 LightAt(
                     cells, baseline - (drawn.height + drawn.y) + 1 + k / drawn.width, drawn.x + 1 + k % drawn.width);
         }
@@ -704,7 +752,7 @@ public:
             = std::all_of(bytes.begin() + 2, bytes.begin() + 9, [](std::uint8_t bits) { return bits <= 16; });
         if (bytes[1] > 2 || !narrow)
             return std::nullopt;
-        std::vector<Glyph> glyphs;
+        std::vector<DrawnGlyph> glyphs;
         const auto take = [&](std::size_t place, std::size_t head, char32_t code) {
             const std::size_t length = bytes[place + head - 1];
             font.fields.push_back({code, "length", -1, static_cast<std::int64_t>(length)});
@@ -741,9 +789,10 @@ public:
         font.baseline = std::max(1, frameTop);
         std::vector<LibraryGlyph> library;
         library.reserve(glyphs.size());
-        for (const Glyph& glyph : glyphs) {
+        for (DrawnGlyph& drawn : glyphs) {
+            const Glyph& glyph = drawn.glyph;
             library.push_back({glyph.code, glyph.width, glyph.height, glyph.x,
-                font.baseline - (glyph.height + glyph.y) + 1, glyph.advance, glyph.dots});
+                font.baseline - (glyph.height + glyph.y) + 1, glyph.advance, std::move(drawn.dots)});
         }
         PutGlyphs(font, library, font.baseline - std::min(0, frameBottom));
         return font;
