@@ -302,33 +302,42 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
     }
     if (call->preview != nullptr)
         return WritePreview(*call, characters, options, errors);
-    const std::vector<glyph::Problem> problems = glyph::ExportProblems(characters, options);
-    const bool faults = std::any_of(
-        problems.begin(), problems.end(), [](const glyph::Problem& problem) { return !glyph::IsNotice(problem); });
-    if (call->check) {
-        for (const glyph::Problem& problem : problems)
-            output << glyph::ExportProblemText(problem, characters) << "\n";
-        if (!Written(output, errors))
-            return 2;
-        return faults ? 1 : 0;
+    // Let go once told, so that the export may have their room: tens of
+    // thousands for a large font in a small format (convertbench's --format
+    // gfx, max7219 and u8g2).
+    bool faults = false;
+    {
+        const std::vector<glyph::Problem> problems = glyph::ExportProblems(characters, options);
+        faults = std::any_of(
+            problems.begin(), problems.end(), [](const glyph::Problem& problem) { return !glyph::IsNotice(problem); });
+        if (call->check) {
+            for (const glyph::Problem& problem : problems)
+                output << glyph::ExportProblemText(problem, characters) << "\n";
+            if (!Written(output, errors))
+                return 2;
+            return faults ? 1 : 0;
+        }
+        // Told a block of lines at a time, made on all threads as a format's
+        // text is: the standard error stream writes each piece as it comes,
+        // and a font of many thousands of characters may have as many lines to
+        // tell (convertbench's --format gfx, max7219 and u8g2).
+        constexpr std::size_t ToldAtOnce = std::size_t{1} << 16;
+        glyph::TextSink told(
+            [&errors](
+                std::string_view piece) { errors.write(piece.data(), static_cast<std::streamsize>(piece.size())); },
+            ToldAtOnce);
+        glyph::PutEach(told, problems.size(), [&] {
+            return [&](std::string& line, std::size_t k) {
+                line += Program;
+                line += glyph::IsNotice(problems[k]) ? ": megjegyzés: "
+                    : call->strict                   ? ": hiba: "
+                                                     : ": figyelmeztetés: ";
+                line += glyph::ExportProblemText(problems[k], characters);
+                line += '\n';
+            };
+        });
+        told.Flush();
     }
-    // Told a block of lines at a time, made on all threads as a format's
-    // text is: the standard error stream writes each piece as it comes,
-    // and a font of many thousands of characters may have as many lines to
-    // tell (convertbench's --format gfx, max7219 and u8g2).
-    constexpr std::size_t ToldAtOnce = std::size_t{1} << 16;
-    glyph::TextSink told(
-        [&errors](std::string_view piece) { errors.write(piece.data(), static_cast<std::streamsize>(piece.size())); },
-        ToldAtOnce);
-    glyph::PutEach(told, problems.size(), [&] {
-        return [&](std::string& line, std::size_t k) {
-            line += Program;
-            line += glyph::IsNotice(problems[k]) ? ": megjegyzés: " : call->strict ? ": hiba: " : ": figyelmeztetés: ";
-            line += glyph::ExportProblemText(problems[k], characters);
-            line += '\n';
-        };
-    });
-    told.Flush();
     if (call->strict && faults)
         return 1;
     if (call->outputFile) {

@@ -511,26 +511,33 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // A table read by a character's place holds one size: the one most
     // characters have.
     const Checks checks{options, limits, byCode, paged, CommonWindow(characters, options.window)};
-    // Each range of characters looked at on a thread of its own, its
-    // problems put after those of the ranges before it (convertbench's
-    // rows, where a large font in a small format has tens of thousands).
-    std::vector<Problem> problems = GatheredInRanges<Problem>(
-        characters.size(), LeastCheckRange, [&](std::size_t begin, std::size_t end, std::vector<Problem>& found) {
-            for (std::size_t k = begin; k < end; ++k)
-                CharacterProblems(found, characters, k, checks, firstOfCode[k]);
-        });
+    // What follows the characters' own problems, found first, so that
+    // those of tens of thousands of characters need not be moved to make
+    // room for them (convertbench's rows).
+    std::vector<Problem> after;
     if (byCode && !seen.empty()) {
         // Each run of codes the font lacks, between its lowest and highest.
         for (std::size_t at = 1; at < seen.size(); ++at) {
             if (seen[at].first > seen[at - 1].first + 1)
-                problems.emplace_back(problem::BlankCodes{seen[at - 1].first + 1, seen[at].first - 1, paged});
+                after.emplace_back(problem::BlankCodes{seen[at - 1].first + 1, seen[at].first - 1, paged});
         }
     }
     const std::vector<Problem> own = options.format->Problems(characters, options);
-    problems.insert(problems.end(), own.begin(), own.end());
+    after.insert(after.end(), own.begin(), own.end());
     const std::size_t held = byCode && !seen.empty() ? seen.back().first - seen.front().first + 1 : characters.size();
     if (limits.characters && held > *limits.characters)
-        problems.emplace_back(problem::TooManyCharacters{held, *limits.characters, limits.target});
+        after.emplace_back(problem::TooManyCharacters{held, *limits.characters, limits.target});
+    // Each range of characters looked at on a thread of its own, its
+    // problems put after those of the ranges before it (convertbench's
+    // rows, where a large font in a small format has tens of thousands).
+    std::vector<Problem> problems = GatheredInRanges<Problem>(
+        characters.size(), LeastCheckRange,
+        [&](std::size_t begin, std::size_t end, std::vector<Problem>& found) {
+            for (std::size_t k = begin; k < end; ++k)
+                CharacterProblems(found, characters, k, checks, firstOfCode[k]);
+        },
+        after.size());
+    problems.insert(problems.end(), after.begin(), after.end());
     return problems;
 }
 

@@ -33,9 +33,10 @@ void InParallelRanges(std::size_t count, std::size_t least,
 // What work(begin, end, found) puts at the end of found for each range, as
 // InParallelRanges cuts them, put together in the ranges' order: each
 // range's list on a cache line of its own, as its thread writes it all the
-// time, and the whole made room for once, not moved again at every growth.
+// time, and the whole made room for once, not moved again at every growth:
+// room for more items after them too.
 template <typename Item, typename Work>
-std::vector<Item> GatheredInRanges(std::size_t count, std::size_t least, const Work& work)
+std::vector<Item> GatheredInRanges(std::size_t count, std::size_t least, const Work& work, std::size_t more = 0)
 {
     struct alignas(64) Range {
         std::vector<Item> found;
@@ -47,7 +48,7 @@ std::vector<Item> GatheredInRanges(std::size_t count, std::size_t least, const W
     for (const Range& range : ranges)
         total += range.found.size();
     std::vector<Item> gathered;
-    gathered.reserve(total);
+    gathered.reserve(total + more);
     for (Range& range : ranges)
         gathered.insert(
             gathered.end(), std::make_move_iterator(range.found.begin()), std::make_move_iterator(range.found.end()));
