@@ -1,5 +1,7 @@
 #include "ExportFiles.h"
 
+#include "support/Prefault.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -158,8 +160,13 @@ std::optional<std::string> ReadInputs(const std::vector<std::string>& files, std
 {
     std::string all;
     const auto piece = [&all](std::string_view more) { all += more; };
-    // Read into room made once, not grown by doubling and copying.
-    const auto sized = [&all](std::size_t size) { all.reserve(all.size() + size + 1); };
+    // Read into room made once, not grown by doubling and copying, its
+    // memory given at once (convertbench's "--from table"). Given on the
+    // threads, the peak of reading a table grew by almost a megabyte.
+    const auto sized = [&all](std::size_t size) {
+        all.reserve(all.size() + size + 1);
+        glyph::PrefaultHere(all.data() + all.size(), size + 1);
+    };
     if (!ReadInputPieces(files, input, error, piece, sized))
         return std::nullopt;
     return all;

@@ -429,6 +429,26 @@ constexpr char32_t OutsidePage = std::numeric_limits<char32_t>::max();
 // Characters a thread checks at least.
 constexpr std::size_t LeastCheckRange = 4096;
 
+// Whether every character has a place in the code page and a code past
+// the one before it; each range looked at on a thread of its own.
+bool EachCodeInOrder(const std::vector<ExportCharacter>& characters)
+{
+    const std::size_t ranges = ParallelRanges(characters.size(), LeastCheckRange);
+    std::vector<char> inOrder(ranges, 0);
+    InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        bool good = true;
+        for (std::size_t k = begin; k < end && good; ++k)
+            good = !characters[k].outsidePage && (k == begin || characters[k].code > characters[k - 1].code);
+        inOrder[part] = good ? 1 : 0;
+    });
+    for (std::size_t part = 0; part < ranges; ++part) {
+        const std::size_t begin = RangeBegin(characters.size(), ranges, part);
+        if (inOrder[part] == 0 || (part > 0 && characters[begin].code <= characters[begin - 1].code))
+            return false;
+    }
+    return true;
+}
+
 // What every character is checked against.
 struct Checks {
     const ExportOptions& options;
@@ -484,30 +504,38 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     const FormatLimits limits = options.format->Limits();
     const bool byCode = WrittenByCode(options);
     const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
-    // Each character placed beside its code, in code order, the first of a
-    // code first: where a code was first used, and which codes the font
-    // lacks, read off it (convertbench's rows, where a tree of the codes
-    // took a tenth of the time).
-    std::vector<std::pair<char32_t, std::size_t>> seen(characters.size());
-    // Each range's codes fetched on a thread of its own, those outside the
-    // code page then left out.
-    InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k)
-            seen[k] = {characters[k].outsidePage ? OutsidePage : characters[k].code, k};
-    });
-    seen.erase(std::remove_if(seen.begin(), seen.end(),
-                   [](const std::pair<char32_t, std::size_t>& each) { return each.first == OutsidePage; }),
-        seen.end());
-    // Most fonts come in code order, already sorted so.
-    if (!std::is_sorted(seen.begin(), seen.end()))
+    // Most fonts come in code order, each code once, in the code page:
+    // then their codes are read off the characters as they stand. Else
+    // each character is placed beside its code, in code order, the first
+    // of a code first: where a code was first used, and which codes the
+    // font lacks, read off it (convertbench's rows, where a tree of the
+    // codes took a tenth of the time).
+    const bool inOrder = EachCodeInOrder(characters);
+    std::vector<std::pair<char32_t, std::size_t>> seen;
+    std::vector<std::size_t> firstOfCode;
+    if (!inOrder) {
+        seen.resize(characters.size());
+        // Each range's codes fetched on a thread of its own, those outside
+        // the code page then left out.
+        InParallelRanges(characters.size(), LeastCheckRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k)
+                seen[k] = {characters[k].outsidePage ? OutsidePage : characters[k].code, k};
+        });
+        seen.erase(std::remove_if(seen.begin(), seen.end(),
+                       [](const std::pair<char32_t, std::size_t>& each) { return each.first == OutsidePage; }),
+            seen.end());
         std::sort(seen.begin(), seen.end());
-    std::vector<std::size_t> firstOfCode(characters.size(), FirstOfItsCode);
-    for (std::size_t at = 1, runStart = 0; at < seen.size(); ++at) {
-        if (seen[at].first == seen[runStart].first)
-            firstOfCode[seen[at].second] = seen[runStart].second;
-        else
-            runStart = at;
+        firstOfCode.assign(characters.size(), FirstOfItsCode);
+        for (std::size_t at = 1, runStart = 0; at < seen.size(); ++at) {
+            if (seen[at].first == seen[runStart].first)
+                firstOfCode[seen[at].second] = seen[runStart].second;
+            else
+                runStart = at;
+        }
     }
+    // The codes in code order: how many, and each.
+    const std::size_t codes = inOrder ? characters.size() : seen.size();
+    const auto codeAt = [&](std::size_t at) { return inOrder ? characters[at].code : seen[at].first; };
     // A table read by a character's place holds one size: the one most
     // characters have.
     const Checks checks{options, limits, byCode, paged, CommonWindow(characters, options.window)};
@@ -515,16 +543,16 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     // those of tens of thousands of characters need not be moved to make
     // room for them (convertbench's rows).
     std::vector<Problem> after;
-    if (byCode && !seen.empty()) {
+    if (byCode) {
         // Each run of codes the font lacks, between its lowest and highest.
-        for (std::size_t at = 1; at < seen.size(); ++at) {
-            if (seen[at].first > seen[at - 1].first + 1)
-                after.emplace_back(problem::BlankCodes{seen[at - 1].first + 1, seen[at].first - 1, paged});
+        for (std::size_t at = 1; at < codes; ++at) {
+            if (codeAt(at) > codeAt(at - 1) + 1)
+                after.emplace_back(problem::BlankCodes{codeAt(at - 1) + 1, codeAt(at) - 1, paged});
         }
     }
     const std::vector<Problem> own = options.format->Problems(characters, options);
     after.insert(after.end(), own.begin(), own.end());
-    const std::size_t held = byCode && !seen.empty() ? seen.back().first - seen.front().first + 1 : characters.size();
+    const std::size_t held = byCode && codes > 0 ? codeAt(codes - 1) - codeAt(0) + 1 : characters.size();
     if (limits.characters && held > *limits.characters)
         after.emplace_back(problem::TooManyCharacters{held, *limits.characters, limits.target});
     // Each range of characters looked at on a thread of its own, its
@@ -534,7 +562,7 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
         characters.size(), LeastCheckRange,
         [&](std::size_t begin, std::size_t end, std::vector<Problem>& found) {
             for (std::size_t k = begin; k < end; ++k)
-                CharacterProblems(found, characters, k, checks, firstOfCode[k]);
+                CharacterProblems(found, characters, k, checks, inOrder ? FirstOfItsCode : firstOfCode[k]);
         },
         after.size());
     problems.insert(problems.end(), after.begin(), after.end());

@@ -1,8 +1,10 @@
 #include "tables/TableCharacters.h"
 
 #include "block/CharacterCode.h"
+#include "block/OutputSettings.h"
 #include "support/Hungarian.h"
 #include "support/InParallel.h"
+#include "support/Prefault.h"
 #include "support/Utf8.h"
 
 #include <algorithm>
@@ -185,8 +187,13 @@ std::vector<ExportCharacter> BlocksOfText(
     options.settings = settings;
     options.window = window;
     options.firstCode = firstCode;
+    // A block has a record line: a text without one, as a table most often
+    // is, has none, and its lines need not be counted through
+    // (convertbench's "--from table").
+    if (text.find(RecordMarker(settings)) == std::string_view::npos)
+        return {};
     // Read in one pass, where the text stands: a table of megabytes was
-    // copied and its lines indexed for it (convertbench's "--from table").
+    // copied and its lines indexed for it.
     return ExportCharacters([text](const TextPieces& take) { take.piece(text); }, options);
 }
 
@@ -300,8 +307,10 @@ TextCharacters CharactersOfTable(
     for (FoundTable& each : found.scan.tables)
         each.numbers = {};
     // Made room for at once: grown by doubling, a large table's characters
-    // stood in memory twice (convertbench's "--from table"); each range
-    // made on a thread of its own.
+    // stood in memory twice (convertbench's "--from table"); its memory
+    // given on the threads, and each range made on a thread of its own.
+    found.characters.reserve(found.read.characters.size());
+    Prefault(found.characters.data(), found.read.characters.size() * sizeof(ExportCharacter));
     found.characters.resize(found.read.characters.size());
     InParallelRanges(found.characters.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)

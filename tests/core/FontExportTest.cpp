@@ -510,6 +510,24 @@ TEST(FontExport, ALargeFontsProblemsComeInOrder)
     EXPECT_EQ(repeated, everySeventh);
 }
 
+// A character the code page has no place for is left out of the codes:
+// by code, no blank is filled up to it, whether it comes first or last.
+TEST(FontExport, ByCodeACharacterOutsideThePageIsNoCodeOfTheTable)
+{
+    ExportOptions options;
+    options.format = FindFormat("c");
+    options.codePage = CodePage::Latin1;
+    options.byCode = true;
+    for (const std::u32string& codes : {std::u32string(U"AB\u0150"), std::u32string(U"\u0150AB")}) {
+        std::vector<ExportCharacter> characters;
+        for (const char32_t code : codes)
+            characters.push_back(ReadCharacter(code, {5, 7}, {}));
+        PlaceInCodePage(characters, options);
+        EXPECT_EQ(ExportProblemTexts(characters, options),
+            (std::vector<std::string>{"„Ő” (U+0150): nincs helye a latin1 kódlapban, kimarad"}));
+    }
+}
+
 // By code, each code once, its first character in the font's order: in a
 // large font, codes repeated, codes out of order, and codes past the last
 // asked for, as a plain stable sort of the whole font finds them, though a
