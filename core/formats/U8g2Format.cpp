@@ -85,18 +85,23 @@ struct Fields {
     int advance = 0;
 };
 
-Fields FieldsOf(const std::vector<GlyphSource>& glyphs)
+// Fields wide enough for glyph too.
+void Widen(Fields& fields, const Glyph& glyph)
 {
-    Fields fields;
-    for (const GlyphSource& source : glyphs) {
-        const Glyph& glyph = source.glyph;
-        fields.width = std::max(fields.width, UnsignedBits(static_cast<unsigned>(glyph.width)));
-        fields.height = std::max(fields.height, UnsignedBits(static_cast<unsigned>(glyph.height)));
-        fields.x = std::max(fields.x, SignedBits(glyph.x));
-        fields.y = std::max(fields.y, SignedBits(glyph.y));
-        fields.advance = std::max(fields.advance, SignedBits(glyph.advance));
-    }
-    return fields;
+    fields.width = std::max(fields.width, UnsignedBits(static_cast<unsigned>(glyph.width)));
+    fields.height = std::max(fields.height, UnsignedBits(static_cast<unsigned>(glyph.height)));
+    fields.x = std::max(fields.x, SignedBits(glyph.x));
+    fields.y = std::max(fields.y, SignedBits(glyph.y));
+    fields.advance = std::max(fields.advance, SignedBits(glyph.advance));
+}
+
+void Widen(Fields& fields, const Fields& other)
+{
+    fields.width = std::max(fields.width, other.width);
+    fields.height = std::max(fields.height, other.height);
+    fields.x = std::max(fields.x, other.x);
+    fields.y = std::max(fields.y, other.y);
+    fields.advance = std::max(fields.advance, other.advance);
 }
 
 // A glyph's dots as pairs of runs, dark then lit, from the top row down and
@@ -403,51 +408,73 @@ unsigned Word(const std::vector<std::uint8_t>& bytes, std::size_t at)
 // Glyphs a thread takes at least.
 constexpr std::size_t LeastRange = 256;
 
-// The widths of the run counts that make the font smallest, the first
-// such pair in u8g2's own order of trying (dark 2 … 8, lit 2 … 6).
-RunWidths SmallestRuns(const std::vector<GlyphSource>& glyphs, const Fields& fields)
+// How wide each field of the glyphs is, and the widths of the run counts
+// that make the font smallest, the first such pair in u8g2's own order of
+// trying (dark 2 … 8, lit 2 … 6).
+struct RunChoice {
+    Fields fields;
+    RunWidths widths;
+};
+
+// Each glyph made by make(k), and counted in every pair of widths while its
+// runs are at hand, a range of glyphs on each thread: one pass for each,
+// and a pass over all glyphs for each pair, fetched every glyph 37 times
+// (convertbench's --format u8g2). The fields' widths are known only once
+// all are made, so each glyph's stream is counted for each of a byte's
+// eight bit places it may start at: from place p, a stream of bits takes
+// (bits + 7) / 8 bytes, and one more where p + (bits + 7) % 8 reaches 8.
+// What every pair adds alike, each glyph's code, length and the fields'
+// whole bytes, is left out of the sums, which only choose.
+template <typename Make> RunChoice ChosenRuns(std::vector<GlyphSource>& glyphs, const Make& make)
 {
-    // Each glyph is counted in every pair of widths while its runs are at
-    // hand, where a pass over all glyphs for each pair fetched every glyph
-    // 35 times; a range of glyphs on each thread (convertbench's --format
-    // u8g2).
     constexpr int FirstDark = 2;
     constexpr int LastDark = 8;
     constexpr int FirstLit = 2;
     constexpr int LastLit = 6;
     constexpr int LitWidths = LastLit - FirstLit + 1;
-    using Sizes = std::array<std::size_t, static_cast<std::size_t>((LastDark - FirstDark + 1) * LitWidths)>;
-    // Each range's sums on a cache line of its own.
-    struct alignas(64) RangeSizes {
-        Sizes bytes{};
+    constexpr std::size_t Trials = std::size_t{LastDark - FirstDark + 1} * std::size_t{LitWidths};
+    // Each range's sums on cache lines of its own: the bytes from place 0,
+    // and how many glyphs' streams leave each remainder (bits + 7) % 8.
+    struct alignas(64) RangeSums {
+        Fields fields;
+        std::array<std::size_t, Trials> bytes{};
+        std::array<std::array<std::uint32_t, ByteBits>, Trials> remainders{};
     };
-    std::vector<RangeSizes> sizes(ParallelRanges(glyphs.size(), LeastRange));
-    const auto head = static_cast<std::size_t>(HeadBits(fields));
+    std::vector<RangeSums> sums(ParallelRanges(glyphs.size(), LeastRange));
     InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        Sizes bytes{};
+        RangeSums& own = sums[part];
         RunRoom room;
         for (std::size_t k = begin; k < end; ++k) {
-            const std::size_t codeBytes = CodeBytes(glyphs[k].glyph) + 1;
+            glyphs[k] = make(k);
+            Widen(own.fields, glyphs[k].glyph);
             const Runs runs = RunsOf(glyphs[k], room);
             const RunShape shape = ShapeOf(runs);
             for (int dark = FirstDark; dark <= LastDark; ++dark) {
                 for (int lit = FirstLit; lit <= LastLit; ++lit) {
-                    const std::size_t bits = head + RunBits(runs, shape, {dark, lit});
-                    bytes[static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit)]
-                        += codeBytes + (bits + ByteBits - 1) / ByteBits;
+                    const auto trial = static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit);
+                    const std::size_t bits = RunBits(runs, shape, {dark, lit}) + ByteBits - 1;
+                    own.bytes[trial] += bits / ByteBits;
+                    ++own.remainders[trial][bits % ByteBits];
                 }
             }
         }
-        sizes[part].bytes = bytes;
     });
-    Sizes bytes{};
-    for (const RangeSizes& range : sizes) {
-        for (std::size_t k = 0; k < bytes.size(); ++k)
-            bytes[k] += range.bytes[k];
+    RunChoice choice;
+    for (const RangeSums& range : sums)
+        Widen(choice.fields, range.fields);
+    const auto head = static_cast<std::size_t>(HeadBits(choice.fields));
+    std::array<std::size_t, Trials> bytes{};
+    for (const RangeSums& range : sums) {
+        for (std::size_t trial = 0; trial < Trials; ++trial) {
+            bytes[trial] += range.bytes[trial];
+            for (std::size_t left = ByteBits - head % ByteBits; left < ByteBits; ++left)
+                bytes[trial] += range.remainders[trial][left];
+        }
     }
     // The first smallest, in the order tried.
     const auto smallest = static_cast<int>(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
-    return {FirstDark + smallest / LitWidths, FirstLit + smallest % LitWidths};
+    choice.widths = {FirstDark + smallest / LitWidths, FirstLit + smallest % LitWidths};
+    return choice;
 }
 
 // The box that holds every glyph, grown as u8g2's converter grows it: from
@@ -476,11 +503,12 @@ Frame FrameOf(const std::vector<GlyphSource>& glyphs)
     return frame;
 }
 
+// The glyphs come by code, each code once.
 const Glyph* Find(const std::vector<GlyphSource>& glyphs, char32_t code)
 {
-    const auto at = std::find_if(
-        glyphs.begin(), glyphs.end(), [code](const GlyphSource& source) { return source.glyph.code == code; });
-    return at == glyphs.end() ? nullptr : &at->glyph;
+    const auto at = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+        [](const GlyphSource& source, char32_t wanted) { return source.glyph.code < wanted; });
+    return at == glyphs.end() || at->glyph.code != code ? nullptr : &at->glyph;
 }
 
 int Ascent(const Glyph* glyph)
@@ -513,10 +541,10 @@ struct U8g2Font {
     std::vector<std::size_t> glyphAt;
 };
 
-U8g2Font FontOf(const std::vector<GlyphSource>& glyphs)
+U8g2Font FontOf(const std::vector<GlyphSource>& glyphs, const RunChoice& choice)
 {
-    const Fields fields = FieldsOf(glyphs);
-    const RunWidths widths = SmallestRuns(glyphs, fields);
+    const Fields& fields = choice.fields;
+    const RunWidths widths = choice.widths;
     // Each glyph's length found first, so that each is encoded in its
     // place, a range on each thread (convertbench's --format u8g2).
     std::vector<std::uint8_t> lengths(glyphs.size());
@@ -617,23 +645,14 @@ std::string Quoted(const std::uint8_t* bytes, std::size_t count)
     return text + "\"";
 }
 
-// The glyphs of characters the font takes, by code.
-std::vector<GlyphSource> GlyphsOf(const std::vector<ExportCharacter>& characters, const ExportOptions& options,
-    std::vector<const ExportCharacter*>& kept)
+// The characters the font takes, by code.
+std::vector<const ExportCharacter*> KeptOf(const std::vector<ExportCharacter>& characters)
 {
-    const int baseline = Baseline(characters, options);
-    for (const ExportCharacter* character : ByCode(characters, LastU8g2Code)) {
-        if (character->code >= FirstU8g2Code)
-            kept.push_back(character);
-    }
-    // Each made on the threads, a range of characters each (convertbench's
-    // --format u8g2).
-    std::vector<GlyphSource> glyphs(kept.size());
-    InParallelRanges(kept.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k)
-            glyphs[k] = GlyphOf(*kept[k], options, baseline);
-    });
-    return glyphs;
+    std::vector<const ExportCharacter*> kept = ByCode(characters, LastU8g2Code);
+    kept.erase(kept.begin(),
+        std::lower_bound(kept.begin(), kept.end(), FirstU8g2Code,
+            [](const ExportCharacter* character, char32_t code) { return character->code < code; }));
+    return kept;
 }
 
 // A u8g2 font: the bytes u8g2's own converter (bdfconv -f 1, its
@@ -653,9 +672,12 @@ public:
     void Write(
         TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options) const override
     {
-        std::vector<const ExportCharacter*> kept;
-        const std::vector<GlyphSource> glyphs = GlyphsOf(characters, options, kept);
-        const U8g2Font font = FontOf(glyphs);
+        const std::vector<const ExportCharacter*> kept = KeptOf(characters);
+        const int baseline = Baseline(characters, options);
+        std::vector<GlyphSource> glyphs(kept.size());
+        const RunChoice choice
+            = ChosenRuns(glyphs, [&](std::size_t k) { return GlyphOf(*kept[k], options, baseline); });
+        const U8g2Font font = FontOf(glyphs, choice);
         const std::vector<std::uint8_t>& bytes = font.bytes;
         const std::string& name = options.name;
         text += "// " + name + ": u8g2 betűkészlet, " + std::to_string(glyphs.size())
@@ -694,10 +716,11 @@ public:
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
         const int baseline = Baseline({character}, options);
-        const std::vector<GlyphSource> one{GlyphOf(character, options, baseline)};
+        std::vector<GlyphSource> one(1);
+        const RunChoice choice = ChosenRuns(one, [&](std::size_t) { return GlyphOf(character, options, baseline); });
         const Glyph& glyph = one.front().glyph;
-        const Fields fields = FieldsOf(one);
-        const RunWidths widths = SmallestRuns(one, fields);
+        const Fields& fields = choice.fields;
+        const RunWidths widths = choice.widths;
         RunRoom room;
         const Runs runs = RunsOf(one.front(), room);
         std::vector<std::uint8_t> bytes(EncodedLength(glyph, runs, fields, widths));
