@@ -290,38 +290,37 @@ std::size_t RunBits(Runs runs, const RunShape& shape, RunWidths widths)
     // u8g2).
     const unsigned mostDark = (1U << widths.dark) - 1;
     const unsigned mostLit = (1U << widths.lit) - 1;
+    // Each new pair is counted with the 0 bit before it, and the first,
+    // which has none, a bit less at the end: a run parted gives one at
+    // least.
+    constexpr std::uint32_t NoPair = 1U << 16;
     std::size_t bits = 1;
-    // The first pair has no bit before it.
-    Run last{};
-    bool first = true;
+    std::uint32_t last = NoPair;
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    const auto block = [&](unsigned dark, unsigned lit, unsigned times) {
-        if (times == 0)
-            return;
-        const Run pair{static_cast<std::uint8_t>(dark), static_cast<std::uint8_t>(lit)};
-        bits += first ? pairBits : last == pair ? 1 : pairBits + 1;
-        bits += times - 1;
+    const auto pairs = [&](unsigned dark, unsigned lit, unsigned times) {
+        const std::uint32_t pair = dark | lit << ByteBits;
+        bits += (pair == last ? 1 : pairBits + 1) + (times - 1);
         last = pair;
-        first = false;
     };
     for (const Run& run : runs) {
         unsigned dark = run[0];
         unsigned lit = run[1];
         // Most runs are short: no division for them.
         if (dark >= mostDark) {
-            block(mostDark, 0, dark / mostDark);
+            pairs(mostDark, 0, dark / mostDark);
             dark %= mostDark;
         }
         if (lit >= mostLit) {
-            block(dark, mostLit, 1);
-            block(0, mostLit, lit / mostLit - 1);
+            pairs(dark, mostLit, 1);
+            if (lit >= 2 * mostLit)
+                pairs(0, mostLit, lit / mostLit - 1);
             dark = 0;
             lit %= mostLit;
         }
         if (dark != 0 || lit != 0)
-            block(dark, lit, 1);
+            pairs(dark, lit, 1);
     }
-    return bits;
+    return bits - 1;
 }
 
 // A glyph's bytes whole: its code (one byte below 256, else two, high
