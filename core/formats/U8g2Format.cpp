@@ -620,28 +620,35 @@ U8g2Font FontOf(const std::vector<GlyphSource>& glyphs, const RunChoice& choice)
     return {std::move(font), std::move(glyphAt)};
 }
 
-// Bytes as a C string holds them: an octal escape where a byte is no
-// plain letter, and for digits, which would lengthen an escape before them.
-std::string Quoted(const std::uint8_t* bytes, std::size_t count)
+// Bytes as a C string holds them, put at the end of text: an octal escape
+// where a byte is no plain letter, and for digits, which would lengthen an
+// escape before them. Made in the text itself, byte by byte, as every byte
+// of a font is written so (convertbench's --format u8g2).
+void PutQuoted(std::string& text, const std::uint8_t* bytes, std::size_t count)
 {
-    std::string text = "\"";
+    static constexpr std::array<bool, 256> Escaped = [] {
+        std::array<bool, 256> escaped{};
+        for (unsigned value = 0; value < escaped.size(); ++value)
+            escaped[value] = value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
+                || (value >= '0' && value <= '9');
+        return escaped;
+    }();
+    text += '"';
     for (std::size_t k = 0; k < count; ++k) {
         const unsigned value = bytes[k];
-        if (value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
-            || (value >= '0' && value <= '9')) {
-            // Octal, as short as it goes: made by hand, as every byte of
-            // a font is written so (convertbench's --format u8g2).
-            text += '\\';
-            if (value >= 0100)
-                text += static_cast<char>('0' + (value >> 6));
-            if (value >= 010)
-                text += static_cast<char>('0' + (value >> 3 & 7U));
-            text += static_cast<char>('0' + (value & 7U));
-        } else {
+        if (!Escaped[value]) {
             text += static_cast<char>(value);
+            continue;
         }
+        // Octal, as short as it goes.
+        text += '\\';
+        if (value >= 0100)
+            text += static_cast<char>('0' + (value >> 6));
+        if (value >= 010)
+            text += static_cast<char>('0' + (value >> 3 & 7U));
+        text += static_cast<char>('0' + (value & 7U));
     }
-    return text + "\"";
+    text += '"';
 }
 
 // The characters the font takes, by code.
@@ -696,15 +703,22 @@ public:
         PutEach(text, kept.size(), [&] {
             return [&](std::string& part, std::size_t k) {
                 const std::size_t at = endBefore(k);
-                if (font.glyphAt[k] > at)
-                    part += "  " + Quoted(bytes.data() + at, font.glyphAt[k] - at) + "\n";
+                if (font.glyphAt[k] > at) {
+                    part += "  ";
+                    PutQuoted(part, bytes.data() + at, font.glyphAt[k] - at);
+                    part += '\n';
+                }
                 PutComments(part, *kept[k], "//");
-                part += "  " + Quoted(bytes.data() + font.glyphAt[k], lengthOf(k)) + "\n";
+                part += "  ";
+                PutQuoted(part, bytes.data() + font.glyphAt[k], lengthOf(k));
+                part += '\n';
             };
         });
         const std::size_t at = endBefore(kept.size());
         // The last zero is the string's own.
-        text += "  " + Quoted(bytes.data() + at, bytes.size() - 1 - at) + ";\n";
+        std::string last = "  ";
+        PutQuoted(last, bytes.data() + at, bytes.size() - 1 - at);
+        text += last + ";\n";
         if (large)
             text += "#endif\n";
     }
