@@ -273,33 +273,39 @@ RunShape ShapeOf(Runs runs)
     return shape;
 }
 
-// The bits of the stream PutRuns writes. Where the widths part no run they
-// follow from the shape: the first pair's two counts, a 0 bit and two
-// counts for every other new pair, a 1 bit for each repeat, and the
-// closing 0 bit. Most of the widths tried are such, and writing each was a
-// third of the export (convertbench's --format u8g2).
-std::size_t RunBits(Runs runs, const RunShape& shape, RunWidths widths)
+// The pairs of the stream PutRuns writes: how many are new, the first
+// among them, and how many repeat the one before. Its bits follow from
+// them: the first pair's two counts, a 0 bit and two counts for every
+// other new pair, a 1 bit for each repeat, and the closing 0 bit.
+struct PairCount {
+    std::size_t fresh = 0;
+    std::size_t repeats = 0;
+};
+
+std::size_t StreamBits(PairCount count, RunWidths widths)
 {
-    const bool parted = shape.longestDark >= (1U << widths.dark) - 1 || shape.longestLit >= (1U << widths.lit) - 1;
     const std::size_t pairBits = static_cast<std::size_t>(widths.dark) + static_cast<std::size_t>(widths.lit);
-    if (!parted)
-        return shape.pairs == 0 ? 1 : pairBits + (shape.pairs - 1 - shape.repeats) * (pairBits + 1) + shape.repeats + 1;
-    // Where they part runs, a run's pairs come in at most four blocks of
-    // pairs alike, each counted at once: pair by pair, the trials that
-    // part runs were most of choosing the widths (convertbench's --format
-    // u8g2).
-    const unsigned mostDark = (1U << widths.dark) - 1;
-    const unsigned mostLit = (1U << widths.lit) - 1;
-    // Each new pair is counted with the 0 bit before it, and the first,
-    // which has none, a bit less at the end: a run parted gives one at
-    // least.
+    return count.fresh == 0 ? 1 : count.fresh * (pairBits + 1) + count.repeats;
+}
+
+// The pairs where runs are parted at mostDark dark and mostLit lit dots.
+// A run's pairs come in at most four blocks of pairs alike, each counted
+// at once: pair by pair, the trials that part runs were most of choosing
+// the widths (convertbench's --format u8g2).
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+PairCount PairsOf(Runs runs, unsigned mostDark, unsigned mostLit)
+{
     constexpr std::uint32_t NoPair = 1U << 16;
-    std::size_t bits = 1;
+    PairCount count;
     std::uint32_t last = NoPair;
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     const auto pairs = [&](unsigned dark, unsigned lit, unsigned times) {
         const std::uint32_t pair = dark | lit << ByteBits;
-        bits += (pair == last ? 1 : pairBits + 1) + (times - 1);
+        if (pair == last)
+            ++count.repeats;
+        else
+            ++count.fresh;
+        count.repeats += times - 1;
         last = pair;
     };
     for (const Run& run : runs) {
@@ -320,7 +326,21 @@ std::size_t RunBits(Runs runs, const RunShape& shape, RunWidths widths)
         if (dark != 0 || lit != 0)
             pairs(dark, lit, 1);
     }
-    return bits - 1;
+    return count;
+}
+
+// Where the widths part no run, the pairs follow from the shape, as most
+// of the widths tried do. Where only one field parts runs, the pairs are
+// the same at every width of the other that parts none.
+PairCount PairsAt(Runs runs, const RunShape& shape, RunWidths widths)
+{
+    const unsigned mostDark = (1U << widths.dark) - 1;
+    const unsigned mostLit = (1U << widths.lit) - 1;
+    const bool darkParts = shape.longestDark >= mostDark;
+    const bool litParts = shape.longestLit >= mostLit;
+    if (!darkParts && !litParts)
+        return {shape.pairs - shape.repeats, shape.repeats};
+    return PairsOf(runs, mostDark, mostLit);
 }
 
 // A glyph's bytes whole: its code (one byte below 256, else two, high
@@ -332,7 +352,8 @@ std::size_t CodeBytes(const Glyph& glyph)
 
 std::size_t EncodedLength(const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
 {
-    const auto bits = static_cast<std::size_t>(HeadBits(fields)) + RunBits(runs, ShapeOf(runs), widths);
+    const auto bits
+        = static_cast<std::size_t>(HeadBits(fields)) + StreamBits(PairsAt(runs, ShapeOf(runs), widths), widths);
     return CodeBytes(glyph) + 1 + (bits + ByteBits - 1) / ByteBits;
 }
 
@@ -448,10 +469,22 @@ template <typename Make> RunChoice ChosenRuns(std::vector<GlyphSource>& glyphs, 
             Widen(own.fields, glyphs[k].glyph);
             const Runs runs = RunsOf(glyphs[k], room);
             const RunShape shape = ShapeOf(runs);
+            // The pairs where only the dark or only the lit counts part
+            // runs, counted once for each width of the field that parts.
+            std::array<std::optional<PairCount>, LastDark - FirstDark + 1> darkOnly;
+            std::array<std::optional<PairCount>, LitWidths> litOnly;
             for (int dark = FirstDark; dark <= LastDark; ++dark) {
                 for (int lit = FirstLit; lit <= LastLit; ++lit) {
                     const auto trial = static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit);
-                    const std::size_t bits = RunBits(runs, shape, {dark, lit}) + ByteBits - 1;
+                    const bool darkParts = shape.longestDark >= (1U << dark) - 1;
+                    const bool litParts = shape.longestLit >= (1U << lit) - 1;
+                    std::optional<PairCount>* once = darkParts == litParts ? nullptr
+                        : darkParts ? &darkOnly[static_cast<std::size_t>(dark - FirstDark)]
+                                    : &litOnly[static_cast<std::size_t>(lit - FirstLit)];
+                    if (once != nullptr && !*once)
+                        *once = PairsAt(runs, shape, {dark, lit});
+                    const PairCount pairs = once != nullptr ? **once : PairsAt(runs, shape, {dark, lit});
+                    const std::size_t bits = StreamBits(pairs, {dark, lit}) + ByteBits - 1;
                     own.bytes[trial] += bits / ByteBits;
                     ++own.remainders[trial][bits % ByteBits];
                 }
