@@ -357,14 +357,15 @@ std::size_t EncodedLength(const Glyph& glyph, Runs runs, const Fields& fields, R
     return CodeBytes(glyph) + 1 + (bits + ByteBits - 1) / ByteBits;
 }
 
-// Into bytes as long as EncodedLength says.
-void EncodeInto(std::uint8_t* bytes, const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
+// Into as many bytes as EncodedLength says, which the glyph's length byte
+// tells.
+void EncodeInto(std::span<std::uint8_t> into, const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
 {
-    const std::size_t length = EncodedLength(glyph, runs, fields, widths);
+    std::uint8_t* bytes = into.data();
     if (glyph.code > 0xFF)
         *bytes++ = static_cast<std::uint8_t>(glyph.code >> 8);
     *bytes++ = static_cast<std::uint8_t>(glyph.code & 0xFF);
-    *bytes++ = static_cast<std::uint8_t>(length);
+    *bytes++ = static_cast<std::uint8_t>(into.size());
     BitWriter writer(bytes);
     writer.Put(fields.width, static_cast<unsigned>(glyph.width));
     writer.Put(fields.height, static_cast<unsigned>(glyph.height));
@@ -645,7 +646,8 @@ U8g2Font FontOf(const std::vector<GlyphSource>& glyphs, const RunChoice& choice)
     InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
         RunRoom room;
         for (std::size_t at = begin; at < end; ++at)
-            EncodeInto(font.data() + glyphAt[at], glyphs[at].glyph, RunsOf(glyphs[at], room), fields, widths);
+            EncodeInto(std::span(font).subspan(glyphAt[at], lengths[at]), glyphs[at].glyph, RunsOf(glyphs[at], room),
+                fields, widths);
     });
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
@@ -770,7 +772,7 @@ public:
         RunRoom room;
         const Runs runs = RunsOf(one.front(), room);
         std::vector<std::uint8_t> bytes(EncodedLength(glyph, runs, fields, widths));
-        EncodeInto(bytes.data(), glyph, runs, fields, widths);
+        EncodeInto(bytes, glyph, runs, fields, widths);
         const DrawnGlyph drawnGlyph = Decoded(bytes, CodeBytes(glyph) + 1, fields, widths, glyph.code);
         const Glyph& drawn = drawnGlyph.glyph;
         DotGrid::CellSet cells;
