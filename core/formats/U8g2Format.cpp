@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -27,14 +28,17 @@ constexpr std::size_t GlyphsPerEntry = 100;
 constexpr std::size_t LargeFont = 32760;
 
 // A glyph as the BDF export gives it: its ink's box, x from the pen and y
-// up from the baseline to the box's bottom, and its advance.
+// up from the baseline to the box's bottom, and its advance. Neither this
+// nor GlyphSource starts with a value of its own: a font's glyphs are made
+// in place on the threads, where a list of them set to nothing first was
+// written all over on one thread (convertbench's --format u8g2).
 struct Glyph {
-    char32_t code = 0;
-    int width = 0;
-    int height = 0;
-    int x = 0;
-    int y = 0;
-    int advance = 0;
+    char32_t code;
+    int width;
+    int height;
+    int x;
+    int y;
+    int advance;
 };
 
 // A glyph to be written, and where its dots are: the box's top left cell
@@ -43,9 +47,9 @@ struct Glyph {
 // font itself (convertbench's --format u8g2).
 struct GlyphSource {
     Glyph glyph;
-    const DotGrid::CellSet* cells = nullptr;
-    int top = 1;
-    int left = 1;
+    const DotGrid::CellSet* cells;
+    int top;
+    int left;
 };
 
 // A glyph as u8g2 draws it: its dots row by row from the top.
@@ -446,7 +450,7 @@ struct RunChoice {
 // (bits + 7) / 8 bytes, and one more where p + (bits + 7) % 8 reaches 8.
 // What every pair adds alike, each glyph's code, length and the fields'
 // whole bytes, is left out of the sums, which only choose.
-template <typename Make> RunChoice ChosenRuns(std::vector<GlyphSource>& glyphs, const Make& make)
+template <typename Make> RunChoice ChosenRuns(std::span<GlyphSource> glyphs, const Make& make)
 {
     constexpr int FirstDark = 2;
     constexpr int LastDark = 8;
@@ -519,7 +523,7 @@ struct Frame {
     int top = 0;
 };
 
-Frame FrameOf(const std::vector<GlyphSource>& glyphs)
+Frame FrameOf(std::span<const GlyphSource> glyphs)
 {
     Frame frame;
     for (std::size_t k = 0; k < glyphs.size(); ++k) {
@@ -537,7 +541,7 @@ Frame FrameOf(const std::vector<GlyphSource>& glyphs)
 }
 
 // The glyphs come by code, each code once.
-const Glyph* Find(const std::vector<GlyphSource>& glyphs, char32_t code)
+const Glyph* Find(std::span<const GlyphSource> glyphs, char32_t code)
 {
     const auto at = std::lower_bound(glyphs.begin(), glyphs.end(), code,
         [](const GlyphSource& source, char32_t wanted) { return source.glyph.code < wanted; });
@@ -574,7 +578,7 @@ struct U8g2Font {
     std::vector<std::size_t> glyphAt;
 };
 
-U8g2Font FontOf(const std::vector<GlyphSource>& glyphs, const RunChoice& choice)
+U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
 {
     const Fields& fields = choice.fields;
     const RunWidths widths = choice.widths;
@@ -715,7 +719,8 @@ public:
     {
         const std::vector<const ExportCharacter*> kept = KeptOf(characters);
         const int baseline = Baseline(characters, options);
-        std::vector<GlyphSource> glyphs(kept.size());
+        const auto made = std::make_unique_for_overwrite<GlyphSource[]>(kept.size());
+        const std::span<GlyphSource> glyphs(made.get(), kept.size());
         const RunChoice choice
             = ChosenRuns(glyphs, [&](std::size_t k) { return GlyphOf(*kept[k], options, baseline); });
         const U8g2Font font = FontOf(glyphs, choice);
@@ -764,7 +769,7 @@ public:
     DotGrid::CellSet ReadBack(const ExportCharacter& character, const ExportOptions& options) const override
     {
         const int baseline = Baseline({character}, options);
-        std::vector<GlyphSource> one(1);
+        std::array<GlyphSource, 1> one{};
         const RunChoice choice = ChosenRuns(one, [&](std::size_t) { return GlyphOf(character, options, baseline); });
         const Glyph& glyph = one.front().glyph;
         const Fields& fields = choice.fields;
