@@ -115,11 +115,6 @@ bool IsAttribute(std::string_view name)
 
 namespace {
 
-// The tokens of source, each handed to take, which answers how many of
-// the groups open at it are to be passed over: their tokens are then read
-// but not made, up to the brace that closes the outermost of them, which
-// is handed on again. Read alike either way, so that what is passed over
-// ends exactly where the tokens would have.
 // While a group is passed over, only what may end a line, start a comment,
 // a literal or a preprocessor line, or be a brace is looked at; every other
 // byte is passed, where reading names and numbers was most of the passing
@@ -131,6 +126,11 @@ constexpr std::array<bool, 256> MayMatter = [] {
     return matters;
 }();
 
+// The tokens of source, each handed to take, which answers how many of
+// the groups open at it are to be passed over: their tokens are then read
+// but not made, up to the brace that closes the outermost of them, which
+// is handed on again. Read alike either way, so that what is passed over
+// ends exactly where the tokens would have.
 template <typename Take> void ReadCTokens(std::string_view source, Take&& take)
 {
     // Whether a minus here may be a number's sign: where no value stands

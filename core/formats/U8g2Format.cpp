@@ -613,7 +613,9 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     const std::size_t unicodeStart = size + 2 - HeaderBytes;
     const std::size_t entries = (glyphs.size() - k) / GlyphsPerEntry;
     const std::size_t table = size + 2;
-    size = table + 4 * std::max<std::size_t>(entries, 1);
+    // Where the look-up table ends and the Unicode glyphs start.
+    const std::size_t tableEnd = table + 4 * std::max<std::size_t>(entries, 1);
+    size = tableEnd;
     const std::size_t unicode = k;
     for (; k < glyphs.size(); ++k) {
         glyphAt.push_back(size);
@@ -622,15 +624,15 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     // The two zeros that end the font.
     font.resize(size + 2);
     // The last entry's code is above every code: the search stops there.
-    PutWord(font, table + 4 * std::max<std::size_t>(entries, 1) - 4, 4);
-    PutWord(font, table + 4 * std::max<std::size_t>(entries, 1) - 2, 0xFFFF);
+    PutWord(font, tableEnd - 4, 4);
+    PutWord(font, tableEnd - 2, 0xFFFF);
     // Each entry tells how far its hundred glyphs start from the last
     // entry's, and the code of the glyph after them, which the search
     // goes on past.
     std::size_t entry = 0;
     std::size_t counted = 0;
-    std::size_t anchor = table + 4 * std::max<std::size_t>(entries, 1);
-    std::size_t step = anchor - table;
+    std::size_t anchor = tableEnd;
+    std::size_t step = tableEnd - table;
     for (k = unicode; k < glyphs.size(); ++k) {
         if (++counted > GlyphsPerEntry && entry < entries) {
             const std::size_t at = table + 4 * entry;
