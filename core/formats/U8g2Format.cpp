@@ -117,16 +117,18 @@ using RunRoom = std::array<Run, DotGrid::CellCount / 2 + 1>;
 
 Runs RunsOf(const GlyphSource& source, RunRoom& room)
 {
-    // The box's dots one after another from bit 0, a row at a time, and
-    // each run measured a word at a time: dot by dot, making the runs of
-    // every glyph three times over was a third of the export
-    // (convertbench's --format u8g2).
+    // The box's dots one after another from bit 0, a row at a time; a run
+    // ends where a dot differs from the one before it, so the ends are the
+    // set bits of the stream against itself a dot later, taken a word at a
+    // time. Run by run, finding each run's end was most of making the runs
+    // of every glyph three times over (convertbench's --format u8g2).
     constexpr std::size_t WordBits = 64;
+    constexpr std::size_t Words = DotGrid::CellCount / WordBits + 1;
     const Glyph& glyph = source.glyph;
     const DotGrid::CellRows rows = DotGrid::Rows(*source.cells);
     const auto width = static_cast<std::size_t>(glyph.width);
     const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
-    std::array<std::uint64_t, DotGrid::CellCount / WordBits + 1> stream{};
+    std::array<std::uint64_t, Words> stream{};
     std::size_t dots = 0;
     for (int r = source.top; r < source.top + glyph.height; ++r, dots += width) {
         const std::uint64_t row = rows[static_cast<std::size_t>(r - 1)] >> (source.left - 1) & mask;
@@ -134,36 +136,37 @@ Runs RunsOf(const GlyphSource& source, RunRoom& room)
         if (dots % WordBits + width > WordBits)
             stream[dots / WordBits + 1] |= row >> (WordBits - dots % WordBits);
     }
-    // Where the run of dots alike to lit from at on ends.
-    const auto runEnd = [&](std::size_t at, bool lit) {
-        while (at < dots) {
-            const std::uint64_t differs = (stream[at / WordBits] ^ (lit ? ~std::uint64_t{0} : 0)) >> at % WordBits;
-            if (differs != 0)
-                return std::min(dots, at + static_cast<std::size_t>(std::countr_zero(differs)));
-            at += WordBits - at % WordBits;
-        }
-        return dots;
-    };
-    std::size_t count = 0;
-    std::optional<std::size_t> dark;
-    const auto ended = [&](std::size_t length) {
-        if (!dark) {
-            dark = length;
-            return;
-        }
-        room[count++] = {static_cast<std::uint8_t>(*dark), static_cast<std::uint8_t>(length)};
-        dark.reset();
-    };
-    // Dark first, the first run perhaps of no dot; a glyph of no dot has no
-    // run, which writes as a run of none would.
-    bool lit = false;
-    for (std::size_t at = 0; at < dots; lit = !lit) {
-        const std::size_t end = runEnd(at, lit);
-        ended(end - at);
-        at = end;
+    // A glyph of no dot has no run, which writes as a run of none would.
+    if (dots == 0)
+        return {};
+    // Where each run after the first starts, the dot before the first
+    // counting as dark: a glyph whose first dot is lit starts with a dark
+    // run of none.
+    std::array<std::uint8_t, DotGrid::CellCount + 1> starts;
+    std::size_t ends = 0;
+    std::uint64_t carry = 0;
+    for (std::size_t w = 0; w * WordBits < dots; ++w) {
+        const std::uint64_t word = stream[w];
+        std::uint64_t changes = word ^ (word << 1 | carry);
+        carry = word >> (WordBits - 1);
+        if (dots - w * WordBits < WordBits)
+            changes &= (std::uint64_t{1} << (dots - w * WordBits)) - 1;
+        for (; changes != 0; changes &= changes - 1)
+            starts[ends++]
+                = static_cast<std::uint8_t>(w * WordBits + static_cast<std::size_t>(std::countr_zero(changes)));
     }
-    if (dark)
-        ended(0);
+    starts[ends] = static_cast<std::uint8_t>(dots);
+    // Dark then lit, pair by pair; a last dark run is paired with a lit
+    // run of none.
+    std::size_t count = 0;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < ends; k += 2, ++count) {
+        room[count]
+            = {static_cast<std::uint8_t>(starts[k] - from), static_cast<std::uint8_t>(starts[k + 1] - starts[k])};
+        from = starts[k + 1];
+    }
+    if (ends % 2 == 0)
+        room[count++] = {static_cast<std::uint8_t>(dots - from), 0};
     return Runs(room.data(), count);
 }
 
@@ -294,43 +297,40 @@ std::size_t StreamBits(PairCount count, RunWidths widths)
 
 // The pairs where runs are parted at mostDark dark and mostLit lit dots.
 // A run's pairs come in at most four blocks of pairs alike, each counted
-// at once: pair by pair, the trials that part runs were most of choosing
+// at once and with no branch: a block is new where it differs from the
+// one before, and every other pair repeats. Pair by pair, and then with a
+// branch for each block, the trials that part runs were most of choosing
 // the widths (convertbench's --format u8g2).
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 PairCount PairsOf(Runs runs, unsigned mostDark, unsigned mostLit)
 {
+    // A count is at most a byte's, so a division by a field's most is a
+    // multiplication by its inverse, exact to 24 bits.
+    constexpr unsigned Exact = 24;
+    const std::uint32_t inverseDark = ((1U << Exact) + mostDark - 1) / mostDark;
+    const std::uint32_t inverseLit = ((1U << Exact) + mostLit - 1) / mostLit;
     constexpr std::uint32_t NoPair = 1U << 16;
-    PairCount count;
+    std::size_t pairs = 0;
+    std::size_t fresh = 0;
     std::uint32_t last = NoPair;
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    const auto pairs = [&](unsigned dark, unsigned lit, unsigned times) {
-        const std::uint32_t pair = dark | lit << ByteBits;
-        if (pair == last)
-            ++count.repeats;
-        else
-            ++count.fresh;
-        count.repeats += times - 1;
-        last = pair;
+    const auto block = [&](bool any, std::uint32_t pair, std::uint32_t times) {
+        fresh += static_cast<std::size_t>(any && pair != last);
+        pairs += any ? times : 0;
+        last = any ? pair : last;
     };
     for (const Run& run : runs) {
-        unsigned dark = run[0];
-        unsigned lit = run[1];
-        // Most runs are short: no division for them.
-        if (dark >= mostDark) {
-            pairs(mostDark, 0, dark / mostDark);
-            dark %= mostDark;
-        }
-        if (lit >= mostLit) {
-            pairs(dark, mostLit, 1);
-            if (lit >= 2 * mostLit)
-                pairs(0, mostLit, lit / mostLit - 1);
-            dark = 0;
-            lit %= mostLit;
-        }
-        if (dark != 0 || lit != 0)
-            pairs(dark, lit, 1);
+        const std::uint32_t darkTimes = run[0] * inverseDark >> Exact;
+        const std::uint32_t dark = run[0] - darkTimes * mostDark;
+        const std::uint32_t litTimes = run[1] * inverseLit >> Exact;
+        const std::uint32_t lit = run[1] - litTimes * mostLit;
+        block(darkTimes != 0, mostDark, darkTimes);
+        block(litTimes != 0, dark | mostLit << ByteBits, 1);
+        block(litTimes > 1, mostLit << ByteBits, litTimes - 1);
+        const std::uint32_t darkLeft = litTimes != 0 ? 0 : dark;
+        block((darkLeft | lit) != 0, darkLeft | lit << ByteBits, 1);
     }
-    return count;
+    return {fresh, pairs - fresh};
 }
 
 // Where the widths part no run, the pairs follow from the shape, as most
@@ -555,7 +555,7 @@ int Ascent(const Glyph* glyph)
 
 // Where the glyph of code starts in the 8-bit part, from the end of the
 // header on; 0 where there is none, from which the search starts anyway.
-unsigned StartOf(const std::vector<std::uint8_t>& font, std::uint8_t code)
+unsigned StartOf(std::span<const std::uint8_t> font, std::uint8_t code)
 {
     for (std::size_t at = HeaderBytes; at + 1 < font.size() && font[at + 1] != 0; at += font[at + 1]) {
         if (font[at] == code)
@@ -564,7 +564,7 @@ unsigned StartOf(const std::vector<std::uint8_t>& font, std::uint8_t code)
     return 0;
 }
 
-void PutWord(std::vector<std::uint8_t>& font, std::size_t at, unsigned value)
+void PutWord(std::span<std::uint8_t> font, std::size_t at, unsigned value)
 {
     font[at] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
     font[at + 1] = static_cast<std::uint8_t>(value & 0xFF);
@@ -572,9 +572,13 @@ void PutWord(std::vector<std::uint8_t>& font, std::size_t at, unsigned value)
 
 // The whole font: the header, the glyphs below 256 and an empty one, the
 // Unicode look-up table, the glyphs from 256 on and an empty code; and
-// where each glyph starts.
+// where each glyph starts. Its bytes are not set to nothing first: each
+// is written once, the glyphs' on the threads, where setting them all on
+// one thread first was half of laying out the font (convertbench's
+// --format u8g2).
 struct U8g2Font {
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<std::uint8_t[]> made;
+    std::span<std::uint8_t> bytes;
     std::vector<std::size_t> glyphAt;
 };
 
@@ -597,15 +601,15 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     const Glyph* parenthesis = Find(glyphs, '(');
     const int descent = g != nullptr ? g->y : 0;
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value & 0xFF); };
-    std::vector<std::uint8_t> font{byte(static_cast<int>(glyphs.size())), 0, byte(widths.dark), byte(widths.lit),
-        byte(fields.width), byte(fields.height), byte(fields.x), byte(fields.y), byte(fields.advance),
+    const std::array<std::uint8_t, HeaderBytes> header{byte(static_cast<int>(glyphs.size())), 0, byte(widths.dark),
+        byte(widths.lit), byte(fields.width), byte(fields.height), byte(fields.x), byte(fields.y), byte(fields.advance),
         byte(frame.right - frame.left), byte(frame.top - frame.bottom), byte(frame.left), byte(frame.bottom),
         byte(capitalAscent), byte(descent), byte(parenthesis != nullptr ? Ascent(parenthesis) : capitalAscent),
         byte(parenthesis != nullptr ? parenthesis->y : descent), 0, 0, 0, 0, 0, 0};
     std::size_t k = 0;
     std::vector<std::size_t> glyphAt;
     glyphAt.reserve(glyphs.size());
-    std::size_t size = font.size();
+    std::size_t size = header.size();
     for (; k < glyphs.size() && glyphs[k].glyph.code <= 0xFF; ++k) {
         glyphAt.push_back(size);
         size += lengths[k];
@@ -622,7 +626,15 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
         size += lengths[k];
     }
     // The two zeros that end the font.
-    font.resize(size + 2);
+    auto made = std::make_unique_for_overwrite<std::uint8_t[]>(size + 2);
+    const std::span<std::uint8_t> font(made.get(), size + 2);
+    std::copy(header.begin(), header.end(), font.begin());
+    // The empty glyph that ends the 8-bit part, and the table, whose
+    // entries the codes are put into.
+    std::fill(
+        font.begin() + static_cast<std::ptrdiff_t>(table) - 2, font.begin() + static_cast<std::ptrdiff_t>(tableEnd), 0);
+    font[size] = 0;
+    font[size + 1] = 0;
     // The last entry's code is above every code: the search stops there.
     PutWord(font, tableEnd - 4, 4);
     PutWord(font, tableEnd - 2, 0xFFFF);
@@ -652,44 +664,63 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
         RunRoom room;
         for (std::size_t at = begin; at < end; ++at)
-            EncodeInto(std::span(font).subspan(glyphAt[at], lengths[at]), glyphs[at].glyph, RunsOf(glyphs[at], room),
-                fields, widths);
+            EncodeInto(
+                font.subspan(glyphAt[at], lengths[at]), glyphs[at].glyph, RunsOf(glyphs[at], room), fields, widths);
     });
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
     PutWord(font, 21, static_cast<unsigned>(unicodeStart));
-    return {std::move(font), std::move(glyphAt)};
+    return {std::move(made), font, std::move(glyphAt)};
 }
 
 // Bytes as a C string holds them, put at the end of text: an octal escape
 // where a byte is no plain letter, and for digits, which would lengthen an
-// escape before them. Made in the text itself, byte by byte, as every byte
-// of a font is written so (convertbench's --format u8g2).
+// escape before them. Each byte's length is looked up first and the text
+// grown once: appended letter by letter, the string was most of writing
+// the font's text, as every byte of a font is written so (convertbench's
+// --format u8g2).
 void PutQuoted(std::string& text, const std::uint8_t* bytes, std::size_t count)
 {
-    static constexpr std::array<bool, 256> Escaped = [] {
-        std::array<bool, 256> escaped{};
-        for (unsigned value = 0; value < escaped.size(); ++value)
-            escaped[value] = value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
+    // How many letters each byte takes: itself, or a backslash and its
+    // octal digits, as few as it has.
+    static constexpr std::array<std::uint8_t, 256> Letters = [] {
+        std::array<std::uint8_t, 256> letters{};
+        for (unsigned value = 0; value < letters.size(); ++value) {
+            const bool escaped = value < 0x20 || value >= 0x7F || value == '"' || value == '\\' || value == '?'
                 || (value >= '0' && value <= '9');
-        return escaped;
+            letters[value] = !escaped ? 1 : value >= 0100 ? 4 : value >= 010 ? 3 : 2;
+        }
+        return letters;
     }();
-    text += '"';
+    std::size_t length = 2;
+    for (std::size_t k = 0; k < count; ++k)
+        length += Letters[bytes[k]];
+    const std::size_t start = text.size();
+    text.resize(start + length);
+    char* out = text.data() + start;
+    *out++ = '"';
     for (std::size_t k = 0; k < count; ++k) {
         const unsigned value = bytes[k];
-        if (!Escaped[value]) {
-            text += static_cast<char>(value);
+        switch (Letters[value]) {
+        case 4:
+            *out++ = '\\';
+            *out++ = static_cast<char>('0' + (value >> 6));
+            *out++ = static_cast<char>('0' + (value >> 3 & 7U));
+            break;
+        case 3:
+            *out++ = '\\';
+            *out++ = static_cast<char>('0' + (value >> 3 & 7U));
+            break;
+        case 2:
+            *out++ = '\\';
+            break;
+        default:
+            *out++ = static_cast<char>(value);
             continue;
         }
-        // Octal, as short as it goes.
-        text += '\\';
-        if (value >= 0100)
-            text += static_cast<char>('0' + (value >> 6));
-        if (value >= 010)
-            text += static_cast<char>('0' + (value >> 3 & 7U));
-        text += static_cast<char>('0' + (value & 7U));
+        *out++ = static_cast<char>('0' + (value & 7U));
     }
-    text += '"';
+    *out = '"';
 }
 
 // The characters the font takes, by code.
@@ -726,7 +757,7 @@ public:
         const RunChoice choice
             = ChosenRuns(glyphs, [&](std::size_t k) { return GlyphOf(*kept[k], options, baseline); });
         const U8g2Font font = FontOf(glyphs, choice);
-        const std::vector<std::uint8_t>& bytes = font.bytes;
+        const std::span<const std::uint8_t> bytes = font.bytes;
         const std::string& name = options.name;
         text += "// " + name + ": u8g2 betűkészlet, " + std::to_string(glyphs.size())
             + " karakter, a setFont()-hoz; az U8g2lib.h után kell beilleszteni.\n";
