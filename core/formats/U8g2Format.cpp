@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 namespace glyph {
@@ -178,42 +179,54 @@ struct RunWidths {
 
 // The run-length stream: each pair as its two counts, or as a single 1 bit
 // where it repeats the pair before; a 0 bit before every new pair and at the
-// end. A count too large for its field is parted into full ones. put(bits,
-// value) takes each field.
+// end. A count too large for its field is parted into full ones, which
+// come in at most four blocks of pairs alike for each run, each put at
+// once: pair by pair, with a branch for every full count, encoding the
+// runs was most of encoding a glyph (convertbench's --format u8g2).
+// put(bits, value) takes up to MostPut bits at a time.
+constexpr int MostPut = 56;
 template <typename Put> void PutRuns(Runs runs, RunWidths widths, Put&& put)
 {
     const unsigned mostDark = (1U << widths.dark) - 1;
     const unsigned mostLit = (1U << widths.lit) - 1;
-    bool first = true;
-    std::array<unsigned, 2> last{};
-    const auto pair = [&](unsigned dark, unsigned lit) {
-        if (!first && last[0] == dark && last[1] == lit) {
-            put(1, 1U);
-            return;
+    const int pairBits = widths.dark + widths.lit;
+    constexpr std::uint32_t NoPair = 1U << 16;
+    std::uint32_t last = NoPair;
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    const auto block = [&](unsigned dark, unsigned lit, unsigned times) {
+        const std::uint32_t pair = dark | lit << ByteBits;
+        if (pair != last) {
+            const std::uint64_t counts = dark | lit << widths.dark;
+            if (last == NoPair)
+                put(pairBits, counts);
+            else
+                put(pairBits + 1, counts << 1);
+            last = pair;
+            --times;
         }
-        if (!first)
-            put(1, 0U);
-        put(widths.dark, dark);
-        put(widths.lit, lit);
-        first = false;
-        last = {dark, lit};
+        for (unsigned ones = 0; times > 0; times -= ones) {
+            ones = std::min(times, static_cast<unsigned>(MostPut));
+            put(static_cast<int>(ones), (std::uint64_t{1} << ones) - 1);
+        }
     };
     for (const Run& run : runs) {
         unsigned dark = run[0];
         unsigned lit = run[1];
-        while (dark >= mostDark) {
-            pair(mostDark, 0);
-            dark -= mostDark;
+        if (dark >= mostDark) {
+            block(mostDark, 0, dark / mostDark);
+            dark %= mostDark;
         }
-        while (lit >= mostLit) {
-            pair(dark, mostLit);
+        if (lit >= mostLit) {
+            block(dark, mostLit, 1);
+            if (lit >= 2 * mostLit)
+                block(0, mostLit, lit / mostLit - 1);
             dark = 0;
-            lit -= mostLit;
+            lit %= mostLit;
         }
         if (dark != 0 || lit != 0)
-            pair(dark, lit);
+            block(dark, lit, 1);
     }
-    put(1, 0U);
+    put(1, 0);
 }
 
 int HeadBits(const Fields& fields)
@@ -222,33 +235,38 @@ int HeadBits(const Fields& fields)
 }
 
 // Bits written from the lowest of each byte up, as u8g2 reads them, a
-// field at a time: bit by bit, writing was most of encoding a glyph
-// (convertbench's --format u8g2). End writes the last byte begun.
+// field at a time, all bits held put as a word and the whole bytes among
+// them passed: bit by bit, and then byte by byte, writing was most of
+// encoding a glyph (convertbench's --format u8g2). Each put writes a word
+// from where the bytes go on, so a word's room is needed past the last.
+// End writes the last byte begun, and says where the bytes end.
 class BitWriter {
 public:
+    static constexpr std::size_t Past = sizeof(std::uint64_t);
+
     explicit BitWriter(std::uint8_t* bytes)
         : m_next(bytes)
     {
     }
 
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    void Put(int bits, unsigned value)
+    void Put(int bits, std::uint64_t value)
     {
-        m_held |= (static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << bits) - 1)) << m_count;
+        m_held |= (value & ((std::uint64_t{1} << bits) - 1)) << m_count;
         m_count += bits;
-        for (; m_count >= ByteBits; m_count -= ByteBits, m_held >>= ByteBits)
-            *m_next++ = static_cast<std::uint8_t>(m_held & 0xFF);
+        for (std::size_t k = 0; k < Past; ++k)
+            m_next[k] = static_cast<std::uint8_t>(m_held >> (k * ByteBits) & 0xFF);
+        const int whole = m_count / ByteBits;
+        m_next += whole;
+        m_held >>= whole * ByteBits;
+        m_count %= ByteBits;
     }
     void PutSigned(int bits, int value) { Put(bits, static_cast<unsigned>(value + (1 << (bits - 1)))); }
-    void End()
-    {
-        if (m_count > 0)
-            *m_next = static_cast<std::uint8_t>(m_held & 0xFF);
-    }
+    std::uint8_t* End() { return m_count > 0 ? m_next + 1 : m_next; }
 
 private:
     std::uint8_t* m_next;
-    // The bits not yet written, fewer than a byte's between fields.
+    // The bits not yet passed, fewer than a byte's between fields.
     std::uint64_t m_held = 0;
     int m_count = 0;
 };
@@ -354,30 +372,34 @@ std::size_t CodeBytes(const Glyph& glyph)
     return glyph.code > 0xFF ? 2 : 1;
 }
 
-std::size_t EncodedLength(const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
-{
-    const auto bits
-        = static_cast<std::size_t>(HeadBits(fields)) + StreamBits(PairsAt(runs, ShapeOf(runs), widths), widths);
-    return CodeBytes(glyph) + 1 + (bits + ByteBits - 1) / ByteBits;
-}
+// The most a glyph's bytes may take: its code, its length, its five
+// fields of at most a byte, a pair of the widest counts for every dot (each
+// pair holds one at least) and the closing bit, and the word BitWriter
+// writes past them.
+constexpr std::size_t MostFieldBits = std::size_t{5} * ByteBits;
+constexpr std::size_t MostPairBits = 1 + 8 + 6;
+constexpr std::size_t GlyphRoom
+    = 3 + (MostFieldBits + DotGrid::CellCount * MostPairBits + 1 + ByteBits - 1) / ByteBits + BitWriter::Past;
 
-// Into as many bytes as EncodedLength says, which the glyph's length byte
-// tells.
-void EncodeInto(std::span<std::uint8_t> into, const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
+// Into GlyphRoom bytes; returns how many the glyph takes, which its length
+// byte tells.
+std::size_t Encode(std::uint8_t* into, const Glyph& glyph, Runs runs, const Fields& fields, RunWidths widths)
 {
-    std::uint8_t* bytes = into.data();
+    std::uint8_t* bytes = into;
     if (glyph.code > 0xFF)
         *bytes++ = static_cast<std::uint8_t>(glyph.code >> 8);
     *bytes++ = static_cast<std::uint8_t>(glyph.code & 0xFF);
-    *bytes++ = static_cast<std::uint8_t>(into.size());
+    std::uint8_t* const length = bytes++;
     BitWriter writer(bytes);
     writer.Put(fields.width, static_cast<unsigned>(glyph.width));
     writer.Put(fields.height, static_cast<unsigned>(glyph.height));
     writer.PutSigned(fields.x, glyph.x);
     writer.PutSigned(fields.y, glyph.y);
     writer.PutSigned(fields.advance, glyph.advance);
-    PutRuns(runs, widths, [&writer](int bits, unsigned value) { writer.Put(bits, value); });
-    writer.End();
+    PutRuns(runs, widths, [&writer](int bits, std::uint64_t value) { writer.Put(bits, value); });
+    const auto size = static_cast<std::size_t>(writer.End() - into);
+    *length = static_cast<std::uint8_t>(size);
+    return size;
 }
 
 // A glyph's fields and dots from its bits on at byte start, decoded as
@@ -435,10 +457,13 @@ constexpr std::size_t LeastRange = 256;
 
 // How wide each field of the glyphs is, and the widths of the run counts
 // that make the font smallest, the first such pair in u8g2's own order of
-// trying (dark 2 … 8, lit 2 … 6).
+// trying (dark 2 … 8, lit 2 … 6); and the bytes the runs of each range of
+// glyphs, as InParallelRanges cuts them, take at those widths after the
+// fields, so that each range is encoded in its place at once.
 struct RunChoice {
     Fields fields;
     RunWidths widths;
+    std::vector<std::size_t> rangeRunBytes;
 };
 
 // Each glyph made by make(k), and counted in every pair of widths while its
@@ -449,7 +474,7 @@ struct RunChoice {
 // eight bit places it may start at: from place p, a stream of bits takes
 // (bits + 7) / 8 bytes, and one more where p + (bits + 7) % 8 reaches 8.
 // What every pair adds alike, each glyph's code, length and the fields'
-// whole bytes, is left out of the sums, which only choose.
+// whole bytes, is left out of the sums.
 template <typename Make> RunChoice ChosenRuns(std::span<GlyphSource> glyphs, const Make& make)
 {
     constexpr int FirstDark = 2;
@@ -500,17 +525,23 @@ template <typename Make> RunChoice ChosenRuns(std::span<GlyphSource> glyphs, con
     for (const RangeSums& range : sums)
         Widen(choice.fields, range.fields);
     const auto head = static_cast<std::size_t>(HeadBits(choice.fields));
+    const auto runBytes = [&](const RangeSums& range, std::size_t trial) {
+        std::size_t bytes = range.bytes[trial];
+        for (std::size_t left = ByteBits - head % ByteBits; left < ByteBits; ++left)
+            bytes += range.remainders[trial][left];
+        return bytes;
+    };
     std::array<std::size_t, Trials> bytes{};
     for (const RangeSums& range : sums) {
-        for (std::size_t trial = 0; trial < Trials; ++trial) {
-            bytes[trial] += range.bytes[trial];
-            for (std::size_t left = ByteBits - head % ByteBits; left < ByteBits; ++left)
-                bytes[trial] += range.remainders[trial][left];
-        }
+        for (std::size_t trial = 0; trial < Trials; ++trial)
+            bytes[trial] += runBytes(range, trial);
     }
     // The first smallest, in the order tried.
-    const auto smallest = static_cast<int>(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
-    choice.widths = {FirstDark + smallest / LitWidths, FirstLit + smallest % LitWidths};
+    const auto smallest = static_cast<std::size_t>(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
+    choice.widths
+        = {FirstDark + static_cast<int>(smallest) / LitWidths, FirstLit + static_cast<int>(smallest) % LitWidths};
+    for (const RangeSums& range : sums)
+        choice.rangeRunBytes.push_back(runBytes(range, smallest));
     return choice;
 }
 
@@ -586,14 +617,51 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
 {
     const Fields& fields = choice.fields;
     const RunWidths widths = choice.widths;
-    // Each glyph's length found first, so that each is encoded in its
-    // place, a range on each thread (convertbench's --format u8g2).
-    std::vector<std::uint8_t> lengths(glyphs.size());
-    InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
+    const std::size_t count = glyphs.size();
+    const auto unicode
+        = static_cast<std::size_t>(std::partition_point(glyphs.begin(), glyphs.end(), [](const GlyphSource& source) {
+              return source.glyph.code <= 0xFF;
+          }) - glyphs.begin());
+    const std::size_t entries = (count - unicode) / GlyphsPerEntry;
+    // The empty glyph that ends the 8-bit part, and the look-up table.
+    const std::size_t between = 2 + 4 * std::max<std::size_t>(entries, 1);
+    // Where each range's glyphs start and end, from what each glyph takes
+    // besides its runs: its code, its length and the fields' whole bytes.
+    // Each range is then encoded in its place, a range on each thread, with
+    // no pass to measure each glyph first (convertbench's --format u8g2).
+    const std::size_t ranges = choice.rangeRunBytes.size();
+    const auto fieldBytes = static_cast<std::size_t>(HeadBits(fields)) / ByteBits;
+    std::vector<std::size_t> rangeAt(ranges + 1, HeaderBytes);
+    for (std::size_t part = 0; part < ranges; ++part) {
+        const std::size_t begin = RangeBegin(count, ranges, part);
+        const std::size_t end = RangeBegin(count, ranges, part + 1);
+        const std::size_t wide = end - std::clamp(unicode, begin, end);
+        rangeAt[part + 1] = rangeAt[part] + (end - begin) * (2 + fieldBytes) + wide + choice.rangeRunBytes[part]
+            + (unicode >= begin && unicode < end ? between : 0);
+    }
+    // The two zeros that end the font.
+    const std::size_t size = rangeAt[ranges] + (unicode == count ? between : 0) + 2;
+    auto made = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    const std::span<std::uint8_t> font(made.get(), size);
+    std::vector<std::size_t> glyphAt(count);
+    std::vector<std::uint8_t> lengths(count);
+    InParallelRanges(count, LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
         RunRoom room;
-        for (std::size_t k = begin; k < end; ++k)
-            lengths[k]
-                = static_cast<std::uint8_t>(EncodedLength(glyphs[k].glyph, RunsOf(glyphs[k], room), fields, widths));
+        std::array<std::uint8_t, GlyphRoom> encoded;
+        std::size_t at = rangeAt[part];
+        for (std::size_t k = begin; k < end; ++k) {
+            at += k == unicode ? between : 0;
+            const std::size_t length = Encode(encoded.data(), glyphs[k].glyph, RunsOf(glyphs[k], room), fields, widths);
+            // Bytes counted wrong would be written over another range's.
+            if (at + length > rangeAt[part + 1])
+                throw std::logic_error("u8g2: a glyph past its range");
+            std::copy_n(encoded.begin(), length, font.begin() + static_cast<std::ptrdiff_t>(at));
+            glyphAt[k] = at;
+            lengths[k] = static_cast<std::uint8_t>(length);
+            at += length;
+        }
+        if (at != rangeAt[part + 1])
+            throw std::logic_error("u8g2: a range's glyphs short of its end");
     });
     const Frame frame = FrameOf(glyphs);
     const int capitalAscent = Ascent(Find(glyphs, 'A')) > 0 ? Ascent(Find(glyphs, 'A')) : Ascent(Find(glyphs, '1'));
@@ -606,35 +674,17 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
         byte(frame.right - frame.left), byte(frame.top - frame.bottom), byte(frame.left), byte(frame.bottom),
         byte(capitalAscent), byte(descent), byte(parenthesis != nullptr ? Ascent(parenthesis) : capitalAscent),
         byte(parenthesis != nullptr ? parenthesis->y : descent), 0, 0, 0, 0, 0, 0};
-    std::size_t k = 0;
-    std::vector<std::size_t> glyphAt;
-    glyphAt.reserve(glyphs.size());
-    std::size_t size = header.size();
-    for (; k < glyphs.size() && glyphs[k].glyph.code <= 0xFF; ++k) {
-        glyphAt.push_back(size);
-        size += lengths[k];
-    }
-    const std::size_t unicodeStart = size + 2 - HeaderBytes;
-    const std::size_t entries = (glyphs.size() - k) / GlyphsPerEntry;
-    const std::size_t table = size + 2;
+    std::copy(header.begin(), header.end(), font.begin());
+    // Where the 8-bit part ends, and the look-up table after its end mark.
+    const std::size_t table = (unicode > 0 ? glyphAt[unicode - 1] + lengths[unicode - 1] : HeaderBytes) + 2;
+    const std::size_t unicodeStart = table - HeaderBytes;
     // Where the look-up table ends and the Unicode glyphs start.
     const std::size_t tableEnd = table + 4 * std::max<std::size_t>(entries, 1);
-    size = tableEnd;
-    const std::size_t unicode = k;
-    for (; k < glyphs.size(); ++k) {
-        glyphAt.push_back(size);
-        size += lengths[k];
-    }
-    // The two zeros that end the font.
-    auto made = std::make_unique_for_overwrite<std::uint8_t[]>(size + 2);
-    const std::span<std::uint8_t> font(made.get(), size + 2);
-    std::copy(header.begin(), header.end(), font.begin());
-    // The empty glyph that ends the 8-bit part, and the table, whose
-    // entries the codes are put into.
+    // The end mark, and the table, whose entries the codes are put into.
     std::fill(
         font.begin() + static_cast<std::ptrdiff_t>(table) - 2, font.begin() + static_cast<std::ptrdiff_t>(tableEnd), 0);
-    font[size] = 0;
-    font[size + 1] = 0;
+    font[size - 2] = 0;
+    font[size - 1] = 0;
     // The last entry's code is above every code: the search stops there.
     PutWord(font, tableEnd - 4, 4);
     PutWord(font, tableEnd - 2, 0xFFFF);
@@ -645,7 +695,7 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     std::size_t counted = 0;
     std::size_t anchor = tableEnd;
     std::size_t step = tableEnd - table;
-    for (k = unicode; k < glyphs.size(); ++k) {
+    for (std::size_t k = unicode; k < count; ++k) {
         if (++counted > GlyphsPerEntry && entry < entries) {
             const std::size_t at = table + 4 * entry;
             const std::size_t end = glyphAt[k] + lengths[k];
@@ -661,12 +711,6 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
         PutWord(font, table + 4 * entry, static_cast<unsigned>(step));
         PutWord(font, table + 4 * entry + 2, 0xFFFF);
     }
-    InParallelRanges(glyphs.size(), LeastRange, [&](std::size_t, std::size_t begin, std::size_t end) {
-        RunRoom room;
-        for (std::size_t at = begin; at < end; ++at)
-            EncodeInto(
-                font.subspan(glyphAt[at], lengths[at]), glyphs[at].glyph, RunsOf(glyphs[at], room), fields, widths);
-    });
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
     PutWord(font, 21, static_cast<unsigned>(unicodeStart));
@@ -809,8 +853,9 @@ public:
         const RunWidths widths = choice.widths;
         RunRoom room;
         const Runs runs = RunsOf(one.front(), room);
-        std::vector<std::uint8_t> bytes(EncodedLength(glyph, runs, fields, widths));
-        EncodeInto(bytes, glyph, runs, fields, widths);
+        std::array<std::uint8_t, GlyphRoom> encoded;
+        const std::vector<std::uint8_t> bytes(encoded.begin(),
+            encoded.begin() + static_cast<std::ptrdiff_t>(Encode(encoded.data(), glyph, runs, fields, widths)));
         const DrawnGlyph drawnGlyph = Decoded(bytes, CodeBytes(glyph) + 1, fields, widths, glyph.code);
         const Glyph& drawn = drawnGlyph.glyph;
         DotGrid::CellSet cells;
