@@ -254,20 +254,30 @@ std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& c
 {
     std::vector<const ExportCharacter*> sorted;
     sorted.reserve(characters.size());
+    // Kept in their order within a code, so that the first of each stays.
+    // A font most often comes in code order, each code once, which is seen
+    // as its characters are taken: sorting it anyway showed in every export
+    // by code, and so did looking through the characters again for order
+    // and for repeats (convertbench's rows).
+    bool inOrder = true;
+    bool repeats = false;
     for (const ExportCharacter& character : characters) {
-        if (character.code <= last)
-            sorted.push_back(&character);
+        if (character.code > last)
+            continue;
+        if (!sorted.empty()) {
+            const char32_t before = sorted.back()->code;
+            inOrder = inOrder && before <= character.code;
+            repeats = repeats || before == character.code;
+        }
+        sorted.push_back(&character);
     }
-    // Kept in their order within a code, so that the first of each stays;
-    // a font most often comes in code order, which is looked at first, as
-    // sorting it anyway showed in every export by code (convertbench's
-    // rows).
     const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
-    if (!std::is_sorted(sorted.begin(), sorted.end(), byCode))
+    if (!inOrder)
         std::stable_sort(sorted.begin(), sorted.end(), byCode);
-    sorted.erase(std::unique(sorted.begin(), sorted.end(),
-                     [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
-        sorted.end());
+    if (!inOrder || repeats)
+        sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                         [](const ExportCharacter* a, const ExportCharacter* b) { return a->code == b->code; }),
+            sorted.end());
     return sorted;
 }
 

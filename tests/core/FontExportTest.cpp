@@ -536,11 +536,13 @@ TEST(FontExport, ALargeFontByCodeHasEachCodesFirstCharacter)
 {
     constexpr std::size_t Characters = 40000;
     std::mt19937 random(61);
-    // In order, each code two or three times; each half in order, the
-    // second's codes below the first's; backwards; at random.
+    // In order, each code two or three times, or twice with codes between
+    // them left out; each half in order, the second's codes below the
+    // first's; backwards; at random.
     const std::vector<std::function<char32_t(std::size_t)>> layouts{
         [](std::size_t k) { return static_cast<char32_t>(k / 2); },
         [](std::size_t k) { return static_cast<char32_t>(k / 3); },
+        [](std::size_t k) { return static_cast<char32_t>(k / 2 * 3); },
         [](std::size_t k) { return static_cast<char32_t>((k + Characters / 2) % Characters / 2); },
         [](std::size_t k) { return static_cast<char32_t>(Characters - k / 5); },
         [&random](std::size_t) { return static_cast<char32_t>(random() % 9000); },
