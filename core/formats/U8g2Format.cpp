@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -235,11 +236,12 @@ int HeadBits(const Fields& fields)
 }
 
 // Bits written from the lowest of each byte up, as u8g2 reads them, a
-// field at a time, all bits held put as a word and the whole bytes among
-// them passed: bit by bit, and then byte by byte, writing was most of
-// encoding a glyph (convertbench's --format u8g2). Each put writes a word
-// from where the bytes go on, so a word's room is needed past the last.
-// End writes the last byte begun, and says where the bytes end.
+// field at a time: the bits held are stored as one word, lowest byte
+// first on any machine, and the whole bytes among them passed. Bit by bit,
+// and then byte by byte, writing was most of encoding a glyph
+// (convertbench's --format u8g2). Each put writes a word from where the
+// bytes go on, so a word's room is needed past the last. End says where
+// the bytes end, the last one begun among them.
 class BitWriter {
 public:
     static constexpr std::size_t Past = sizeof(std::uint64_t);
@@ -254,8 +256,10 @@ public:
     {
         m_held |= (value & ((std::uint64_t{1} << bits) - 1)) << m_count;
         m_count += bits;
-        for (std::size_t k = 0; k < Past; ++k)
-            m_next[k] = static_cast<std::uint8_t>(m_held >> (k * ByteBits) & 0xFF);
+        std::uint64_t word = m_held;
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        std::memcpy(m_next, &word, Past);
         const int whole = m_count / ByteBits;
         m_next += whole;
         m_held >>= whole * ByteBits;
