@@ -332,7 +332,7 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
                 line += glyph::IsNotice(problems[k]) ? ": megjegyzés: "
                     : call->strict                   ? ": hiba: "
                                                      : ": figyelmeztetés: ";
-                line += glyph::ExportProblemText(problems[k], characters);
+                glyph::PutExportProblemText(line, problems[k], characters);
                 line += '\n';
             };
         });

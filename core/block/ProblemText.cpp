@@ -29,100 +29,130 @@ std::string CodeSaid(char32_t code, bool paged)
     return text;
 }
 
-std::string WithArticle(std::string_view word)
+// Pieces put one after another at the end of text, with room made for all
+// at once: joined two at a time, each problem's text was made again at
+// every piece, and a large font may have tens of thousands of problems to
+// tell (convertbench's --format gfx, max7219 and u8g2).
+template <typename... Pieces> void Put(std::string& text, const Pieces&... pieces)
 {
-    return std::string(Article(word)) + " " + std::string(word);
+    text.reserve(text.size() + (std::string_view(pieces).size() + ...));
+    (text.append(std::string_view(pieces)), ...);
 }
 
 } // namespace
 
-std::string ProblemText(const Problem& problem, const std::function<std::string_view(std::size_t)>& nameOf)
+void PutProblemText(
+    std::string& text, const Problem& problem, const std::function<std::string_view(std::size_t)>& nameOf)
 {
     // A character by its name, or by its place where it has none.
-    const auto called = [&nameOf](std::size_t at) {
+    const auto called = [&](std::size_t at) {
         const std::string_view name = nameOf(at);
-        if (!name.empty())
-            return "„" + std::string(name) + "”";
-        return WithArticle(std::to_string(at + 1) + ".") + " karakter";
+        if (!name.empty()) {
+            Put(text, "„", name, "”");
+            return;
+        }
+        const std::string place = std::to_string(at + 1) + ".";
+        Put(text, Article(place), " ", place, " karakter");
     };
-    return std::visit(
-        Overloaded{
-            [&](const problem::MalformedRecord& p) {
-                return called(p.character) + ": a rekordja nem 36 betű „A” és „P” között";
-            },
-            [&](const problem::DataLinesDisagree& p) {
-                return called(p.character) + ": az adatsorai eltérnek a rekordjától (kézi szerkesztés?)";
-            },
-            [&](const problem::RowsTooWide& p) {
-                const std::string limit = std::to_string(p.limit);
-                return called(p.character) + ": " + std::to_string(p.bits) + " bites sorai vannak; egy " + limit
-                    + " bites adatsor (mint a RETLW) csak az alsó " + limit + " bitet viszi át";
-            },
-            [&](const problem::HiddenDots& p) {
-                return called(p.character)
-                    + ": világító pontja van a blokk méretén kívül, amelyet egy adatsor sem mutat";
-            },
-            [&](const problem::NameRepeated& p) {
-                return called(p.character) + ": a neve több karakternél is szerepel";
-            },
-            [&](const problem::CodeRepeated& p) {
-                return called(p.character) + " és " + called(p.first) + ": ugyanaz a kódjuk ("
-                    + CodeSaid(p.code, p.paged) + ")";
-            },
-            [&](const problem::CodeGap& p) {
-                return called(p.before) + " után " + called(p.character)
-                    + " jön: a kódjaik között rés van, vagy rossz a sorrend";
-            },
-            [&](const problem::TooLarge& p) {
-                return called(p.character) + ": " + Size(p.size) + " pont, nagyobb, mint " + WithArticle(p.target) + " "
-                    + Size(p.limit) + " pontos karaktere";
-            },
-            [&](const problem::CodeTooHigh& p) {
-                return called(p.character) + ": a kódja (" + CodeText(p.code) + ") nagyobb, mint amit "
-                    + WithArticle(p.target) + " betűkészlete tárol (" + CodeText(p.limit) + ")";
-            },
-            [&](const problem::CodeTooLow& p) {
-                return called(p.character) + ": a kódja (" + CodeText(p.code) + ") kisebb, mint amit "
-                    + WithArticle(p.target) + " betűkészlete tárol (legalább " + CodeText(p.limit) + "), kimarad";
-            },
-            [&](const problem::BlankCodes& p) {
-                const std::string codes = p.first == p.last
-                    ? CodeSaid(p.first, p.paged)
-                    : CodeSaid(p.first, p.paged) + "–" + CodeSaid(p.last, p.paged);
-                return codes + ": nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban";
-            },
-            [&](const problem::NotInCodePage& p) {
-                return called(p.character) + " (" + CodeText(p.code) + "): nincs helye " + WithArticle(p.page)
-                    + " kódlapban, kimarad";
-            },
-            [&](const problem::SizeDiffers& p) {
-                return called(p.character) + ": " + Size(p.size) + " pont, a betűkészlet többi része " + Size(p.common)
-                    + "; az egy méretű táblázatban utána minden karakter elcsúszik";
-            },
-            [&](const problem::DataTooLarge& p) {
-                return std::string(p.target) + ": " + std::to_string(p.bytes) + " bájt bitkép, de a betűkészlet csak "
-                    + std::to_string(p.limit) + " bájtot címez";
-            },
-            [&](const problem::NameTooLong& p) {
-                return called(p.character) + ": a neve " + std::to_string(p.bytes) + " bájt, hosszabb, mint amit "
-                    + WithArticle(p.target) + " sora elbír (" + std::to_string(p.limit) + "); ott a kódja a neve";
-            },
-            [&](const problem::GlyphTooLarge& p) {
-                return CodeText(p.code) + ": " + std::to_string(p.width) + " × " + std::to_string(p.height)
-                    + " pontos, nagyobb a 12 × 12-es rácsnál, kimarad";
-            },
-            [&](const problem::SourceDiffers& p) {
-                const std::string field
-                    = std::string(p.field) + (p.index >= 0 ? "[" + std::to_string(p.index) + "]" : "");
-                return (p.ofFont ? std::string("a betűkészlet") : CodeText(p.code)) + ": " + WithArticle(field)
-                    + " értéke a forrásban " + std::to_string(p.source) + ", újraírva " + std::to_string(p.written);
-            },
-            [&](const problem::TooManyCharacters& p) {
-                return std::string(p.target) + ": " + std::to_string(p.count) + " karakter, de egyszerre legfeljebb "
-                    + std::to_string(p.limit) + " fér el benne";
-            },
-        },
+    std::visit(Overloaded{
+                   [&](const problem::MalformedRecord& p) {
+                       called(p.character);
+                       Put(text, ": a rekordja nem 36 betű „A” és „P” között");
+                   },
+                   [&](const problem::DataLinesDisagree& p) {
+                       called(p.character);
+                       Put(text, ": az adatsorai eltérnek a rekordjától (kézi szerkesztés?)");
+                   },
+                   [&](const problem::RowsTooWide& p) {
+                       const std::string limit = std::to_string(p.limit);
+                       called(p.character);
+                       Put(text, ": ", std::to_string(p.bits), " bites sorai vannak; egy ", limit,
+                           " bites adatsor (mint a RETLW) csak az alsó ", limit, " bitet viszi át");
+                   },
+                   [&](const problem::HiddenDots& p) {
+                       called(p.character);
+                       Put(text, ": világító pontja van a blokk méretén kívül, amelyet egy adatsor sem mutat");
+                   },
+                   [&](const problem::NameRepeated& p) {
+                       called(p.character);
+                       Put(text, ": a neve több karakternél is szerepel");
+                   },
+                   [&](const problem::CodeRepeated& p) {
+                       called(p.character);
+                       Put(text, " és ");
+                       called(p.first);
+                       Put(text, ": ugyanaz a kódjuk (", CodeSaid(p.code, p.paged), ")");
+                   },
+                   [&](const problem::CodeGap& p) {
+                       called(p.before);
+                       Put(text, " után ");
+                       called(p.character);
+                       Put(text, " jön: a kódjaik között rés van, vagy rossz a sorrend");
+                   },
+                   [&](const problem::TooLarge& p) {
+                       called(p.character);
+                       Put(text, ": ", Size(p.size), " pont, nagyobb, mint ", Article(p.target), " ", p.target, " ",
+                           Size(p.limit), " pontos karaktere");
+                   },
+                   [&](const problem::CodeTooHigh& p) {
+                       called(p.character);
+                       Put(text, ": a kódja (", CodeText(p.code), ") nagyobb, mint amit ", Article(p.target), " ",
+                           p.target, " betűkészlete tárol (", CodeText(p.limit), ")");
+                   },
+                   [&](const problem::CodeTooLow& p) {
+                       called(p.character);
+                       Put(text, ": a kódja (", CodeText(p.code), ") kisebb, mint amit ", Article(p.target), " ",
+                           p.target, " betűkészlete tárol (legalább ", CodeText(p.limit), "), kimarad");
+                   },
+                   [&](const problem::BlankCodes& p) {
+                       Put(text, CodeSaid(p.first, p.paged));
+                       if (p.first != p.last)
+                           Put(text, "–", CodeSaid(p.last, p.paged));
+                       Put(text, ": nincs ilyen karakter, üres karakter áll a helyén a kód szerinti táblázatban");
+                   },
+                   [&](const problem::NotInCodePage& p) {
+                       called(p.character);
+                       Put(text, " (", CodeText(p.code), "): nincs helye ", Article(p.page), " ", p.page,
+                           " kódlapban, kimarad");
+                   },
+                   [&](const problem::SizeDiffers& p) {
+                       called(p.character);
+                       Put(text, ": ", Size(p.size), " pont, a betűkészlet többi része ", Size(p.common),
+                           "; az egy méretű táblázatban utána minden karakter elcsúszik");
+                   },
+                   [&](const problem::DataTooLarge& p) {
+                       Put(text, p.target, ": ", std::to_string(p.bytes), " bájt bitkép, de a betűkészlet csak ",
+                           std::to_string(p.limit), " bájtot címez");
+                   },
+                   [&](const problem::NameTooLong& p) {
+                       called(p.character);
+                       Put(text, ": a neve ", std::to_string(p.bytes), " bájt, hosszabb, mint amit ", Article(p.target),
+                           " ", p.target, " sora elbír (", std::to_string(p.limit), "); ott a kódja a neve");
+                   },
+                   [&](const problem::GlyphTooLarge& p) {
+                       Put(text, CodeText(p.code), ": ", std::to_string(p.width), " × ", std::to_string(p.height),
+                           " pontos, nagyobb a 12 × 12-es rácsnál, kimarad");
+                   },
+                   [&](const problem::SourceDiffers& p) {
+                       const std::string field
+                           = std::string(p.field) + (p.index >= 0 ? "[" + std::to_string(p.index) + "]" : "");
+                       Put(text, p.ofFont ? std::string("a betűkészlet") : CodeText(p.code), ": ", Article(field), " ",
+                           field, " értéke a forrásban ", std::to_string(p.source), ", újraírva ",
+                           std::to_string(p.written));
+                   },
+                   [&](const problem::TooManyCharacters& p) {
+                       Put(text, p.target, ": ", std::to_string(p.count), " karakter, de egyszerre legfeljebb ",
+                           std::to_string(p.limit), " fér el benne");
+                   },
+               },
         problem);
+}
+
+std::string ProblemText(const Problem& problem, const std::function<std::string_view(std::size_t)>& nameOf)
+{
+    std::string text;
+    PutProblemText(text, problem, nameOf);
+    return text;
 }
 
 std::string MarkText(const Problem& problem)

@@ -579,9 +579,17 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     return problems;
 }
 
+void PutExportProblemText(std::string& text, const Problem& problem, const std::vector<ExportCharacter>& characters)
+{
+    PutProblemText(
+        text, problem, [&characters](std::size_t at) { return std::string_view(characters[at].block.name); });
+}
+
 std::string ExportProblemText(const Problem& problem, const std::vector<ExportCharacter>& characters)
 {
-    return ProblemText(problem, [&characters](std::size_t at) { return std::string_view(characters[at].block.name); });
+    std::string text;
+    PutExportProblemText(text, problem, characters);
+    return text;
 }
 
 std::vector<std::string> ExportProblemTexts(

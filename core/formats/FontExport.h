@@ -243,6 +243,8 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
 
 // A problem worded for a list, its characters named as those of the export.
 std::string ExportProblemText(const Problem& problem, const std::vector<ExportCharacter>& characters);
+// The same, put at the end of text.
+void PutExportProblemText(std::string& text, const Problem& problem, const std::vector<ExportCharacter>& characters);
 
 // The same, each a line worded for a list.
 std::vector<std::string> ExportProblemTexts(
