@@ -465,7 +465,7 @@ struct Checks {
     FormatLimits limits;
     bool byCode = false;
     bool paged = false;
-    // The size most characters have.
+    // The size most characters have, where the format takes them by code.
     GridWindow common;
 };
 
@@ -547,8 +547,10 @@ std::vector<Problem> ExportProblems(const std::vector<ExportCharacter>& characte
     const std::size_t codes = inOrder ? characters.size() : seen.size();
     const auto codeAt = [&](std::size_t at) { return inOrder ? characters[at].code : seen[at].first; };
     // A table read by a character's place holds one size: the one most
-    // characters have.
-    const Checks checks{options, limits, byCode, paged, CommonWindow(characters, options.window)};
+    // characters have. Other formats need no look through the characters
+    // for it (convertbench's rows).
+    const Checks checks{options, limits, byCode, paged,
+        options.format->TakesByCode() ? CommonWindow(characters, options.window) : options.window};
     // What follows the characters' own problems, found first, so that
     // those of tens of thousands of characters need not be moved to make
     // room for them (convertbench's rows).
