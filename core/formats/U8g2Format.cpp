@@ -116,6 +116,9 @@ void Widen(Fields& fields, const Fields& other)
 using Run = std::array<std::uint8_t, 2>;
 using Runs = std::span<const Run>;
 using RunRoom = std::array<Run, DotGrid::CellCount / 2 + 1>;
+// A pair of counts parted at the widths' most counts, as dark | lit << 8,
+// which a lit count of at most 6 bits keeps below NoPair.
+constexpr std::uint16_t NoPair = 0xFFFF;
 
 Runs RunsOf(const GlyphSource& source, RunRoom& room)
 {
@@ -191,7 +194,6 @@ template <typename Put> void PutRuns(Runs runs, RunWidths widths, Put&& put)
     const unsigned mostDark = (1U << widths.dark) - 1;
     const unsigned mostLit = (1U << widths.lit) - 1;
     const int pairBits = widths.dark + widths.lit;
-    constexpr std::uint32_t NoPair = 1U << 16;
     std::uint32_t last = NoPair;
     // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     const auto block = [&](unsigned dark, unsigned lit, unsigned times) {
@@ -317,40 +319,94 @@ std::size_t StreamBits(PairCount count, RunWidths widths)
     return count.fresh == 0 ? 1 : count.fresh * (pairBits + 1) + count.repeats;
 }
 
-// The pairs where runs are parted at mostDark dark and mostLit lit dots.
-// A run's pairs come in at most four blocks of pairs alike, each counted
-// at once and with no branch: a block is new where it differs from the
-// one before, and every other pair repeats. Pair by pair, and then with a
-// branch for each block, the trials that part runs were most of choosing
-// the widths (convertbench's --format u8g2).
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-PairCount PairsOf(Runs runs, unsigned mostDark, unsigned mostLit)
+// The widths u8g2's converter tries for the run counts, dark 2 … 8 and lit
+// 2 … 6, in its order: each dark width with every lit one.
+constexpr int FirstDark = 2;
+constexpr int LastDark = 8;
+constexpr int FirstLit = 2;
+constexpr int LastLit = 6;
+constexpr int LitWidths = LastLit - FirstLit + 1;
+constexpr std::size_t Trials = std::size_t{LastDark - FirstDark + 1} * std::size_t{LitWidths};
+
+constexpr std::size_t TrialOf(RunWidths widths)
 {
-    // A count is at most a byte's, so a division by a field's most is a
-    // multiplication by its inverse, exact to 24 bits.
-    constexpr unsigned Exact = 24;
-    const std::uint32_t inverseDark = ((1U << Exact) + mostDark - 1) / mostDark;
-    const std::uint32_t inverseLit = ((1U << Exact) + mostLit - 1) / mostLit;
-    constexpr std::uint32_t NoPair = 1U << 16;
+    return static_cast<std::size_t>((widths.dark - FirstDark) * LitWidths + widths.lit - FirstLit);
+}
+
+// What a run adds to the pairs where runs are parted at mostDark dark and
+// mostLit lit dots: how many pairs, how many of them differ from the one
+// before them within the run (the first counted so), and its first and
+// last pairs. A run's pairs come in at most four blocks of pairs alike:
+// full dark counts (mostDark, 0), the rest of the dark with a full lit
+// count, more full lit counts (0, mostLit), and what is left.
+struct RunPairs {
+    std::uint16_t first = NoPair;
+    std::uint16_t last = NoPair;
+    std::uint8_t pairs = 0;
+    std::uint8_t fresh = 0;
+};
+
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+constexpr RunPairs PairsOfRun(unsigned dark, unsigned lit, unsigned mostDark, unsigned mostLit)
+{
+    RunPairs run;
+    const auto block = [&run](unsigned pair, unsigned times) {
+        if (run.first == NoPair)
+            run.first = static_cast<std::uint16_t>(pair);
+        run.fresh += pair != run.last ? 1 : 0;
+        run.pairs += static_cast<std::uint8_t>(times);
+        run.last = static_cast<std::uint16_t>(pair);
+    };
+    if (dark >= mostDark) {
+        block(mostDark, dark / mostDark);
+        dark %= mostDark;
+    }
+    if (lit >= mostLit) {
+        block(dark | mostLit << ByteBits, 1);
+        if (lit >= 2 * mostLit)
+            block(mostLit << ByteBits, lit / mostLit - 1);
+        dark = 0;
+        lit %= mostLit;
+    }
+    if (dark != 0 || lit != 0)
+        block(dark | lit << ByteBits, 1);
+    return run;
+}
+
+// The pairs where runs are parted at the widths' most counts: each run's
+// looked up where both its counts are short, as most are, and its first
+// pair compared with the last pair of the run before; each run holds a
+// dot. Block by block, the
+// trials that part runs were most of choosing the widths (convertbench's
+// --format u8g2).
+PairCount PairsOf(Runs runs, RunWidths widths)
+{
+    constexpr unsigned Short = 16;
+    using Table = std::array<RunPairs, std::size_t{Short} * Short>;
+    static constexpr std::array<Table, Trials> Tables = [] {
+        std::array<Table, Trials> tables{};
+        for (int dark = FirstDark; dark <= LastDark; ++dark) {
+            for (int lit = FirstLit; lit <= LastLit; ++lit) {
+                for (unsigned count = 0; count < Short * Short; ++count)
+                    tables[TrialOf({dark, lit})][count]
+                        = PairsOfRun(count / Short, count % Short, (1U << dark) - 1, (1U << lit) - 1);
+            }
+        }
+        return tables;
+    }();
+    const Table& table = Tables[TrialOf(widths)];
+    const unsigned mostDark = (1U << widths.dark) - 1;
+    const unsigned mostLit = (1U << widths.lit) - 1;
     std::size_t pairs = 0;
     std::size_t fresh = 0;
-    std::uint32_t last = NoPair;
-    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-    const auto block = [&](bool any, std::uint32_t pair, std::uint32_t times) {
-        fresh += static_cast<std::size_t>(any && pair != last);
-        pairs += any ? times : 0;
-        last = any ? pair : last;
-    };
+    std::uint16_t last = NoPair;
     for (const Run& run : runs) {
-        const std::uint32_t darkTimes = run[0] * inverseDark >> Exact;
-        const std::uint32_t dark = run[0] - darkTimes * mostDark;
-        const std::uint32_t litTimes = run[1] * inverseLit >> Exact;
-        const std::uint32_t lit = run[1] - litTimes * mostLit;
-        block(darkTimes != 0, mostDark, darkTimes);
-        block(litTimes != 0, dark | mostLit << ByteBits, 1);
-        block(litTimes > 1, mostLit << ByteBits, litTimes - 1);
-        const std::uint32_t darkLeft = litTimes != 0 ? 0 : dark;
-        block((darkLeft | lit) != 0, darkLeft | lit << ByteBits, 1);
+        const RunPairs each = run[0] < Short && run[1] < Short ? table[run[0] * Short + run[1]]
+                                                               : PairsOfRun(run[0], run[1], mostDark, mostLit);
+        pairs += each.pairs;
+        fresh += each.fresh;
+        fresh -= each.first == last ? 1 : 0;
+        last = each.last;
     }
     return {fresh, pairs - fresh};
 }
@@ -366,7 +422,7 @@ PairCount PairsAt(Runs runs, const RunShape& shape, RunWidths widths)
     const bool litParts = shape.longestLit >= mostLit;
     if (!darkParts && !litParts)
         return {shape.pairs - shape.repeats, shape.repeats};
-    return PairsOf(runs, mostDark, mostLit);
+    return PairsOf(runs, widths);
 }
 
 // A glyph's bytes whole: its code (one byte below 256, else two, high
@@ -481,12 +537,6 @@ struct RunChoice {
 // whole bytes, is left out of the sums.
 template <typename Make> RunChoice ChosenRuns(std::span<GlyphSource> glyphs, const Make& make)
 {
-    constexpr int FirstDark = 2;
-    constexpr int LastDark = 8;
-    constexpr int FirstLit = 2;
-    constexpr int LastLit = 6;
-    constexpr int LitWidths = LastLit - FirstLit + 1;
-    constexpr std::size_t Trials = std::size_t{LastDark - FirstDark + 1} * std::size_t{LitWidths};
     // Each range's sums on cache lines of its own: the bytes from place 0,
     // and how many glyphs' streams leave each remainder (bits + 7) % 8.
     struct alignas(64) RangeSums {
@@ -509,7 +559,7 @@ template <typename Make> RunChoice ChosenRuns(std::span<GlyphSource> glyphs, con
             std::array<std::optional<PairCount>, LitWidths> litOnly;
             for (int dark = FirstDark; dark <= LastDark; ++dark) {
                 for (int lit = FirstLit; lit <= LastLit; ++lit) {
-                    const auto trial = static_cast<std::size_t>((dark - FirstDark) * LitWidths + lit - FirstLit);
+                    const std::size_t trial = TrialOf({dark, lit});
                     const bool darkParts = shape.longestDark >= (1U << dark) - 1;
                     const bool litParts = shape.longestLit >= (1U << lit) - 1;
                     std::optional<PairCount>* once = darkParts == litParts ? nullptr
