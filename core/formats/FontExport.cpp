@@ -344,6 +344,21 @@ namespace {
 // is a code takes its place after the first code, counted among these
 // characters; false for such a one. Made where it is kept, as an export
 // makes one for every block (convertbench's rows).
+// Where the character stands in the code page, once it is known which
+// character it is.
+void PlaceInPage(ExportCharacter& character, const ExportOptions& options)
+{
+    const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
+    const auto inPage = paged ? CodeInPage(character.character, options.codePage) : character.character;
+    character.code = inPage.value_or(character.character);
+    character.outsidePage = !inPage;
+}
+
+// Placed in the code page at once, on the thread that reads the block: a
+// look through all characters once they were read took a thirtieth of the
+// time (convertbench's rows). A character named by no code is placed by
+// its place among those before it, which the caller may raise; it places
+// the character again then.
 bool PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& block, const ExportOptions& options)
 {
     const std::size_t count = characters.size();
@@ -354,6 +369,7 @@ bool PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& 
     character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
     character.cells = ClearOutside(block.cells, character.window);
     character.block = std::move(block);
+    PlaceInPage(character, options);
     return named.has_value();
 }
 
@@ -367,7 +383,6 @@ std::vector<ExportCharacter> ExportCharacters(const OutputLines& output, const E
     characters.reserve(static_cast<std::size_t>(index.Count()));
     for (FontCharacter& block : index.Characters())
         PutExportedBlock(characters, std::move(block), options);
-    PlaceInCodePage(characters, options);
     return characters;
 }
 
@@ -399,7 +414,7 @@ std::vector<ExportCharacter> ExportCharacters(
         for (const std::size_t at : own.unnamed) {
             ExportCharacter& character = characters[first + at];
             character.character += static_cast<char32_t>(first);
-            character.code = character.character;
+            PlaceInPage(character, options);
         }
         own.characters.clear();
         own.unnamed.clear();
@@ -415,18 +430,13 @@ std::vector<ExportCharacter> ExportCharacters(
     read({[&blocks](std::string_view piece) { blocks.Add(piece); }, sized,
         [&blocks](std::size_t most) { return blocks.Room(most); }});
     blocks.End();
-    PlaceInCodePage(characters, options);
     return characters;
 }
 
 void PlaceInCodePage(std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    const bool paged = options.codePage != CodePage::Unicode && options.format->TakesCodePage();
-    for (ExportCharacter& character : characters) {
-        const auto inPage = paged ? CodeInPage(character.character, options.codePage) : character.character;
-        character.code = inPage.value_or(character.character);
-        character.outsidePage = !inPage;
-    }
+    for (ExportCharacter& character : characters)
+        PlaceInPage(character, options);
 }
 
 namespace {
