@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -615,8 +616,15 @@ std::vector<std::string> ExportProblemTexts(
 
 void WriteExport(TextSink& text, const std::vector<ExportCharacter>& characters, const ExportOptions& options)
 {
-    const bool anyOutside = std::any_of(
-        characters.begin(), characters.end(), [](const ExportCharacter& character) { return character.outsidePage; });
+    constexpr std::size_t LeastRange = 8192;
+    const bool anyOutside = JoinedInRanges(
+        characters.size(), LeastRange, false,
+        [&](std::size_t begin, std::size_t end) {
+            return std::any_of(characters.begin() + static_cast<std::ptrdiff_t>(begin),
+                characters.begin() + static_cast<std::ptrdiff_t>(end),
+                [](const ExportCharacter& character) { return character.outsidePage; });
+        },
+        std::logical_or<>());
     if (!anyOutside && !WrittenByCode(options)) {
         options.format->Write(text, characters, options);
     } else {

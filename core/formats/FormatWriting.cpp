@@ -315,10 +315,17 @@ int Baseline(const std::vector<ExportCharacter>& characters, const ExportOptions
 {
     if (options.baseline > 0)
         return options.baseline;
-    int tallest = 1;
-    for (const ExportCharacter& character : characters)
-        tallest = std::max(tallest, character.window.Rows());
-    return tallest;
+    constexpr std::size_t LeastRange = 8192;
+    const auto tallest = [](int a, int b) { return std::max(a, b); };
+    return JoinedInRanges(
+        characters.size(), LeastRange, 1,
+        [&](std::size_t begin, std::size_t end) {
+            int rows = 1;
+            for (std::size_t k = begin; k < end; ++k)
+                rows = std::max(rows, characters[k].window.Rows());
+            return rows;
+        },
+        tallest);
 }
 
 FontLine LineOf(const std::vector<const ExportCharacter*>& characters, int baseline)

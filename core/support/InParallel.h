@@ -30,6 +30,24 @@ inline std::size_t RangeBegin(std::size_t count, std::size_t ranges, std::size_t
 void InParallelRanges(std::size_t count, std::size_t least,
     const std::function<void(std::size_t part, std::size_t begin, std::size_t end)>& work);
 
+// What each range's value(begin, end) comes to, the ranges cut as
+// InParallelRanges cuts them and their values joined in the ranges' order
+// after start: for a look through a large font that would otherwise stand
+// on one thread between the steps that run on all (convertbench's rows).
+template <typename Value, typename Of, typename Join>
+Value JoinedInRanges(std::size_t count, std::size_t least, Value start, const Of& value, const Join& join)
+{
+    struct alignas(64) Range {
+        Value value;
+    };
+    std::vector<Range> ranges(ParallelRanges(count, least), Range{start});
+    InParallelRanges(count, least,
+        [&](std::size_t part, std::size_t begin, std::size_t end) { ranges[part].value = value(begin, end); });
+    for (const Range& range : ranges)
+        start = join(start, range.value);
+    return start;
+}
+
 // What work(begin, end, found) puts at the end of found for each range, as
 // InParallelRanges cuts them, put together in the ranges' order: each
 // range's list on a cache line of its own, as its thread writes it all the

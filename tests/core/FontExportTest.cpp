@@ -528,6 +528,25 @@ TEST(FontExport, ByCodeACharacterOutsideThePageIsNoCodeOfTheTable)
     }
 }
 
+// A character the code page has no place for is left out of the text,
+// wherever it stands among the others.
+TEST(FontExport, ACharacterOutsideThePageIsLeftOut)
+{
+    ExportOptions options;
+    options.format = FindFormat("c");
+    options.codePage = CodePage::Latin1;
+    for (const std::u32string& codes : {std::u32string(U"AB\u0150"), std::u32string(U"\u0150AB")}) {
+        std::vector<ExportCharacter> characters;
+        for (const char32_t code : codes)
+            characters.push_back(ReadCharacter(code, {5, 7}, {}));
+        PlaceInCodePage(characters, options);
+        const std::string text = ExportText(characters, options);
+        EXPECT_NE(text.find("[A]"), std::string::npos);
+        EXPECT_NE(text.find("[B]"), std::string::npos);
+        EXPECT_EQ(text.find("\u0150"), std::string::npos) << text;
+    }
+}
+
 // By code, each code once, its first character in the font's order: in a
 // large font, codes repeated, codes out of order, and codes past the last
 // asked for, as a plain stable sort of the whole font finds them, though a
