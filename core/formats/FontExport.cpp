@@ -253,24 +253,51 @@ bool WrittenByCode(const ExportOptions& options)
 
 std::vector<const ExportCharacter*> ByCode(const std::vector<ExportCharacter>& characters, char32_t last)
 {
-    std::vector<const ExportCharacter*> sorted;
-    sorted.reserve(characters.size());
     // Kept in their order within a code, so that the first of each stays.
     // A font most often comes in code order, each code once, which is seen
     // as its characters are taken: sorting it anyway showed in every export
     // by code, and so did looking through the characters again for order
-    // and for repeats (convertbench's rows).
+    // and for repeats. Each range is taken on a thread of its own, its
+    // order seen within it and then against the range before
+    // (convertbench's rows).
+    struct alignas(64) Range {
+        std::vector<const ExportCharacter*> taken;
+        bool inOrder = true;
+        bool repeats = false;
+    };
+    constexpr std::size_t LeastRange = 8192;
+    std::vector<Range> ranges(ParallelRanges(characters.size(), LeastRange));
+    InParallelRanges(characters.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        Range& range = ranges[part];
+        range.taken.reserve(end - begin);
+        for (std::size_t k = begin; k < end; ++k) {
+            const ExportCharacter& character = characters[k];
+            if (character.code > last)
+                continue;
+            if (!range.taken.empty()) {
+                const char32_t before = range.taken.back()->code;
+                range.inOrder = range.inOrder && before <= character.code;
+                range.repeats = range.repeats || before == character.code;
+            }
+            range.taken.push_back(&character);
+        }
+    });
+    std::vector<const ExportCharacter*> sorted;
+    std::size_t total = 0;
+    for (const Range& range : ranges)
+        total += range.taken.size();
+    sorted.reserve(total);
     bool inOrder = true;
     bool repeats = false;
-    for (const ExportCharacter& character : characters) {
-        if (character.code > last)
-            continue;
-        if (!sorted.empty()) {
+    for (const Range& range : ranges) {
+        if (!sorted.empty() && !range.taken.empty()) {
             const char32_t before = sorted.back()->code;
-            inOrder = inOrder && before <= character.code;
-            repeats = repeats || before == character.code;
+            inOrder = inOrder && before <= range.taken.front()->code;
+            repeats = repeats || before == range.taken.front()->code;
         }
-        sorted.push_back(&character);
+        inOrder = inOrder && range.inOrder;
+        repeats = repeats || range.repeats;
+        sorted.insert(sorted.end(), range.taken.begin(), range.taken.end());
     }
     const auto byCode = [](const ExportCharacter* a, const ExportCharacter* b) { return a->code < b->code; };
     if (!inOrder)

@@ -2,6 +2,7 @@
 #include "block/BlockCodec.h"
 #include "block/CharacterCode.h"
 #include "support/Hungarian.h"
+#include "support/InParallel.h"
 #include "text/MemoryOutputLines.h"
 
 #include <gtest/gtest.h>
@@ -526,6 +527,25 @@ TEST(FontExport, ByCodeACharacterOutsideThePageIsNoCodeOfTheTable)
         EXPECT_EQ(ExportProblemTexts(characters, options),
             (std::vector<std::string>{"„Ő” (U+0150): nincs helye a latin1 kódlapban, kimarad"}));
     }
+}
+
+// A font in code order whose one repeated code stands where two threads'
+// ranges meet has that code once. So many characters are cut into a range
+// for each processor, however few a range may hold.
+TEST(FontExport, ByCodeSeesARepeatWhereTwoRangesMeet)
+{
+    constexpr std::size_t Characters = std::size_t{1} << 17;
+    const std::size_t ranges = ParallelParts();
+    if (ranges < 2)
+        GTEST_SKIP() << "one processor: one range";
+    const std::size_t meet = RangeBegin(Characters, ranges, 1);
+    std::vector<ExportCharacter> characters(Characters);
+    for (std::size_t k = 0; k < Characters; ++k)
+        characters[k].code = static_cast<char32_t>(k < meet ? k : k - 1);
+    const std::vector<const ExportCharacter*> byCode = ByCode(characters, U'\U0010FFFF');
+    ASSERT_EQ(byCode.size(), Characters - 1);
+    EXPECT_EQ(byCode[meet - 1], &characters[meet - 1]);
+    EXPECT_EQ(byCode[meet], &characters[meet + 1]);
 }
 
 // A character the code page has no place for is left out of the text,
