@@ -150,8 +150,10 @@ int WritePreview(const Call& call, const std::vector<glyph::ExportCharacter>& ch
     return 0;
 }
 
+// The font's characters go into characters, which the caller lets go of.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-int Run(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
+int Run(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors,
+    std::vector<glyph::ExportCharacter>& characters)
 {
     std::string error;
     const auto call = ReadCall(args, error);
@@ -175,7 +177,6 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
         }
     }
     glyph::ExportOptions options = call->options;
-    std::vector<glyph::ExportCharacter> characters;
     // A table named, or a layout to guess, is a table's: no library font.
     const bool libraryFont = call->fromTable && call->table.empty() && !call->guess;
     const auto library = libraryFont ? glyph::FindLibraryFont(*text) : std::nullopt;
@@ -364,14 +365,23 @@ int Run(const std::vector<std::string>& args, std::istream& input, std::ostream&
 
 // The three streams stand in for the standard ones, in their order.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors)
+int RunExport(const std::vector<std::string>& args, std::istream& input, std::ostream& output, std::ostream& errors,
+    Ending ending)
 {
+    std::vector<glyph::ExportCharacter> characters;
+    int status = 2;
     // Input within the bound can still be more than a machine's memory
     // holds: that is said too, not left to end the program.
     try {
-        return Run(args, input, output, errors);
+        status = Run(args, input, output, errors, characters);
     } catch (const std::bad_alloc&) {
         errors << Program << ": nincs elég memória a bemenethez\n";
-        return 2;
     }
+    if (ending == Ending::ProgramEnds) {
+        // Held until the program ends, and taken back by the system with
+        // the rest of its memory.
+        static auto* const left = new std::vector<glyph::ExportCharacter>();
+        *left = std::move(characters);
+    }
+    return status;
 }

@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
 #endif
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::ios::sync_with_stdio(false);
-    const int status = RunExport(args, std::cin, std::cout, std::cerr);
+    const int status = RunExport(args, std::cin, std::cout, std::cerr, Ending::ProgramEnds);
     std::cout.flush();
     return std::cout.good() ? status : 2;
 }
