@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <numeric>
 
 namespace glyph {
@@ -228,25 +229,19 @@ std::size_t PackedBytes(const std::vector<const ExportCharacter*>& characters, b
     // As many as PackedBits makes, a box's dots in whole bytes, counted
     // without packing them: the check of a font's size packed every glyph
     // a second time (convertbench's --format gfx and lvgl). Each range of
-    // glyphs counted on a thread of its own, its count on a cache line of
-    // its own.
+    // glyphs counted on a thread of its own.
     constexpr std::size_t LeastRange = 1024;
-    struct alignas(64) Count {
-        std::size_t bytes = 0;
-    };
-    std::vector<Count> counts(ParallelRanges(characters.size(), LeastRange));
-    InParallelRanges(characters.size(), LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
-        std::size_t bytes = 0;
-        for (std::size_t k = begin; k < end; ++k) {
-            const GlyphBox box = BoxOf(*characters[k], proportional);
-            bytes += static_cast<std::size_t>(box.width * box.height + ByteBits - 1) / ByteBits;
-        }
-        counts[part].bytes = bytes;
-    });
-    std::size_t bytes = 0;
-    for (const Count& count : counts)
-        bytes += count.bytes;
-    return bytes;
+    return JoinedInRanges(
+        characters.size(), LeastRange, std::size_t{0},
+        [&](std::size_t begin, std::size_t end) {
+            std::size_t bytes = 0;
+            for (std::size_t k = begin; k < end; ++k) {
+                const GlyphBox box = BoxOf(*characters[k], proportional);
+                bytes += static_cast<std::size_t>(box.width * box.height + ByteBits - 1) / ByteBits;
+            }
+            return bytes;
+        },
+        std::plus<>());
 }
 
 std::vector<std::size_t> PutBitmaps(
