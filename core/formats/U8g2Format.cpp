@@ -181,12 +181,36 @@ struct RunWidths {
     int lit = 2;
 };
 
+// A run's pairs where counts are parted at mostDark dark and mostLit lit
+// dots, which come in at most four blocks of pairs alike: full dark counts
+// (mostDark, 0), the rest of the dark with a full lit count, more full lit
+// counts (0, mostLit), and what is left. block(dark, lit, times) takes
+// each.
+template <typename Block>
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+constexpr void EachBlock(unsigned dark, unsigned lit, unsigned mostDark, unsigned mostLit, Block&& block)
+{
+    if (dark >= mostDark) {
+        block(mostDark, 0U, dark / mostDark);
+        dark %= mostDark;
+    }
+    if (lit >= mostLit) {
+        block(dark, mostLit, 1U);
+        if (lit >= 2 * mostLit)
+            block(0U, mostLit, lit / mostLit - 1);
+        dark = 0;
+        lit %= mostLit;
+    }
+    if (dark != 0 || lit != 0)
+        block(dark, lit, 1U);
+}
+
 // The run-length stream: each pair as its two counts, or as a single 1 bit
 // where it repeats the pair before; a 0 bit before every new pair and at the
-// end. A count too large for its field is parted into full ones, which
-// come in at most four blocks of pairs alike for each run, each put at
-// once: pair by pair, with a branch for every full count, encoding the
-// runs was most of encoding a glyph (convertbench's --format u8g2).
+// end. A count too large for its field is parted into full ones, each
+// block of pairs alike put at once: pair by pair, with a branch for every
+// full count, encoding the runs was most of encoding a glyph
+// (convertbench's --format u8g2).
 // put(bits, value) takes up to MostPut bits at a time.
 constexpr int MostPut = 56;
 template <typename Put> void PutRuns(Runs runs, RunWidths widths, Put&& put)
@@ -212,23 +236,8 @@ template <typename Put> void PutRuns(Runs runs, RunWidths widths, Put&& put)
             put(static_cast<int>(ones), (std::uint64_t{1} << ones) - 1);
         }
     };
-    for (const Run& run : runs) {
-        unsigned dark = run[0];
-        unsigned lit = run[1];
-        if (dark >= mostDark) {
-            block(mostDark, 0, dark / mostDark);
-            dark %= mostDark;
-        }
-        if (lit >= mostLit) {
-            block(dark, mostLit, 1);
-            if (lit >= 2 * mostLit)
-                block(0, mostLit, lit / mostLit - 1);
-            dark = 0;
-            lit %= mostLit;
-        }
-        if (dark != 0 || lit != 0)
-            block(dark, lit, 1);
-    }
+    for (const Run& run : runs)
+        EachBlock(run[0], run[1], mostDark, mostLit, block);
     put(1, 0);
 }
 
@@ -336,9 +345,7 @@ constexpr std::size_t TrialOf(RunWidths widths)
 // What a run adds to the pairs where runs are parted at mostDark dark and
 // mostLit lit dots: how many pairs, how many of them differ from the one
 // before them within the run (the first counted so), and its first and
-// last pairs. A run's pairs come in at most four blocks of pairs alike:
-// full dark counts (mostDark, 0), the rest of the dark with a full lit
-// count, more full lit counts (0, mostLit), and what is left.
+// last pairs.
 struct RunPairs {
     std::uint16_t first = NoPair;
     std::uint16_t last = NoPair;
@@ -350,26 +357,15 @@ struct RunPairs {
 constexpr RunPairs PairsOfRun(unsigned dark, unsigned lit, unsigned mostDark, unsigned mostLit)
 {
     RunPairs run;
-    const auto block = [&run](unsigned pair, unsigned times) {
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
+    EachBlock(dark, lit, mostDark, mostLit, [&run](unsigned blockDark, unsigned blockLit, unsigned times) {
+        const auto pair = static_cast<std::uint16_t>(blockDark | blockLit << ByteBits);
         if (run.first == NoPair)
-            run.first = static_cast<std::uint16_t>(pair);
+            run.first = pair;
         run.fresh += pair != run.last ? 1 : 0;
         run.pairs += static_cast<std::uint8_t>(times);
-        run.last = static_cast<std::uint16_t>(pair);
-    };
-    if (dark >= mostDark) {
-        block(mostDark, dark / mostDark);
-        dark %= mostDark;
-    }
-    if (lit >= mostLit) {
-        block(dark | mostLit << ByteBits, 1);
-        if (lit >= 2 * mostLit)
-            block(mostLit << ByteBits, lit / mostLit - 1);
-        dark = 0;
-        lit %= mostLit;
-    }
-    if (dark != 0 || lit != 0)
-        block(dark | lit << ByteBits, 1);
+        run.last = pair;
+    });
     return run;
 }
 
