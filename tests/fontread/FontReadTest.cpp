@@ -1,5 +1,6 @@
 #include "Font.h"
 #include "FontList.h"
+#include "RangeImport.h"
 
 #include "block/BlockCodec.h"
 #include "formats/FontExport.h"
@@ -182,6 +183,38 @@ TEST(FontRead, TheX11FixedFontGivesTheDigitsWhole)
     const Placed lower = Place(*font->Render(U'a'), font->Ascent(), window, {});
     EXPECT_EQ(LowestLitRow(upper.cells), LowestLitRow(lower.cells));
     EXPECT_GT(LowestLitRow(upper.cells), 0);
+}
+
+// A range of thousands of characters brings in, in the range's order, the
+// blocks, missing codes and cut codes its characters bring in one by one;
+// a window smaller than the font's characters cuts some of them.
+TEST(FontRead, ARangeBringsInWhatEachOfItsCharactersDoes)
+{
+    ASSERT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
+    const auto font = OpenFont(Fixed5x7);
+    ASSERT_TRUE(font);
+    ASSERT_TRUE(font->SetPixelSize(7));
+    const glyph::GridWindow window(4, 6);
+    const glyph::OutputSettings settings;
+    std::vector<char32_t> codes;
+    for (char32_t code = 0x20; code <= 0x2FFF; ++code)
+        codes.push_back(code);
+    const auto whole = ImportBlocks(*font, codes, window, {}, settings);
+    ASSERT_TRUE(whole);
+    ImportedBlocks oneByOne;
+    for (const char32_t code : codes) {
+        const auto one = ImportBlocks(*font, {code}, window, {}, settings);
+        ASSERT_TRUE(one);
+        oneByOne.lines.insert(oneByOne.lines.end(), one->lines.begin(), one->lines.end());
+        oneByOne.missing.insert(oneByOne.missing.end(), one->missing.begin(), one->missing.end());
+        oneByOne.cut.insert(oneByOne.cut.end(), one->cut.begin(), one->cut.end());
+    }
+    EXPECT_GT(oneByOne.lines.size(), std::size_t{1000} * static_cast<std::size_t>(window.Rows() + 2));
+    EXPECT_FALSE(oneByOne.missing.empty());
+    EXPECT_FALSE(oneByOne.cut.empty());
+    EXPECT_EQ(whole->lines, oneByOne.lines);
+    EXPECT_EQ(whole->missing, oneByOne.missing);
+    EXPECT_EQ(whole->cut, oneByOne.cut);
 }
 
 TEST(FontRead, AnEightBitFontIsReadByItsCharset)
