@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
     // it, the lists each batch of the input and each step of the export
     // make and let go are made again in the memory the last ones had: each
     // given its own mapping, mapped, touched and given back again, they
-    // were a fifth of the export, most of it on the main thread. Memory
-    // freed at the heap's top is kept up to as much for the next.
+    // were a fifth of the export, most of it on the main thread. Up to a
+    // megabyte freed at the heap's top is kept for the next.
     constexpr int OwnMapping = 4 << 20;
     constexpr int KeptAtTop = 1 << 20;
     mallopt(M_MMAP_THRESHOLD, OwnMapping);

@@ -368,10 +368,6 @@ const ExportCharacter& FontByCode::At(std::size_t place, Walk& walk) const
 
 namespace {
 
-// The character of a block put after the others: one without a name that
-// is a code takes its place after the first code, counted among these
-// characters; false for such a one. Made where it is kept, as an export
-// makes one for every block (convertbench's rows).
 // Where the character stands in the code page, once it is known which
 // character it is.
 void PlaceInPage(ExportCharacter& character, const ExportOptions& options)
@@ -382,18 +378,21 @@ void PlaceInPage(ExportCharacter& character, const ExportOptions& options)
     character.outsidePage = !inPage;
 }
 
-// Placed in the code page at once, on the thread that reads the block: a
-// look through all characters once they were read took a thirtieth of the
-// time (convertbench's rows). A character named by no code is placed by
-// its place among those before it, which the caller may raise; it places
-// the character again then.
+// The character of a block put after the others: one without a name that
+// is a code takes its place after the first code, counted among these
+// characters; false for such a one. Made where it is kept, as an export
+// makes one for every block (convertbench's rows). It is placed in the
+// code page at once, on the thread that reads the block: a look through
+// all characters once they were read stood on one thread at the end of
+// reading. A character named by no code is placed by its place among those
+// before it, which the caller may raise; it places the character again
+// then.
 bool PutExportedBlock(std::vector<ExportCharacter>& characters, FontCharacter&& block, const ExportOptions& options)
 {
     const std::size_t count = characters.size();
     ExportCharacter& character = characters.emplace_back();
     const std::optional<char32_t> named = CodeOfName(block.name);
     character.character = named.value_or(options.firstCode + static_cast<char32_t>(count));
-    character.code = character.character;
     character.window = block.height > 0 ? GridWindow(block.width, block.height) : options.window;
     character.cells = ClearOutside(block.cells, character.window);
     character.block = std::move(block);

@@ -661,6 +661,12 @@ struct U8g2Font {
     std::unique_ptr<std::uint8_t[]> made;
     std::span<std::uint8_t> bytes;
     std::vector<std::size_t> glyphAt;
+
+    // Where glyph k ends, as its length byte tells.
+    std::size_t EndOf(std::size_t k, const Glyph& glyph) const
+    {
+        return glyphAt[k] + bytes[glyphAt[k] + CodeBytes(glyph)];
+    }
 };
 
 U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
@@ -691,10 +697,10 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     }
     // The two zeros that end the font.
     const std::size_t size = rangeAt[ranges] + (unicode == count ? between : 0) + 2;
-    auto made = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    const std::span<std::uint8_t> font(made.get(), size);
-    std::vector<std::size_t> glyphAt(count);
-    std::vector<std::uint8_t> lengths(count);
+    U8g2Font built{std::make_unique_for_overwrite<std::uint8_t[]>(size), {}, std::vector<std::size_t>(count)};
+    built.bytes = std::span<std::uint8_t>(built.made.get(), size);
+    const std::span<std::uint8_t> font = built.bytes;
+    std::vector<std::size_t>& glyphAt = built.glyphAt;
     InParallelRanges(count, LeastRange, [&](std::size_t part, std::size_t begin, std::size_t end) {
         RunRoom room;
         std::array<std::uint8_t, GlyphRoom> encoded;
@@ -707,7 +713,6 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
                 throw std::logic_error("u8g2: a glyph past its range");
             std::copy_n(encoded.begin(), length, font.begin() + static_cast<std::ptrdiff_t>(at));
             glyphAt[k] = at;
-            lengths[k] = static_cast<std::uint8_t>(length);
             at += length;
         }
         if (at != rangeAt[part + 1])
@@ -726,7 +731,7 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
         byte(parenthesis != nullptr ? parenthesis->y : descent), 0, 0, 0, 0, 0, 0};
     std::copy(header.begin(), header.end(), font.begin());
     // Where the 8-bit part ends, and the look-up table after its end mark.
-    const std::size_t table = (unicode > 0 ? glyphAt[unicode - 1] + lengths[unicode - 1] : HeaderBytes) + 2;
+    const std::size_t table = (unicode > 0 ? built.EndOf(unicode - 1, glyphs[unicode - 1].glyph) : HeaderBytes) + 2;
     const std::size_t unicodeStart = table - HeaderBytes;
     // Where the look-up table ends and the Unicode glyphs start.
     const std::size_t tableEnd = table + 4 * std::max<std::size_t>(entries, 1);
@@ -748,7 +753,7 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     for (std::size_t k = unicode; k < count; ++k) {
         if (++counted > GlyphsPerEntry && entry < entries) {
             const std::size_t at = table + 4 * entry;
-            const std::size_t end = glyphAt[k] + lengths[k];
+            const std::size_t end = built.EndOf(k, glyphs[k].glyph);
             PutWord(font, at, static_cast<unsigned>(step));
             PutWord(font, at + 2, (font[at + 2] << 8 | font[at + 3]) | static_cast<unsigned>(glyphs[k].glyph.code));
             ++entry;
@@ -764,7 +769,7 @@ U8g2Font FontOf(std::span<const GlyphSource> glyphs, const RunChoice& choice)
     PutWord(font, 17, StartOf(font, 'A'));
     PutWord(font, 19, StartOf(font, 'a'));
     PutWord(font, 21, static_cast<unsigned>(unicodeStart));
-    return {std::move(made), font, std::move(glyphAt)};
+    return built;
 }
 
 // Bytes as a C string holds them, put at the end of text: an octal escape
@@ -862,11 +867,9 @@ public:
             text += "#ifdef U8G2_USE_LARGE_FONTS\n";
         text += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name
             + "\") =\n";
-        // The glyph k's length, and where the one before it ended: the
-        // header, or the 8-bit part's end mark and the look-up table, stand
-        // between.
-        const auto lengthOf = [&](std::size_t k) { return bytes[font.glyphAt[k] + CodeBytes(glyphs[k].glyph)]; };
-        const auto endBefore = [&](std::size_t k) { return k == 0 ? 0 : font.glyphAt[k - 1] + lengthOf(k - 1); };
+        // Where the glyph before k ended: the header, or the 8-bit part's end
+        // mark and the look-up table, stand between.
+        const auto endBefore = [&](std::size_t k) { return k == 0 ? 0 : font.EndOf(k - 1, glyphs[k - 1].glyph); };
         PutEach(text, kept.size(), [&] {
             return [&](std::string& part, std::size_t k) {
                 const std::size_t at = endBefore(k);
@@ -877,7 +880,7 @@ public:
                 }
                 PutComments(part, *kept[k], "//");
                 part += "  ";
-                PutQuoted(part, bytes.data() + font.glyphAt[k], lengthOf(k));
+                PutQuoted(part, bytes.data() + font.glyphAt[k], font.EndOf(k, glyphs[k].glyph) - font.glyphAt[k]);
                 part += '\n';
             };
         });
