@@ -123,13 +123,17 @@ private slots:
             case 5: {
                 what = "a block rewritten";
                 // Now and then with a line the document cannot hold as it
-                // is given: a break inside, or bytes that are no UTF-8.
-                static const std::string given[] = {"RETLW B'0101'", ";CHAR [Ő]", "\t;EC:", "a\rb", "x\xC3",
-                    "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xBF\xBE", "\xE2\x80\xA8", std::string(1, '\0')};
+                // is given: a break inside, or bytes that are no UTF-8. A
+                // line may also begin with a byte order mark, hold a
+                // character beyond the first 65,536, or be long enough to
+                // change the wrapping.
+                static const std::string given[] = {"RETLW B'0101'", ";CHAR [Ő]", "\t;EC:", "\xEF\xBB\xBF;x",
+                    ";\xF0\x9F\x98\x80", std::string(MemoBox::LongParagraph, 'w'), "a\rb", "x\xC3", "\xE2\x80\xA9",
+                    "\xEF\xB7\x90", "\xEF\xBF\xBE", "\xE2\x80\xA8", std::string(1, '\0')};
                 std::vector<std::string> replacing;
                 const bool plain = Pick(0, 1) == 0;
                 for (int i = Pick(0, 9); i > 0; --i)
-                    replacing.push_back(given[plain ? Pick(0, 2) : Pick(0, static_cast<int>(std::size(given)) - 1)]);
+                    replacing.push_back(given[plain ? Pick(0, 4) : Pick(0, static_cast<int>(std::size(given)) - 1)]);
                 lines.ReplaceLines(Pick(0, lines.Count()), Pick(0, 10), replacing);
                 break;
             }

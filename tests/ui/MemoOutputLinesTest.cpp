@@ -79,6 +79,38 @@ private slots:
         QCOMPARE(lines.FindBefore(";EC:", lines.Count()), lines.Count() - 1);
     }
 
+    // Many lines are put into the box a range at a time; each must come
+    // out whole and in its place, in the document and in what is read back,
+    // with characters of every UTF-8 length, and with bytes that are no
+    // UTF-8 in a range other than the first.
+    void manyLinesAppendedAreTheDocumentsParagraphs()
+    {
+        for (const bool oneNotKept : {false, true}) {
+            MemoBox memo;
+            MemoOutputLines lines(memo);
+            memo.setPlainText(QStringLiteral("first"));
+            constexpr int Count = 20000;
+            std::vector<std::string> given;
+            given.reserve(Count);
+            for (int line = 0; line < Count; ++line)
+                given.push_back(line % 3 == 0 ? "\xEF\xBB\xBF;EC:\xC5\x90 " + std::to_string(line)
+                        : line % 3 == 1       ? "RETLW B'0101'"
+                                              : "; \xF0\x9F\x98\x80\xE2\x82\xAC");
+            if (oneNotKept)
+                given[15000] = "x\xC3";
+            lines.AppendLines(given);
+            const QTextDocument& document = *memo.document();
+            QCOMPARE(document.firstBlock().text(), QStringLiteral("first"));
+            QTextBlock block = document.firstBlock().next();
+            for (std::size_t line = 0; line < given.size(); ++line, block = block.next()) {
+                const std::string paragraph = block.text().toStdString();
+                QCOMPARE(lines.Line(static_cast<int>(line) + 1), paragraph);
+                QCOMPARE(paragraph, line == 15000 && oneNotKept ? "x\xEF\xBF\xBD" : given[line]);
+            }
+            QCOMPARE(lines.Count(), document.blockCount() - 1);
+        }
+    }
+
     void searchesFollowEveryChange()
     {
         MemoBox memo;

@@ -56,13 +56,23 @@ void MemoBox::ChooseWrapping(int position, int charsAdded)
     // paragraphs a change touched can have become long or short; those it
     // deleted took their marks with them.
     const QTextDocument& text = *document();
+    const QTextBlock first = text.findBlock(position);
     const QTextBlock last = text.findBlock(std::min(position + charsAdded, text.characterCount() - 1));
-    for (QTextBlock block = text.findBlock(position); block.isValid(); block = block.next()) {
+    const auto mark = [this](QTextBlock block) {
         const bool isLong = block.length() > LongParagraph;
         if (isLong != IsLong(block))
             block.setUserData(isLong ? new LongParagraphMark(m_longParagraphs) : nullptr);
-        if (block == last)
-            break;
+    };
+    if (m_shortParagraphs && *m_longParagraphs == 0) {
+        // No paragraph carries a mark, and those between the ends are short.
+        mark(first);
+        mark(last);
+    } else {
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            mark(block);
+            if (block == last)
+                break;
+        }
     }
     const bool longParagraph = *m_longParagraphs > 0;
     if (longParagraph != (wordWrapMode() == QTextOption::WrapAnywhere))

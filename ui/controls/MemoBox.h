@@ -18,6 +18,25 @@ public:
     // Past this length a paragraph is wrapped anywhere, not at words.
     static constexpr int LongParagraph = 16'384;
 
+    // While one lives, the box is told that the changes made to it put in
+    // no long paragraph, but maybe where they join the text around them:
+    // only the paragraphs at a change's ends are then looked at, not the
+    // tens of thousands between (windowbench's import).
+    class ShortParagraphs {
+    public:
+        explicit ShortParagraphs(MemoBox& box)
+            : m_box(box)
+        {
+            m_box.m_shortParagraphs = true;
+        }
+        ~ShortParagraphs() { m_box.m_shortParagraphs = false; }
+        ShortParagraphs(const ShortParagraphs&) = delete;
+        ShortParagraphs& operator=(const ShortParagraphs&) = delete;
+
+    private:
+        MemoBox& m_box;
+    };
+
     // Scrolls to the end of the text, where appended lines go.
     void ShowEnd();
     // Marks the lines from first to last, scrolled into view, with a
@@ -48,6 +67,7 @@ private:
     // counts itself here while it lives, so a paragraph the document
     // deletes takes its count away with it.
     std::shared_ptr<int> m_longParagraphs = std::make_shared<int>(0);
+    bool m_shortParagraphs = false;
     QList<QAction*> m_menuActions;
     QString m_wholeCopy;
 };

@@ -1,10 +1,10 @@
 #include "window/MemoOutputLines.h"
 
-#include "controls/Utf8Text.h"
+#include "controls/MemoBox.h"
 #include "support/Utf8.h"
 
 #include <QAbstractUndoItem>
-#include <QPlainTextEdit>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,32 +17,59 @@
 
 namespace {
 
-// A line the document holds exactly as it is given: well-formed UTF-8,
-// which the conversion keeps, and none of the characters that putting text
-// into the document turns into a paragraph break (a carriage return, the
-// paragraph separator, the frame marks). Controls and noncharacters are
-// left to the slow way, which reads back whatever the document made.
-bool KeptAsGiven(std::string_view line)
+// The UTF-16 units a line takes in the document when the document holds it
+// exactly as it is given, or nothing when it would not: when it is no
+// well-formed UTF-8, or holds a character that putting text into the
+// document turns into a paragraph break (a carriage return, the paragraph
+// separator, the frame marks). Controls and noncharacters are left to the
+// slow way, which reads back whatever the document made.
+std::optional<qsizetype> KeptUnits(std::string_view line)
 {
-    for (std::size_t at = 0; at < line.size();) {
+    qsizetype units = 0;
+    for (std::size_t at = 0; at < line.size(); ++units) {
         const auto byte = static_cast<unsigned char>(line[at]);
         if (byte < 0x80) {
             if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-                return false;
+                return std::nullopt;
             ++at;
             continue;
         }
         const char32_t code = glyph::NextCodePoint(line, at);
         const bool noncharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
         if (code == glyph::BadCodePoint || code == 0x2028 || code == 0x2029 || noncharacter)
-            return false;
+            return std::nullopt;
+        if (code >= 0x10000)
+            ++units;
     }
-    return true;
+    return units;
+}
+
+// Puts a line KeptUnits keeps at out in UTF-16; where it ends. Every
+// character is kept, a byte order mark at the line's start too, which
+// QString::fromUtf8 would drop while the mirror keeps it.
+char16_t* PutKept(std::string_view line, char16_t* out)
+{
+    for (std::size_t at = 0; at < line.size();) {
+        const auto byte = static_cast<unsigned char>(line[at]);
+        if (byte < 0x80) {
+            *out++ = byte;
+            ++at;
+            continue;
+        }
+        const char32_t code = glyph::NextCodePoint(line, at);
+        if (code >= 0x10000) {
+            *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(code);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
-MemoOutputLines::MemoOutputLines(QPlainTextEdit& memo)
+MemoOutputLines::MemoOutputLines(MemoBox& memo)
     : m_memo(memo)
 {
     Rebuild();
@@ -171,11 +198,18 @@ void MemoOutputLines::ReplaceLines(int first, int removed, const std::vector<std
     // Not through ReplaceEach, which would copy the lines: an import
     // appends tens of thousands.
     QTextCursor cursor(m_memo.document());
-    if (std::all_of(lines.begin(), lines.end(), KeptAsGiven))
-        m_given = Given{std::clamp(first, 0, Count()), &lines};
+    const int at = std::clamp(first, 0, Count());
     cursor.beginEditBlock();
-    Replace(cursor, {first, removed, 0}, lines);
+    const PutLines put = Replace(cursor, {first, removed, 0}, lines);
     PutAlongside(*m_memo.document());
+    // The document tells of the change as the edit ends.
+    std::optional<MemoBox::ShortParagraphs> noLongOnes;
+    if (put.kept) {
+        m_given = Given{at, &lines};
+        // Each line is a paragraph of its own, with its break.
+        if (put.longest + 1 <= MemoBox::LongParagraph)
+            noLongOnes.emplace(m_memo);
+    }
     cursor.endEditBlock();
     m_given.reset();
 }
@@ -205,16 +239,12 @@ void MemoOutputLines::PutAlongside(QTextDocument& document)
         document.appendUndoItem(m_alongside.release());
 }
 
-void MemoOutputLines::Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines)
+MemoOutputLines::PutLines MemoOutputLines::Replace(
+    QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines)
 {
     const int count = Count();
     const int first = std::clamp(where.first, 0, count);
     const int removed = std::clamp(where.removed, 0, count - first);
-    QString text;
-    for (const std::string& line : lines) {
-        text += FromUtf8(line);
-        text += u'\n';
-    }
     // From the start of the first paragraph replaced to the start of the one
     // after the last, or to the end of the text.
     const QTextDocument& document = *m_memo.document();
@@ -227,7 +257,48 @@ void MemoOutputLines::Replace(QTextCursor& cursor, glyph::LinesChange where, con
     // Lines put after a last line that has no break yet need one first.
     if (first == count && !cursor.block().text().isEmpty())
         cursor.insertBlock();
-    cursor.insertText(text);
+    return InsertLines(cursor, lines);
+}
+
+// Puts lines, each followed by a break, at cursor, in place of what it
+// selects. Each line is checked and converted in one look, and the text is
+// put in a part at a time, converted into the same room: checked apart and
+// converted whole, an import's tens of thousands of lines took a thirtieth
+// of the import, much of it in memory touched for the first time
+// (windowbench's import). Lines the document cannot hold as given are
+// converted as Qt converts them, bytes that are no UTF-8 becoming
+// replacement characters; a byte order mark at a line's start stays.
+MemoOutputLines::PutLines MemoOutputLines::InsertLines(QTextCursor& cursor, const std::vector<std::string>& lines)
+{
+    constexpr qsizetype PartUnits = qsizetype{64} * 1024;
+    QStringDecoder toUtf16(
+        QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    PutLines put;
+    QString part;
+    bool any = false;
+    const auto insert = [&cursor, &part, &any] {
+        cursor.insertText(part);
+        part.resize(0);
+        any = true;
+    };
+    for (const std::string& line : lines) {
+        if (const std::optional<qsizetype> units = KeptUnits(line)) {
+            const qsizetype at = part.size();
+            part.resize(at + *units + 1);
+            *PutKept(line, reinterpret_cast<char16_t*>(part.data()) + at) = u'\n';
+            put.longest = std::max(put.longest, *units);
+        } else {
+            put.kept = false;
+            part += toUtf16(line);
+            part += u'\n';
+        }
+        if (part.size() >= PartUnits)
+            insert();
+    }
+    // No lines still take the selection away.
+    if (!part.isEmpty() || !any)
+        insert();
+    return put;
 }
 
 int MemoOutputLines::FindBefore(std::string_view needle, int before) const

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+class MemoBox;
 class QAbstractUndoItem;
-class QPlainTextEdit;
 class QTextDocument;
 class QTextCursor;
 
@@ -23,7 +23,7 @@ class QTextCursor;
 // (windowbench's "ELÔZÔ press" and "KÉSZ" rows, at 1,000,000 lines).
 class MemoOutputLines final : public glyph::OutputLines {
 public:
-    explicit MemoOutputLines(QPlainTextEdit& memo);
+    explicit MemoOutputLines(MemoBox& memo);
     ~MemoOutputLines() override;
     MemoOutputLines(const MemoOutputLines&) = delete;
     MemoOutputLines& operator=(const MemoOutputLines&) = delete;
@@ -52,15 +52,24 @@ public:
     static constexpr qsizetype SliceLength = qsizetype{256} * 1024;
 
 private:
+    // What putting lines into the document found of them.
+    struct PutLines {
+        // Whether the document holds every line exactly as it is given.
+        bool kept = true;
+        // The UTF-16 length of the longest line.
+        qsizetype longest = 0;
+    };
+
     void PutAlongside(QTextDocument& document);
 
     // The lines of where, from its first on, replaced by lines; where.added
     // is not read.
-    void Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines);
+    PutLines Replace(QTextCursor& cursor, glyph::LinesChange where, const std::vector<std::string>& lines);
+    static PutLines InsertLines(QTextCursor& cursor, const std::vector<std::string>& lines);
     void Follow(int position, int charsAdded);
     void Rebuild();
 
-    QPlainTextEdit& m_memo;
+    MemoBox& m_memo;
     glyph::LineStore m_mirror;
     // The lines ReplaceLines is putting in from paragraph first on, while it
     // does: the mirror takes them as they are rather than reading back the
