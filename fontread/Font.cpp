@@ -281,11 +281,20 @@ std::optional<Picture> Font::Render(char32_t code) const
     picture.left = slot->bitmap_left;
     picture.top = slot->bitmap_top;
     // Copied now: the next character loaded reuses the slot's bitmap.
-    picture.dots.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-    std::size_t at = 0;
+    const std::size_t rowBytes = picture.RowBytes();
+    picture.rows.assign(rowBytes * bitmap.rows, 0);
+    const auto pitch = static_cast<std::size_t>(std::abs(bitmap.pitch));
     for (unsigned y = 0; y < bitmap.rows; ++y) {
-        for (unsigned x = 0; x < bitmap.width; ++x)
-            picture.dots[at++] = Dot(bitmap, x, y);
+        unsigned char* const row = picture.rows.data() + y * rowBytes;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO && bitmap.buffer != nullptr) {
+            const std::size_t from = (bitmap.pitch >= 0 ? y : bitmap.rows - 1 - y) * pitch;
+            std::copy_n(bitmap.buffer + from, std::min(rowBytes, pitch), row);
+            continue;
+        }
+        for (unsigned x = 0; x < bitmap.width; ++x) {
+            if (Dot(bitmap, x, y))
+                row[x / 8] = static_cast<unsigned char>(row[x / 8] | 0x80U >> (x % 8));
+        }
     }
     return picture;
 }

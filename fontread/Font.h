@@ -24,11 +24,17 @@ struct Picture {
     // its top row.
     int left = 0;
     int top = 0;
-    std::vector<bool> dots;
+    // The rows from the top, each in RowBytes() bytes, a row's first dot in
+    // the highest bit of its first byte: as a bitmap font holds them, so
+    // that a picture is copied a row at a time (windowbench's import).
+    std::vector<unsigned char> rows;
 
+    std::size_t RowBytes() const { return (static_cast<std::size_t>(width) + 7) / 8; }
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     bool Dot(int x, int y) const
     {
-        return dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        const auto column = static_cast<std::size_t>(x);
+        return (rows[static_cast<std::size_t>(y) * RowBytes() + column / 8] >> (7 - column % 8) & 1) != 0;
     }
 };
 

@@ -53,6 +53,10 @@ std::optional<ImportedBlocks> ImportBlocks(const Font& font, const std::vector<c
                 range.lines.push_back(std::move(line));
         }
     });
+    std::size_t lines = 0;
+    for (const Range& range : ranges)
+        lines += range.lines.size();
+    imported.lines.reserve(lines);
     for (Range& range : ranges) {
         imported.lines.insert(imported.lines.end(), std::make_move_iterator(range.lines.begin()),
             std::make_move_iterator(range.lines.end()));

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!picture)
                 continue;
             FUZZ_CHECK(picture->width >= 0 && picture->height >= 0, "a picture of negative size");
-            FUZZ_CHECK(picture->dots.size() == static_cast<std::size_t>(picture->width) * picture->height,
-                "a picture's dots do not fill it");
+            FUZZ_CHECK(picture->rows.size() == picture->RowBytes() * static_cast<std::size_t>(picture->height),
+                "a picture's rows do not fill it");
             const fontread::Placed placed = fontread::Place(*picture, font->Ascent(), grid, offset, aroundCells);
             for (int r = 1; r <= glyph::GridSide; ++r) {
                 for (int c = 1; c <= glyph::GridSide; ++c) {
