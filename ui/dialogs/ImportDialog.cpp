@@ -391,8 +391,10 @@ void ImportDialog::ImportRange()
         // Appended while the progress window is still up: the output box
         // takes a second and a half to take 0x20-0xFFFF, which was a still
         // screen after the window had gone (windowbench's import).
-        if (blocks && !blocks->lines.empty())
+        if (blocks && !blocks->lines.empty()) {
             emit BlocksImported(blocks->lines);
+            m_lettingGo.Let(std::move(blocks->lines));
+        }
         return blocks;
     });
     if (!imported) {

@@ -6,6 +6,7 @@
 #include "block/OutputSettings.h"
 #include "grid/DotGrid.h"
 #include "grid/GridWindow.h"
+#include "support/LettingGo.h"
 
 #include <QDialog>
 
@@ -93,4 +94,6 @@ private:
     Unlisted m_unlisted;
     std::unique_ptr<fontread::Font> m_font;
     OutputFont m_outputFont;
+    // The lines of the last range imported, once they are in the box.
+    glyph::LettingGo m_lettingGo;
 };
