@@ -372,15 +372,16 @@ private slots:
     }
 
     // A range of 57,000 characters and more the font has not: the status
-    // names a few, the whole list is a click away, and no control gives up
-    // its room.
+    // names a few, the whole list is a click away, no control gives up its
+    // room, and the dialog keeps its size and its controls their places.
     void aHugeMissingListKeepsTheDialogsLayout()
     {
         WithDialog([](ImportDialog& dialog) {
             OpenFile(dialog, Fixed5x7);
             QVERIFY(dialog.CurrentFont() != nullptr);
             QCoreApplication::processEvents();
-            const int heightBefore = dialog.height();
+            const QSize sizeBefore = dialog.size();
+            const QPoint rangeBefore = dialog.Range->mapTo(&dialog, QPoint());
             dialog.Range->setText("0x20-0xFFFF");
             dialog.ToOutput->click();
             QCoreApplication::processEvents();
@@ -403,7 +404,8 @@ private slots:
                                    .arg(control->height())
                                    .arg(control->minimumSizeHint().height())));
             }
-            QVERIFY(dialog.height() < heightBefore + 4 * dialog.fontMetrics().height());
+            QCOMPARE(dialog.size(), sizeBefore);
+            QCOMPARE(dialog.Range->mapTo(&dialog, QPoint()), rangeBefore);
 
             QString listed;
             QString copied;

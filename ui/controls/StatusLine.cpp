@@ -31,3 +31,9 @@ void StatusLine::Tell(const QString& text)
     if (window->height() < needed)
         window->resize(window->width(), needed);
 }
+
+void StatusLine::KeepRoomFor(int lines)
+{
+    setMinimumHeight(lines * fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom());
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}

@@ -13,4 +13,8 @@ public:
     explicit StatusLine(QWidget* parent = nullptr);
 
     void Tell(const QString& text);
+    // Keeps room for lines of text, from the top: texts no longer than that
+    // come and go without the controls around moving or the window
+    // growing.
+    void KeepRoomFor(int lines);
 };

@@ -192,6 +192,10 @@ ImportDialog::ImportDialog(glyph::GridWindow window, const glyph::OutputSettings
     layout->addLayout(statusRow);
     layout->addWidget(buttons);
     connect(FullList, &QPushButton::clicked, this, &ImportDialog::ShowFullList);
+    // Room for what a range import tells, a count and the first few of two
+    // lists: a window that grew to show it was drawn anew whole, a twentieth
+    // of bringing in 0x20-0xFFFF (windowbench's import).
+    Status->KeepRoomFor(4);
     DialogFit::Apply(*this, 460);
 
     connect(Installed, &QComboBox::activated, this, &ImportDialog::OpenInstalled);

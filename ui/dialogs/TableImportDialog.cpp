@@ -195,9 +195,7 @@ TableImportDialog::TableImportDialog(glyph::GridWindow window, const glyph::Outp
     resize(640, 640);
     // Room for the status lines a table gives most often, so that the
     // controls above stay where they are as lines come and go.
-    Status->setMinimumHeight(
-        3 * Status->fontMetrics().lineSpacing() + Status->contentsMargins().top() + Status->contentsMargins().bottom());
-    Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Status->KeepRoomFor(3);
     DialogFit::Apply(*this, 640);
 
     // A paste or a key is answered first, and the text is read once the
