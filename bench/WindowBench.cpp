@@ -653,7 +653,7 @@ void TimeImport(const QString& fontPath, const QString& range)
 {
     std::vector<double> ours, floors;
     int missing = 0;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 9; ++run) {
         TForm1 form;
         form.setObjectName(QStringLiteral("Form1"));
         form.SpinEdit1->setText(QStringLiteral("12"));
@@ -669,6 +669,9 @@ void TimeImport(const QString& fontPath, const QString& range)
             dialog->FilePath->setText(fontPath);
             QTest::keyClick(dialog->FilePath, Qt::Key_Return);
             dialog->Range->setText(range);
+            // What the font and the range changed in the dialog is drawn
+            // before the press, as a user sees it before pressing.
+            QTest::qWait(100);
             took = UntilFrame(form.objectName(), [dialog] { dialog->ToOutput->click(); });
             missing = dialog->Status->text()
                           .section(QStringLiteral("Hiányzik a betűkészletből "), 1)
