@@ -46,6 +46,18 @@ std::unique_ptr<Font> OpenFont(const std::string& path)
     return font;
 }
 
+// The X11 5 × 7 font, Debian's xfonts-base, at its 7 pixels.
+std::unique_ptr<Font> OpenFixed5x7()
+{
+    EXPECT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
+    auto font = OpenFont(Fixed5x7);
+    if (font && !font->SetPixelSize(7)) {
+        ADD_FAILURE() << Fixed5x7 << " has no size of 7 pixels";
+        return nullptr;
+    }
+    return font;
+}
+
 // The lowest row with a lit dot, 1-based; 0 for none.
 int LowestLitRow(const glyph::DotGrid::CellSet& cells)
 {
@@ -167,10 +179,8 @@ TEST(FontRead, RefusesWhatIsNoRegularFileAtOnce)
 
 TEST(FontRead, TheX11FixedFontGivesTheDigitsWhole)
 {
-    ASSERT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
-    const auto font = OpenFont(Fixed5x7);
+    const auto font = OpenFixed5x7();
     ASSERT_TRUE(font);
-    ASSERT_TRUE(font->SetPixelSize(7));
     const glyph::GridWindow window(5, 7);
     for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
         const auto picture = font->Render(digit);
@@ -190,10 +200,8 @@ TEST(FontRead, TheX11FixedFontGivesTheDigitsWhole)
 // a window smaller than the font's characters cuts some of them.
 TEST(FontRead, ARangeBringsInWhatEachOfItsCharactersDoes)
 {
-    ASSERT_TRUE(std::filesystem::exists(Fixed5x7)) << "xfonts-base is not installed";
-    const auto font = OpenFont(Fixed5x7);
+    const auto font = OpenFixed5x7();
     ASSERT_TRUE(font);
-    ASSERT_TRUE(font->SetPixelSize(7));
     const glyph::GridWindow window(4, 6);
     const glyph::OutputSettings settings;
     std::vector<char32_t> codes;

@@ -275,11 +275,9 @@ MemoOutputLines::PutLines MemoOutputLines::InsertLines(QTextCursor& cursor, cons
         QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     PutLines put;
     QString part;
-    bool any = false;
-    const auto insert = [&cursor, &part, &any] {
+    const auto insert = [&cursor, &part] {
         cursor.insertText(part);
         part.resize(0);
-        any = true;
     };
     for (const std::string& line : lines) {
         if (const std::optional<qsizetype> units = KeptUnits(line)) {
@@ -296,7 +294,7 @@ MemoOutputLines::PutLines MemoOutputLines::InsertLines(QTextCursor& cursor, cons
             insert();
     }
     // No lines still take the selection away.
-    if (!part.isEmpty() || !any)
+    if (!part.isEmpty() || lines.empty())
         insert();
     return put;
 }
